@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include "core/config.h"
+#include "core/planes.h"
+#include "core/settings.h"
+#include "core/statusexit.h"
+#include "core/world.h"
+#include "light/tables.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "render/render.h"
+#include "video/pcx.h"
+#include "video/video.h"
+#include "video/warnscreen.h"
+#include "viewer/viewer.h"
+#include "world/loader.h"
+
+void makedefaultworld() {
+  World *world = startsectorout("world");
+  addworld(world);
+  Sector *sector = startserctor("new sector");
+  addsector(world, sector);
+}
+
+static void prepareplanes() {
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) {
+      makeplane(p);
+      texturespace(p);
+    }
+}
+
+void startup(platform::Backend backend) {
+  platform::clearconsole();
+  settings.mousepresent = platform::init(backend) ? 1 : 0;
+  const int mousepresent = settings.mousepresent;
+  resetsettings();
+  settings.mousepresent = mousepresent;
+  setviewsize(320, 240);
+  model.viewpoint.x = 0;
+  model.viewpoint.y = -400;
+  model.viewpoint.z = 0;
+  model.lightcount = 0;
+
+  loadconfig("ostrel.cfg");
+  makealmname();
+  if (settings.disclamer) warnscreen();
+
+  setvideomode();
+  loadtables();
+  loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
+  loadpalette("textest3.pcx");
+  if (settings.doshadetable) makeshadetable(1);
+  if (settings.domixtable) makemixtable(1);
+  if (settings.dorgbtable) makergbtable(1);
+
+  if (!settings.blankwld) loadworld(settings.worldfile);
+  if (!model.curworld) makedefaultworld();
+  setportals();
+  prepareplanes();
+
+  // The editor and the lighting step join here when their subsystems are built.
+  viewerloop();
+  statusexit("All done!!!");
+}
+
+std::string statusreport(const std::string &message) { return message + STATUS_BANNER; }
+
+std::string runengine(platform::Backend backend) {
+  std::string output;
+  try {
+    startup(backend);
+  } catch (const StatusExit &e) {
+    shutdownprogram();
+    output = statusreport(e.message);
+  } catch (const SyntaxAbort &e) {
+    shutdownprogram();
+    output = e.text;
+  }
+  return output;
+}

@@ -1,0 +1,147 @@
+#include "core/config.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/settings.h"
+#include "core/statusexit.h"
+
+namespace {
+
+struct NumberKey {
+  const char *key;
+  int32_t Settings::*field;
+};
+
+const NumberKey numberkeys[] = {
+    {"width", &Settings::screenwidth},
+    {"height", &Settings::screenheight},
+    {"editor", &Settings::editor},
+    {"dolight", &Settings::dolight},
+    {"blankwld", &Settings::blankwld},
+    {"ambience", &Settings::ambience},
+    {"docoloredlight", &Settings::docoloredlight},
+    {"doshadetable", &Settings::doshadetable},
+    {"dorgbtable", &Settings::dorgbtable},
+    {"domixtable", &Settings::domixtable},
+    {"loadlight", &Settings::loadlight},
+    {"calctruelight", &Settings::calctruelight},
+    {"savelight", &Settings::savelight},
+    {"disclamer", &Settings::disclamer},
+    {"lightr", &Settings::lightr},
+    {"lightb", &Settings::lightb},
+    {"lightg", &Settings::lightg},
+    {"lightintensity", &Settings::lightintensity},
+    {"dodynamic", &Settings::dodynamic},
+};
+
+struct FileCloser {
+  void operator()(FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+[[noreturn]] void configerror(File &file, const std::string &message) {
+  file.reset();
+  syntaxabort(message);
+}
+
+// The next whitespace-delimited word; false at the end of the file, including
+// a last word that the end of the file cut short.
+bool readconfigword(File &file, std::string &word) {
+  int ch;
+  do {
+    ch = std::fgetc(file.get());
+  } while (ch != EOF && std::isspace(ch));
+  word.clear();
+  while (ch != EOF && !std::isspace(ch)) {
+    word += static_cast<char>(ch);
+    if (word.size() > static_cast<size_t>(CONFIG_WORDSIZE))
+      configerror(file, "(CONFIG) Word longer than " + std::to_string(CONFIG_WORDSIZE) +
+                            " characters : '" + word + "...'\n");
+    ch = std::fgetc(file.get());
+  }
+  return ch != EOF;
+}
+
+void skipline(File &file) {
+  int ch;
+  do {
+    ch = std::fgetc(file.get());
+  } while (ch != EOF && ch != '\n');
+}
+
+// The value after the next "=": the rest of that line with every space removed.
+// Sets empty when the line held nothing at all.
+std::string readvalue(File &file, const std::string &key, bool &empty) {
+  int ch;
+  do {
+    ch = std::fgetc(file.get());
+  } while (ch != EOF && ch != '=');
+  std::string line;
+  while ((ch = std::fgetc(file.get())) != EOF && ch != '\n') {
+    line += static_cast<char>(ch);
+    if (line.size() > static_cast<size_t>(CONFIG_VALUESIZE))
+      configerror(file, "(CONFIG) The value of '" + key + "' is longer than " +
+                            std::to_string(CONFIG_VALUESIZE) + " characters\n");
+  }
+  empty = line.empty();
+  std::string value;
+  for (char c : line)
+    if (c != ' ') value += c;
+  return value;
+}
+
+int32_t readnumber(File &file, const std::string &key) {
+  bool empty;
+  const std::string value = readvalue(file, key, empty);
+  bool digits = !empty;
+  for (char c : value)
+    if (c < '0' || c > '9') digits = false;
+  if (!digits) configerror(file, "Error when loading cfg file!!!\n" + value + " is not a number\n");
+  int64_t number = 0;
+  for (char c : value) {
+    number = number * 10 + (c - '0');
+    if (number > INT32_MAX)
+      configerror(file, "Error when loading cfg file!!!\n" + value + " is too large for " + key +
+                            "\n");
+  }
+  return static_cast<int32_t>(number);
+}
+
+void readworldname(File &file) {
+  bool empty;
+  const std::string value = readvalue(file, "world", empty);
+  if (value.empty())
+    configerror(file, "Error when loading cfg file!!!\nworld needs a file name\n");
+  if (value.size() > static_cast<size_t>(NAMESIZE - 1))
+    configerror(file, "Error when loading cfg file!!!\nThe world file name " + value +
+                          " is longer than " + std::to_string(NAMESIZE - 1) + " characters\n");
+  std::memcpy(settings.worldfile, value.c_str(), value.size() + 1);
+}
+
+}  // namespace
+
+void loadconfig(const char *filename) {
+  File file(std::fopen(filename, "r"));
+  if (!file) statusexit("Could not find the configuration file!!!");
+  std::string word;
+  while (readconfigword(file, word)) {
+    if (word.size() >= 2 && word.compare(0, 2, "//") == 0) {
+      skipline(file);
+      continue;
+    }
+    if (word == "world") {
+      readworldname(file);
+      continue;
+    }
+    const NumberKey *found = nullptr;
+    for (const NumberKey &k : numberkeys)
+      if (word == k.key) found = &k;
+    if (!found) configerror(file, "(CONFIG) Unknown Command : '" + word + "'\n");
+    settings.*(found->field) = readnumber(file, word);
+  }
+}

@@ -1,0 +1,163 @@
+#include "core/planes.h"
+
+#include <cmath>
+
+Reflection reflection;
+
+void resetreflection() { reflection = Reflection{}; }
+
+static void setplane(Poly *poly, double ax, double ay, double az, double bx, double by,
+                     double bz, double px, double py, double pz) {
+  double nx = ay * bz - az * by;
+  double ny = az * bx - ax * bz;
+  double nz = ax * by - ay * bx;
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (length > 1e-9) {
+    nx /= length;
+    ny /= length;
+    nz /= length;
+  } else {
+    nx = ny = nz = 0;
+  }
+  poly->a = nx;
+  poly->b = ny;
+  poly->c = nz;
+  poly->d = nx * px + ny * py + nz * pz;
+}
+
+void makeplane(Poly *poly) {
+  if (poly->count < 3 || !poly->points || !poly->points[2]) return;
+  const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
+  // Integer differences, as the corners are integer positions.
+  const double ax = static_cast<double>(p0.x - p1.x), ay = static_cast<double>(p0.y - p1.y),
+               az = static_cast<double>(p0.z - p1.z);
+  const double bx = static_cast<double>(p2.x - p0.x), by = static_cast<double>(p2.y - p0.y),
+               bz = static_cast<double>(p2.z - p0.z);
+  setplane(poly, ax, ay, az, bx, by, bz, p0.x, p0.y, p0.z);
+}
+
+void placedplane(Poly *poly) {
+  if (poly->count < 3 || !poly->points || !poly->points[2]) return;
+  const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
+  const double ax = std::trunc(p0.rx - p1.rx), ay = std::trunc(p0.ry - p1.ry),
+               az = std::trunc(p0.rz - p1.rz);
+  const double bx = std::trunc(p2.rx - p0.rx), by = std::trunc(p2.ry - p0.ry),
+               bz = std::trunc(p2.rz - p0.rz);
+  setplane(poly, ax, ay, az, bx, by, bz, p0.rx, p0.ry, p0.rz);
+}
+
+static Vec3 normalised(Vec3 v) {
+  double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (length == 0) length = 1;
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+static double dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+void lookat(const Vec3 &eye, const Vec3 &target, Matrix &m) {
+  const Vec3 f = normalised({target.x - eye.x, target.y - eye.y, target.z - eye.z});
+  Vec3 u{0, 1, 0};
+  const double uf = dot(u, f);
+  u = normalised({u.x - f.x * uf, u.y - f.y * uf, u.z - f.z * uf});
+  const Vec3 r = normalised({u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x});
+  m[0] = r.x;
+  m[4] = r.y;
+  m[8] = r.z;
+  m[1] = u.x;
+  m[5] = u.y;
+  m[9] = u.z;
+  m[2] = f.x;
+  m[6] = f.y;
+  m[10] = f.z;
+  m[12] = -dot(r, eye);
+  m[13] = -dot(u, eye);
+  m[14] = -dot(f, eye);
+}
+
+static void reflect(int32_t &x, int32_t &y, int32_t &z) {
+  if (!reflection.reflecting) return;
+  const int32_t *p = reflection.reflectpoint, *s = reflection.reflectscale;
+  x = p[0] + (x - p[0]) * s[0];
+  y = p[1] + (y - p[1]) * s[1];
+  z = p[2] + (z - p[2]) * s[2];
+}
+
+static void transform(const Point &point, const Matrix &m, double &ox, double &oy, double &oz) {
+  int32_t x = point.x, y = point.y, z = point.z;
+  reflect(x, y, z);
+  const double dx = x, dy = y, dz = z;
+  ox = dx * m[0] + dy * m[4] + dz * m[8] + m[12];
+  oy = dx * m[1] + dy * m[5] + dz * m[9] + m[13];
+  oz = dx * m[2] + dy * m[6] + dz * m[10] + m[14];
+}
+
+void transformpoly(Poly *poly, const Matrix &matrix) {
+  for (int i = 0; i < poly->count; i++) {
+    Point *p = poly->points[i];
+    if (!p) continue;
+    double x, y, z;
+    transform(*p, matrix, x, y, z);
+    p->rx = static_cast<float>(x);
+    p->ry = static_cast<float>(y);
+    p->rz = static_cast<float>(z);
+  }
+}
+
+void transformpoint(Point *point, const Matrix &matrix) {
+  double x, y, z;
+  transform(*point, matrix, x, y, z);
+  point->rx = std::trunc(x);
+  point->ry = std::trunc(y);
+  point->rz = std::trunc(z);
+}
+
+void polyframe(const Poly *poly, Matrix &matrix) {
+  const Point &p0 = *poly->points[0];
+  const double kx = std::trunc(poly->a * 100000), ky = std::trunc(poly->b * 100000),
+               kz = std::trunc(poly->c * 100000);
+  lookat({double(p0.x), double(p0.y), double(p0.z)},
+         {p0.x - kx + 1, p0.y - ky, p0.z - kz}, matrix);
+}
+
+void texturespace(Poly *poly) {
+  if (poly->count < 1 || !poly->points || !poly->points[0]) return;
+  Matrix m{};
+  polyframe(poly, m);
+  transformpoly(poly, m);
+  double maxu = -9999999, maxv = -9999999, uadd = 9999999, vadd = 9999999;
+  for (int i = 0; i < poly->count; i++) {
+    Point *p = poly->points[i];
+    p->u = p->rx * poly->texsize / 900;
+    p->v = p->ry * poly->texsize / 900;
+    if (p->u > maxu) maxu = std::trunc(p->u);
+    if (p->v > maxv) maxv = std::trunc(p->v);
+    if (p->u < uadd) uadd = std::trunc(p->u);
+    if (p->v < vadd) vadd = std::trunc(p->v);
+  }
+  poly->uadd = static_cast<int32_t>(uadd);
+  poly->vadd = static_cast<int32_t>(vadd);
+  poly->maxu = static_cast<int32_t>(maxu) - poly->uadd;
+  poly->maxv = static_cast<int32_t>(maxv) - poly->vadd;
+  for (int i = 0; i < poly->count; i++) {
+    poly->points[i]->u -= poly->uadd;
+    poly->points[i]->v -= poly->vadd;
+  }
+}
+
+void polytexture(Poly *poly) {
+  makeplane(poly);
+  editormapping(poly);
+}
+
+void editormapping(Poly *poly) {
+  if (poly->count < 1 || !poly->points || !poly->points[0]) return;
+  Matrix m{};
+  polyframe(poly, m);
+  for (int i = 0; i < poly->count; i++) {
+    Point *p = poly->points[i];
+    transformpoint(p, m);
+    const double u = -p->rx * 128 / 800, v = p->ry * 128 / 1000;
+    p->u = poly->texsize * u / 100;
+    p->v = poly->texsize * v / 100;
+  }
+}

@@ -1,0 +1,52 @@
+// Planes of polys, the look-at frame, the point transforms and texture space.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/world.h"
+
+// 16 doubles in rows of four; a point is the row vector (x, y, z, 1) times it.
+using Matrix = std::array<double, 16>;
+
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+
+// Set by the portal renderer for the duration of a mirror pass: the transforms
+// mirror each integer world coordinate about reflectpoint first.
+struct Reflection {
+  bool reflecting = false;
+  int32_t reflectpoint[3] = {0, 0, 0};
+  int32_t reflectscale[3] = {1, 1, 1};
+};
+extern Reflection reflection;
+
+void resetreflection();
+
+// a, b, c, d from the first three points' world coordinates; nothing with
+// fewer than three points.
+void makeplane(Poly *poly);
+// The same from the points' rx, ry, rz (differences truncated to integers).
+void placedplane(Poly *poly);
+
+// Rows 0..2 (columns 0..2) and row 3 (columns 0..2) of the matrix; the fourth
+// column is left untouched.
+void lookat(const Vec3 &eye, const Vec3 &target, Matrix &matrix);
+
+// rx, ry, rz of every point, each rounded to single precision.
+void transformpoly(Poly *poly, const Matrix &matrix);
+// rx, ry, rz of one point, each truncated toward zero.
+void transformpoint(Point *point, const Matrix &matrix);
+
+// u, v, maxu, maxv, uadd, vadd from the poly's plane frame (start-up mapping).
+void texturespace(Poly *poly);
+// The editor's mapping: plane again, then u, v (extents untouched).
+void polytexture(Poly *poly);
+// The editor's u, v from the current plane: 128 texels per 800 units across
+// (mirrored) and per 1000 down, scaled by texsize.
+void editormapping(Poly *poly);
+
+// The look-at frame of a poly: eye at its first point, looking along the
+// inverted normal (with the extra 1 on x). Shared by texture space and lights.
+void polyframe(const Poly *poly, Matrix &matrix);

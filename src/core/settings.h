@@ -1,0 +1,39 @@
+// Program-wide settings, given their defaults at start-up and changed by the
+// configuration file.
+#pragma once
+
+#include <cstdint>
+
+constexpr int NAMESIZE = 20;  // name fields: 19 characters and the terminator
+
+struct Settings {
+  int32_t screenwidth;
+  int32_t screenheight;
+  int32_t editor;
+  int32_t dolight;
+  int32_t blankwld;
+  int32_t loadlight;
+  int32_t savelight;
+  int32_t calctruelight;
+  int32_t docoloredlight;
+  int32_t doshadetable;
+  int32_t domixtable;
+  int32_t dorgbtable;
+  int32_t ambience;
+  int32_t disclamer;
+  int32_t lightr, lightg, lightb;
+  int32_t lightintensity;
+  int32_t dodynamic;
+  int32_t shotnumber;
+  char worldfile[NAMESIZE];
+  char almfile[NAMESIZE];
+  int32_t mousepresent;
+};
+
+extern Settings settings;
+
+// Every setting to its default ("world.txt", 320 x 240, disclamer on, ...).
+void resetsettings();
+
+// almfile = worldfile up to the first "." after its first character, + ".alm".
+void makealmname();

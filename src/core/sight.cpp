@@ -1,0 +1,79 @@
+#include "core/sight.h"
+
+#include <cmath>
+
+#include "core/statusexit.h"
+
+Plane planethrough(const Point &a, const Point &b, const Point &c) {
+  const double ax = double(a.x) - b.x, ay = double(a.y) - b.y, az = double(a.z) - b.z;
+  const double bx = double(c.x) - a.x, by = double(c.y) - a.y, bz = double(c.z) - a.z;
+  double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (length > 1e-9) {
+    nx /= length;
+    ny /= length;
+    nz /= length;
+  } else {
+    nx = ny = nz = 0;
+  }
+  return {nx, ny, nz, nx * a.x + ny * a.y + nz * a.z};
+}
+
+static Point integerpoint(double x, double y, double z) {
+  Point p;
+  p.x = static_cast<int32_t>(std::trunc(x));
+  p.y = static_cast<int32_t>(std::trunc(y));
+  p.z = static_cast<int32_t>(std::trunc(z));
+  return p;
+}
+
+// Each edge (prev, cur) spans a plane that also holds the poly normal; the
+// point must lie on the inner side of every one, within the tolerance.
+template <typename Corner>
+static int insideedges(const Poly *poly, const Point &q, double tolerance, Corner corner) {
+  if (poly->count < 1) return 1;
+  Point prev = corner(poly->points[poly->count - 1]);
+  for (int i = 0; i < poly->count; i++) {
+    const Point cur = corner(poly->points[i]);
+    const Point raised = integerpoint(prev.x + 100 * poly->a, prev.y + 100 * poly->b,
+                                      prev.z + 100 * poly->c);
+    const Plane e = planethrough(raised, cur, prev);
+    if (e.a * q.x + e.b * q.y + e.c * q.z - e.d < tolerance) return 0;
+    prev = cur;
+  }
+  return 1;
+}
+
+int insidepoly(const Poly *poly, const Point &point) {
+  return insideedges(poly, point, -150, [](const Point *p) { return *p; });
+}
+
+int insideplaced(const Poly *poly, const Point &point) {
+  return insideedges(poly, point, 0,
+                     [](const Point *p) { return integerpoint(p->rx, p->ry, p->rz); });
+}
+
+Poly *hitpoly(const Point &start, const Point &end) {
+  Sector *sector = insector(start, model.curworld);
+  if (!sector) statusexit("(hitpoly) collision test had no sector");
+  const double ex = double(end.x) - start.x, ey = double(end.y) - start.y,
+               ez = double(end.z) - start.z;
+  int64_t best = NOHIT;
+  Poly *answer = nullptr;
+  for (Poly *p = sector->polys; p; p = p->next) {
+    const double denom = p->a * ex + p->b * ey + p->c * ez;
+    const double dist0 = p->a * start.x + p->b * start.y + p->c * start.z - p->d;
+    if (denom == 0 || dist0 == 0) continue;
+    const double t = -dist0 / denom;
+    if (t < 0 || t > 1) continue;
+    const Point h = integerpoint(start.x + t * ex, start.y + t * ey, start.z + t * ez);
+    if (!insidepoly(p, h)) continue;
+    const int64_t dx = h.x - start.x, dy = h.y - start.y, dz = h.z - start.z;
+    const int64_t q = dx * dx + dy * dy + dz * dz;
+    if (q < best) {
+      best = q;
+      answer = p;
+    }
+  }
+  return answer;
+}

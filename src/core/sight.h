@@ -1,0 +1,25 @@
+// Geometry of the inside tests and the line of sight.
+#pragma once
+
+#include <cstdint>
+
+#include "core/world.h"
+
+struct Plane {
+  double a = 0, b = 0, c = 0, d = 0;
+};
+
+// Plane through three integer points, normal (A - B) x (C - A) normalised.
+Plane planethrough(const Point &a, const Point &b, const Point &c);
+
+// 1 if the point lies inside the poly's outline extended by 150 units (world
+// coordinates).
+int insidepoly(const Poly *poly, const Point &point);
+// The same with the points' placed coordinates (rx, ry, rz truncated), no margin.
+int insideplaced(const Poly *poly, const Point &point);
+
+// The poly of the start point's sector whose plane the segment crosses nearest
+// the start, inside its outline; null if none.
+Poly *hitpoly(const Point &start, const Point &end);
+
+constexpr int32_t NOHIT = 99999999;

@@ -1,0 +1,148 @@
+// The world model: worlds of sectors, sectors of polys, polys of points, the
+// light table, object definitions and the objects placed in the world. Plain
+// records in singly linked lists with head and tail, appended at the tail.
+#pragma once
+
+#include <cstdint>
+
+#include "core/settings.h"
+
+struct Sector;
+
+struct Point {
+  int32_t x = 0, y = 0, z = 0;
+  double rx = 0, ry = 0, rz = 0;  // after the last transform
+  uint8_t light = 63;
+  double u = 0, v = 0;  // texture coordinates in texels
+};
+
+// Poly types.
+enum PolyType : int32_t {
+  POLY_WALL = 1,
+  POLY_SEETHROUGH = 3,
+  POLY_MIRROR_Y = 9,
+  POLY_MIRROR_X = 10,
+  POLY_MIRROR_Z = 11,
+  POLY_TEXREF = 12,
+  POLY_PORTAL = 13,
+  POLY_SEETHROUGH_PORTAL = 14,
+  POLY_OBJECT_MARKER = 15,
+  POLY_WALL2 = 16,
+  POLY_MARKER_SQUARE = 20,
+};
+
+struct Poly {
+  Point **points = nullptr;
+  double a = 0, b = 0, c = 0, d = 0;
+  int32_t maxu = 0, maxv = 0, uadd = 0, vadd = 0;
+  int32_t surfw = 0, surfh = 0;
+  int32_t surflevel = 4;
+  int32_t savedlevel = -1;
+  uint8_t *surface = nullptr, *savedsurface = nullptr;
+  uint8_t *lightmap = nullptr, *lmr = nullptr, *lmg = nullptr, *lmb = nullptr;
+  int32_t gridu = 16, gridv = 16;
+  int32_t relight = 0;
+  int32_t count = 0;  // corners the poly holds (its capacity)
+  int32_t texture = 0;
+  int32_t type = 0;
+  int32_t texsize = 100;
+  char name[NAMESIZE] = {};
+  Sector *portal = nullptr;
+  Poly *next = nullptr;
+};
+
+struct Sector {
+  Poly *polys = nullptr, *polystail = nullptr;
+  Poly *bounds = nullptr, *boundstail = nullptr;
+  char name[NAMESIZE] = {};
+  Sector *next = nullptr;
+};
+
+struct World {
+  Sector *sectors = nullptr, *sectorstail = nullptr;
+  char name[NAMESIZE] = {};
+  World *next = nullptr;
+};
+
+struct Light {
+  int32_t x = 0, y = 0, z = 0;
+  int32_t distance = 0;
+  int32_t intensity = 0;
+  uint8_t r = 0, b = 0, g = 0;  // held in the order red, blue, green
+};
+
+struct Object {
+  Poly *polys = nullptr, *polystail = nullptr;
+  Object *next = nullptr;
+  char name[NAMESIZE] = {};
+};
+
+struct PutObject {
+  int16_t ax = 0, ay = 0, az = 0;
+  Object *object = nullptr;
+  Point *pos = nullptr;
+  char name[NAMESIZE] = {};
+  char objname[NAMESIZE] = {};
+  uint8_t activated = 0;
+  uint8_t onobject = 0;
+  PutObject *next = nullptr;
+};
+
+constexpr int MAXLIGHTS = 200;
+
+struct Model {
+  World *worldlist = nullptr, *worldlisttail = nullptr;
+  World *curworld = nullptr;
+  Sector *cursector = nullptr;
+  Object *curobject = nullptr;
+  Object *objects = nullptr, *objectstail = nullptr;
+  PutObject *putobjects = nullptr, *putobjectstail = nullptr;
+  Light lights[MAXLIGHTS] = {};
+  int32_t lightcount = 0;
+  // The camera.
+  Point viewpoint;
+  int16_t pitch = 0, yaw = 0, roll = 0;
+};
+
+extern Model model;
+
+// Frees everything and resets the model (lists, lights, camera) for tests.
+void resetmodel();
+
+// Copies a name into a 20-character field; a name longer than 19 characters
+// ends the run with a message naming what it was for.
+void setname(char (&field)[NAMESIZE], const char *name, const char *what);
+
+// Creation and linking.
+World *startsectorout(const char *name);
+void addworld(World *world);
+Sector *startserctor(const char *name);
+void addsector(World *world, Sector *sector);
+void addpoly(Sector *sector, Poly *poly);
+Object *startobject(const char *name);
+void addobject(Object *object);
+void addobjectpoly(Object *object, Poly *poly);
+PutObject *makeputobject(const char *name, const char *objname, int32_t x, int32_t y, int32_t z);
+
+// The next free light entry; more than MAXLIGHTS ends the run.
+Light *newlight();
+
+// Lookups.
+Sector *findsector(const char *name);
+Object *findobject(const char *name);
+PutObject *findputobject(const char *name);
+Sector *insector(const Point &point, const World *world);
+int polycount(const Sector *sector);
+
+// Placement changes (angles wrap fully into 0..2047).
+void addrot(PutObject *object, int dax, int day, int daz);
+void subrot(PutObject *object, int dax, int day, int daz);
+void addpos(PutObject *object, int dx, int dy, int dz);
+void subpos(PutObject *object, int dx, int dy, int dz);
+
+void setportals();
+
+// Frees every world with its sectors, their polys (both lists) and points, and
+// every object definition and placement; empties the lists.
+void freeworld();
+void freepoly(Poly *poly);

@@ -1,0 +1,15 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace platform {
+
+void clearconsole() {
+  if (isatty(STDOUT_FILENO)) {
+    std::fputs("\033[2J\033[H", stdout);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/display.h"
+
+#include "platform/state.h"
+
+namespace platform {
+
+bool setmode(int width, int height) {
+  set_color_depth(8);
+  if (state.backend == Backend::Allegro) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0 &&
+        set_gfx_mode(GFX_AUTODETECT, width, height, 0, 0) != 0)
+      return false;
+    if (state.shadow) destroy_bitmap(state.shadow);
+    state.shadow = create_bitmap(SCREEN_W, SCREEN_H);
+    clear(state.shadow);
+    set_palette(reinterpret_cast<RGB *>(state.dac));
+    return true;
+  }
+  if (width <= 0 || height <= 0) return false;
+  if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
+  state.headlessscreen = create_bitmap(width, height);
+  clear(state.headlessscreen);
+  return state.headlessscreen != nullptr;
+}
+
+static BITMAP *addressable() {
+  return state.backend == Backend::Allegro ? state.shadow : state.headlessscreen;
+}
+
+BITMAP *screenbitmap() {
+  return state.backend == Backend::Allegro ? screen : state.headlessscreen;
+}
+
+int screenwidth() {
+  BITMAP *b = addressable();
+  return b ? b->w : 0;
+}
+
+int screenheight() {
+  BITMAP *b = addressable();
+  return b ? b->h : 0;
+}
+
+uint8_t *screenpixels() {
+  BITMAP *b = addressable();
+  return b ? b->line[0] : nullptr;
+}
+
+void present(BITMAP *frame) {
+  BITMAP *b = addressable();
+  if (!b || !frame) return;
+  blit(frame, b, 0, 0, 0, 0, b->w, b->h);
+  if (state.backend == Backend::Allegro) {
+    blit(frame, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+  } else {
+    headlessinput.presents++;
+    if (headlessinput.presenthook) headlessinput.presenthook(headlessinput.presents);
+  }
+}
+
+void refreshscreen() {
+  if (state.backend == Backend::Allegro && state.shadow)
+    blit(state.shadow, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+void setmouserange(int x1, int y1, int x2, int y2) {
+  if (state.backend == Backend::Allegro) set_mouse_range(x1, y1, x2, y2);
+}
+
+}  // namespace platform

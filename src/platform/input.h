@@ -1,0 +1,30 @@
+// Keyboard and mouse. Keys are Allegro scan codes (KEY_ESC, KEY_UP, ...).
+#pragma once
+
+namespace platform {
+
+bool keydown(int scancode);
+
+// Whether a key press is waiting in the system's key buffer, and reading one
+// (its ASCII code in the low byte, scan code in the high byte).
+bool keywaiting();
+int readkey();
+void clearkeybuffer();
+
+// The warning screen hands the keyboard back to the system's key buffer. Under
+// X11 typed keys always reach the same buffer, so this only records the fact.
+void removekeyboard();
+
+struct MouseState {
+  int x = 0, y = 0;
+  int buttons = 0;  // bit 0 left, bit 1 right
+};
+MouseState mouse();
+void mousemickeys(int *mx, int *my);
+void positionmouse(int x, int y);
+
+// The keyboard status byte of the old PC BIOS (shift and lock states). Linux has
+// none; clearing it is a no-op kept so the shutdown reads as designed.
+void clearkeyboardstatusbyte();
+
+}  // namespace platform

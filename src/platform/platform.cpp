@@ -1,0 +1,49 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/headless.h"
+#include "platform/state.h"
+
+namespace platform {
+
+PlatformState state;
+
+bool init(Backend backend) {
+  state = PlatformState{};
+  state.backend = backend;
+  bool mousefound = false;
+  if (backend == Backend::Allegro) {
+    allegro_init();
+    install_keyboard();
+    mousefound = install_mouse() != -1;
+  } else {
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    headless::reset();
+  }
+  set_color_depth(8);
+  state.initialised = true;
+  state.starttime = monotonicnanoseconds();
+  return mousefound;
+}
+
+Backend backend() { return state.backend; }
+bool initialised() { return state.initialised; }
+
+void shutdown() {
+  if (!state.initialised) return;
+  if (state.shadow) {
+    destroy_bitmap(state.shadow);
+    state.shadow = nullptr;
+  }
+  if (state.headlessscreen) {
+    destroy_bitmap(state.headlessscreen);
+    state.headlessscreen = nullptr;
+  }
+  if (state.backend == Backend::Allegro) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+  allegro_exit();
+  state.initialised = false;
+}
+
+}  // namespace platform

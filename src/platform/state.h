@@ -1,0 +1,39 @@
+// Shared state of the platform back ends (internal to src/platform).
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct PlatformState {
+  Backend backend = Backend::Headless;
+  bool initialised = false;
+  bool keyboardremoved = false;
+  long long starttime = 0;
+  BITMAP *headlessscreen = nullptr;  // the screen of the headless back end
+  BITMAP *shadow = nullptr;          // what the X11 screen shows, addressable
+  uint8_t dac[768] = {};
+};
+extern PlatformState state;
+
+struct HeadlessInput {
+  bool keys[KEY_MAX] = {};
+  std::deque<int> queued;
+  int mousex = 0, mousey = 0, mousebuttons = 0;
+  int mickeyx = 0, mickeyy = 0;
+  long ticks = 0;
+  long delayed = 0;
+  int presents = 0;
+  std::function<void(int)> presenthook;
+};
+extern HeadlessInput headlessinput;
+
+long long monotonicnanoseconds();
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The portal renderer: what is drawn, in which window and in which order.
+#pragma once
+
+#include <cstdint>
+
+#include "core/planes.h"
+#include "core/world.h"
+
+struct RenderState {
+  Sector *viewsector = nullptr;  // the sector holding the viewpoint, found each frame
+  Poly *aimpoly = nullptr;       // the poly the line of sight hits
+  int32_t passcount = 0;
+  int32_t mirrorparity = 0;
+};
+extern RenderState render;
+
+void resetrender();
+
+Matrix viewmatrix(const Point &position, int pitch, int yaw, int roll);
+Matrix objectmatrix(const PutObject *object);
+void placepoly(Poly *poly, const PutObject *object, const Matrix &rotation);
+void viewpoly(Poly *poly, const Matrix &view);
+
+// One frame into the frame buffer (the caller cleared it and the depth buffer).
+void renderview();
+void rendersector(Sector *sector, const Matrix &view);

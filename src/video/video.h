@@ -1,0 +1,37 @@
+// The frame buffer, its view constants, the visible screen and the text routines.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+
+constexpr int MAXROWS = 1280;  // every per-row table has this many entries
+
+struct View {
+  uint32_t framewidth = 320;
+  uint32_t frameheight = 240;
+  uint32_t centrex = 160;
+  uint32_t centrey = 120;
+  int32_t scalex = 256;
+  int32_t scaley = 235;
+  int32_t rowoffset[MAXROWS] = {};
+};
+extern View view;
+
+struct Video {
+  BITMAP *framebitmap = nullptr;  // the frame buffer (an Allegro memory bitmap)
+  uint8_t *frame = nullptr;       // its first row
+  uint8_t *screen = nullptr;      // first row of the visible screen
+};
+extern Video video;
+
+void setviewsize(int width, int height);
+// The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
+void setvideomode();
+void showframe();
+void drawtext(int x, int y, int colour, const char *text);
+void printtext(int x, int y, int colour, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// Destroys the frame buffer (part of the shutdown).
+void freevideo();
