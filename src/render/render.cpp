@@ -1,11 +1,7 @@
 #include "render/render.h"
 
-// Placeholder until the portal renderer lands.
+// Placeholder until the portal walk lands.
 RenderState render;
 void resetrender() { render = RenderState{}; }
-Matrix viewmatrix(const Point &, int, int, int) { return Matrix{}; }
-Matrix objectmatrix(const PutObject *) { return Matrix{}; }
-void placepoly(Poly *, const PutObject *, const Matrix &) {}
-void viewpoly(Poly *, const Matrix &) {}
 void renderview() {}
 void rendersector(Sector *, const Matrix &) {}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/construct.h"
+#include "core/planes.h"
+#include "core/world.h"
+#include "light/tables.h"
+#include "render/render.h"
+
+namespace {
+
+void filltrig() {
+  for (int i = 0; i < 2048; i++) {
+    tables.sintable[i] = std::sin(i * 3.1415 / 1024);
+    tables.costable[i] = std::cos(i * 3.1415 / 1024);
+  }
+}
+
+struct Matrices : testing::Test {
+  void SetUp() override {
+    resetmodel();
+    resetreflection();
+    filltrig();
+  }
+  void TearDown() override {
+    resetmodel();
+    resetreflection();
+  }
+};
+
+Point at(int x, int y, int z) {
+  Point p;
+  p.x = x, p.y = y, p.z = z;
+  return p;
+}
+
+// Row vector (x, y, z, 1) times m.
+Vec3 apply(const Matrix &m, double x, double y, double z) {
+  return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
+          x * m[2] + y * m[6] + z * m[10] + m[14]};
+}
+
+TEST_F(Matrices, ViewMatrixMovesTheEyeToTheOriginAndLooksAlongItsForward) {
+  struct Case {
+    int pitch, yaw, roll;
+    double fx, fy, fz;  // forward direction in world space
+  } cases[] = {
+      {0, 0, 0, 0, 0, 1},      // all angles 0: along +z
+      {0, 512, 0, 1, 0, 0},    // a quarter turn of yaw: along +x
+      {0, 1024, 0, 0, 0, -1},  // half a turn: along -z
+      {512, 0, 0, 0, -1, 0},   // pitch a quarter turn: up (y grows downwards)
+  };
+  for (const Case &c : cases) {
+    const Point eye = at(100, -400, 250);
+    const Matrix m = viewmatrix(eye, c.pitch, c.yaw, c.roll);
+    const Vec3 e = apply(m, eye.x, eye.y, eye.z);
+    EXPECT_NEAR(e.x, 0, 1e-9);
+    EXPECT_NEAR(e.y, 0, 1e-9);
+    EXPECT_NEAR(e.z, 0, 1e-9);
+    EXPECT_NEAR(m[2], c.fx, 1e-3) << c.pitch << " " << c.yaw;
+    EXPECT_NEAR(m[6], c.fy, 1e-3) << c.pitch << " " << c.yaw;
+    EXPECT_NEAR(m[10], c.fz, 1e-3) << c.pitch << " " << c.yaw;
+    const Vec3 ahead = apply(m, eye.x + 1000 * m[2], eye.y + 1000 * m[6], eye.z + 1000 * m[10]);
+    EXPECT_NEAR(ahead.z, 1000, 1e-6);
+    EXPECT_EQ(m[15], 1);
+  }
+}
+
+TEST_F(Matrices, ObjectMatrixIsTheViewFormulaWithTheEyeAtOneOneOne) {
+  PutObject o;
+  o.ax = 100, o.ay = 700, o.az = 2000;
+  EXPECT_EQ(objectmatrix(&o), viewmatrix(at(1, 1, 1), 100, 700, 2000));
+}
+
+TEST_F(Matrices, PlacePolyRotatesAboutTheObjectOriginThenMovesAndTruncates) {
+  Poly *q = createpoly4("q", at(0, 0, 0), at(100, 0, 0), at(100, 0, 100), at(0, 0, 100), 1, 0);
+  PutObject *o = makeputobject("o", "d", 1000, -200, 3000);
+  o->ay = 512;  // a quarter turn about y
+  placepoly(q, o, objectmatrix(o));
+  // (x, y, z) = (100, 0, 0) turns to about (0, 0, -100) after the (1,1,1) eye shift.
+  const Matrix r = objectmatrix(o);
+  for (int i = 0; i < 4; i++) {
+    const Point *p = q->points[i];
+    const Vec3 w = apply(r, p->x, p->y, p->z);
+    EXPECT_EQ(p->rx, std::trunc(w.x + 1000));
+    EXPECT_EQ(p->ry, std::trunc(w.y - 200));
+    EXPECT_EQ(p->rz, std::trunc(w.z + 3000));
+  }
+  freepoly(q);
+}
+
+TEST_F(Matrices, ViewPolyTruncatesAndMirrorsThePlacedCoordinatesWhileReflecting) {
+  Poly *q = createpoly4("q", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0);
+  q->points[0]->rx = 10.9, q->points[0]->ry = -20.7, q->points[0]->rz = 300.5;
+  const Matrix m = viewmatrix(at(0, 0, 0), 0, 0, 0);
+  viewpoly(q, m);
+  EXPECT_EQ(q->points[0]->rx, 10);
+  EXPECT_EQ(q->points[0]->ry, -20);
+  EXPECT_EQ(q->points[0]->rz, 300);
+
+  q->points[0]->rx = 10, q->points[0]->ry = -20, q->points[0]->rz = 300;
+  reflection.reflecting = true;
+  reflection.reflectpoint[0] = 0, reflection.reflectpoint[1] = 0, reflection.reflectpoint[2] = 500;
+  reflection.reflectscale[0] = 1, reflection.reflectscale[1] = 1, reflection.reflectscale[2] = -1;
+  viewpoly(q, m);
+  EXPECT_EQ(q->points[0]->rz, 700);  // 500 + (300 - 500) * -1
+  EXPECT_EQ(q->points[0]->rx, 10);
+  freepoly(q);
+}
+
+}  // namespace
