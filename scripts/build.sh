@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the Release tree in build/ (and, with --sanitize, the ASan+UBSan tree in
+# build-asan/). The assets the engine reads are generated into <tree>/assets.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_tree() {
+  local dir=$1; shift
+  cmake -S "$top" -B "$top/$dir" "$@" >/dev/null
+  cmake --build "$top/$dir" -j"$jobs"
+}
+
+build_tree build -DCMAKE_BUILD_TYPE=Release
+if [ "${1:-}" = "--sanitize" ]; then
+  build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON
+fi

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/construct.h"
+#include "core/planes.h"
+#include "core/world.h"
+
+namespace {
+
+Poly *polyof(std::initializer_list<std::array<int, 3>> corners, int texsize = 100) {
+  Poly *p = newpoly("p", static_cast<int>(corners.size()), 1, 0, "test");
+  int i = 0;
+  for (const auto &c : corners) p->points[i++] = Makepoint(c[0], c[1], c[2]);
+  p->texsize = texsize;
+  return p;
+}
+
+TEST(Planes, CollinearCornersGiveAZeroNormal) {
+  Poly *p = polyof({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
+  makeplane(p);
+  EXPECT_EQ(p->a, 0);
+  EXPECT_EQ(p->b, 0);
+  EXPECT_EQ(p->c, 0);
+  EXPECT_EQ(p->d, 0);
+  freepoly(p);
+}
+
+TEST(Planes, FewerThanThreeCornersKeepThePlane) {
+  Poly *p = polyof({{0, 0, 0}, {1, 0, 0}});
+  p->a = 0.5;
+  makeplane(p);
+  EXPECT_EQ(p->a, 0.5);
+  freepoly(p);
+}
+
+TEST(Planes, PlaneDistanceIsNormalDotFirstCorner) {
+  Poly *p = polyof({{0, 0, 500}, {800, 0, 500}, {800, 800, 500}, {0, 800, 500}});
+  makeplane(p);
+  EXPECT_EQ(p->c, -1);
+  EXPECT_EQ(p->d, -500);
+  freepoly(p);
+}
+
+TEST(Planes, LookatFrameMapsEyeToOriginAndTargetAlongZ) {
+  Matrix m{};
+  lookat({100, 200, 300}, {100, 200, 1300}, m);
+  Point p;
+  p.x = 100, p.y = 200, p.z = 800;
+  transformpoint(&p, m);
+  EXPECT_EQ(p.rx, 0);
+  EXPECT_EQ(p.ry, 0);
+  EXPECT_EQ(p.rz, 500);
+}
+
+TEST(Planes, TransformsRoundToSinglePrecisionOrTruncate) {
+  Matrix m{};
+  m[0] = m[5] = m[10] = 1;
+  m[12] = 0.7;
+  m[13] = -0.7;
+  m[14] = 0.1;
+  Poly *p = polyof({{1, 2, 3}});
+  transformpoly(p, m);
+  EXPECT_EQ(p->points[0]->rx, static_cast<double>(static_cast<float>(1.7)));
+  EXPECT_EQ(p->points[0]->rz, static_cast<double>(static_cast<float>(3.1)));
+  Point q;
+  q.x = 1, q.y = 2, q.z = 3;
+  transformpoint(&q, m);
+  EXPECT_EQ(q.rx, 1);
+  EXPECT_EQ(q.ry, 1) << "truncation toward zero";
+  freepoly(p);
+}
+
+TEST(Planes, ReflectionMirrorsBeforeTheMatrix) {
+  Matrix m{};
+  m[0] = m[5] = m[10] = 1;
+  resetreflection();
+  reflection.reflecting = true;
+  reflection.reflectpoint[0] = 100;
+  reflection.reflectscale[0] = -1;
+  Point q;
+  q.x = 130, q.y = 5, q.z = 6;
+  transformpoint(&q, m);
+  EXPECT_EQ(q.rx, 70);
+  EXPECT_EQ(q.ry, 5);
+  resetreflection();
+}
+
+TEST(Planes, FloorGetsAFrameThanksToTheExtraUnitOnX) {
+  // A floor seen from above: its normal is exactly vertical.
+  Poly *p = polyof({{0, 0, 0}, {0, 0, 1152}, {1152, 0, 1152}, {1152, 0, 0}});
+  makeplane(p);
+  ASSERT_NEAR(std::fabs(p->b), 1, 1e-12);
+  texturespace(p);
+  EXPECT_GT(p->maxu, 100);
+  EXPECT_GT(p->maxv, 100);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_FALSE(std::isnan(p->points[i]->u));
+    EXPECT_FALSE(std::isnan(p->points[i]->v));
+  }
+  freepoly(p);
+}
+
+TEST(Planes, TextureSpaceRepeatsEvery1152UnitsAtSize100) {
+  Poly *p = polyof({{0, 0, 0}, {1152, 0, 0}, {1152, 1152, 0}, {0, 1152, 0}});
+  makeplane(p);
+  texturespace(p);
+  EXPECT_EQ(p->maxu, 128);
+  EXPECT_EQ(p->maxv, 128);
+  double minu = 1e9, minv = 1e9;
+  for (int i = 0; i < 4; i++) {
+    minu = std::min(minu, p->points[i]->u);
+    minv = std::min(minv, p->points[i]->v);
+  }
+  EXPECT_NEAR(minu, 0, 1e-3);
+  EXPECT_NEAR(minv, 0, 1e-3);
+  freepoly(p);
+
+  Poly *twice = polyof({{0, 0, 0}, {1152, 0, 0}, {1152, 1152, 0}, {0, 1152, 0}}, 200);
+  makeplane(twice);
+  texturespace(twice);
+  EXPECT_EQ(twice->maxu, 256) << "texsize 200 doubles u and v";
+  freepoly(twice);
+}
+
+TEST(Planes, PolytextureMapsLikeTheEditor) {
+  Poly *p = polyof({{0, 0, 0}, {800, 0, 0}, {800, 1000, 0}, {0, 1000, 0}});
+  polytexture(p);
+  EXPECT_EQ(p->c, -1);
+  EXPECT_NEAR(std::fabs(p->points[2]->u), 128, 0.5);
+  EXPECT_NEAR(std::fabs(p->points[2]->v), 128, 0.5);
+  freepoly(p);
+}
+
+TEST(Planes, PlacedPlaneUsesTransformedCoordinates) {
+  Poly *p = polyof({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  const double r[3][3] = {{0.9, 0, 10}, {100.2, 0, 10}, {100, 100, 10}};
+  for (int i = 0; i < 3; i++) {
+    p->points[i]->rx = r[i][0];
+    p->points[i]->ry = r[i][1];
+    p->points[i]->rz = r[i][2];
+  }
+  placedplane(p);
+  EXPECT_NEAR(std::fabs(p->c), 1, 1e-12);
+  EXPECT_NEAR(std::fabs(p->d), 10, 1e-12);
+  freepoly(p);
+}
+
+}  // namespace
