@@ -1,10 +1,263 @@
 #include "light/tables.h"
 
-// Placeholder until the colour tables land.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/construct.h"
+#include "core/statusexit.h"
+#include "core/world.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "script/script.h"
+#include "video/pcx.h"
+#include "video/video.h"
+
 Tables tables;
-int nearestcolour(int, int, int) { return 0; }
-void loadtables() {}
-void freetables() {}
-void makeshadetable(int) {}
-void makemixtable(int) {}
-void makergbtable(int) {}
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+int square(int v) { return v * v; }
+
+int distance2(const uint8_t *palette, int i, int r, int g, int b) {
+  return square(palette[i * 3] - r) + square(palette[i * 3 + 1] - g) +
+         square(palette[i * 3 + 2] - b);
+}
+
+}  // namespace
+
+int nearestcolour(int r, int g, int b) {
+  const uint8_t *palette = pictures.programpalette;
+  int best = 0;
+  int bestdistance = distance2(palette, 0, r, g, b);
+  for (int i = 1; i < 256; i++) {
+    const int d = distance2(palette, i, r, g, b);
+    if (d < bestdistance) {
+      bestdistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+ColourSearch::ColourSearch(const uint8_t palette[768]) {
+  for (int i = 0; i < 256; i++)
+    sorted[i] = Entry{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], i};
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Entry &a, const Entry &b) { return a.r < b.r; });
+}
+
+// Walks outward from the target's red, always taking the side whose red is
+// closer; once the nearer side's red difference alone is beyond the best
+// distance, no unvisited entry can equal or beat it. Equal distances go to the
+// lower palette index, as in the plain search.
+int ColourSearch::nearest(int r, int g, int b) const {
+  const auto start = std::lower_bound(sorted.begin(), sorted.end(), r,
+                                      [](const Entry &e, int red) { return e.r < red; });
+  int hi = static_cast<int>(start - sorted.begin());
+  int lo = hi - 1;
+  int best = INT_MAX, bestindex = 256;
+  for (;;) {
+    const int dhi = hi < 256 ? sorted[hi].r - r : INT_MAX;
+    const int dlo = lo >= 0 ? r - sorted[lo].r : INT_MAX;
+    const bool takehi = dhi <= dlo;
+    const int dr = takehi ? dhi : dlo;
+    if (dr == INT_MAX || dr * dr > best) break;
+    const Entry &e = sorted[takehi ? hi++ : lo--];
+    const int d = dr * dr + square(e.g - g) + square(e.b - b);
+    if (d < best || (d == best && e.index < bestindex)) {
+      best = d;
+      bestindex = e.index;
+    }
+  }
+  return bestindex;
+}
+
+const char *tablefile(TableKind kind) {
+  switch (kind) {
+    case TableKind::Shade: return "shade.dat";
+    case TableKind::Mix: return "mix.dat";
+    case TableKind::Rgb: return "rgb.dat";
+  }
+  return "";
+}
+
+int tablesize(TableKind kind) {
+  switch (kind) {
+    case TableKind::Shade: return SHADESIZE;
+    case TableKind::Mix: return MIXSIZE;
+    case TableKind::Rgb: return RGBSIZE;
+  }
+  return 0;
+}
+
+static int shadecomponent(int x, int level) {
+  if (level < 64) return x * level / 64;
+  return (x * (127 - level) + 64 * (level - 63)) / 64;
+}
+
+Target tabletarget(TableKind kind, int entry) {
+  const uint8_t *p = pictures.programpalette;
+  switch (kind) {
+    case TableKind::Shade: {
+      const uint8_t *c = p + (entry >> 7) * 3;
+      const int level = entry & 127;
+      return {shadecomponent(c[0], level), shadecomponent(c[1], level),
+              shadecomponent(c[2], level)};
+    }
+    case TableKind::Mix: {
+      const uint8_t *a = p + (entry >> 8) * 3;
+      const uint8_t *b = p + (entry & 255) * 3;
+      return {a[0] * 70 / 100 + b[0] * 30 / 100, a[1] * 70 / 100 + b[1] * 30 / 100,
+              a[2] * 70 / 100 + b[2] * 30 / 100};
+    }
+    case TableKind::Rgb:
+      return {entry >> 12, (entry >> 6) & 63, entry & 63};
+  }
+  return {0, 0, 0};
+}
+
+void tablepixel(TableKind kind, int entry, int *x, int *y) {
+  switch (kind) {
+    case TableKind::Shade: *x = entry >> 7; *y = entry & 127; return;
+    case TableKind::Mix: *x = entry >> 8; *y = entry & 255; return;
+    case TableKind::Rgb: *x = entry & 63; *y = (entry >> 6) & 63; return;
+  }
+}
+
+void computetable(TableKind kind, uint8_t *out) {
+  const ColourSearch search(pictures.programpalette);
+  const int size = tablesize(kind);
+  for (int i = 0; i < size; i++) {
+    const Target t = tabletarget(kind, i);
+    out[i] = static_cast<uint8_t>(search.nearest(t.r, t.g, t.b));
+  }
+}
+
+void computetableplain(TableKind kind, uint8_t *out) {
+  const int size = tablesize(kind);
+  for (int i = 0; i < size; i++) {
+    const Target t = tabletarget(kind, i);
+    out[i] = static_cast<uint8_t>(nearestcolour(t.r, t.g, t.b));
+  }
+}
+
+// ---- start-up set-up
+
+template <typename T>
+static T *allocate(size_t count, const char *what) {
+  T *buffer = new (std::nothrow) T[count]();
+  if (!buffer) statusexit("(loadtables) Memory Problem : Not enough memory for the %s", what);
+  return buffer;
+}
+
+// Reads up to size bytes; a shorter file leaves the rest of the table zero.
+static void loadtablefile(const char *name, uint8_t *table, size_t size, const char *failure) {
+  File file(std::fopen(name, "rb"));
+  if (!file) statusexit("%s", failure);
+  size_t done = 0, got;
+  while (done < size && (got = std::fread(table + done, 1, size - done, file.get())) > 0)
+    done += got;
+}
+
+void loadtables() {
+  registerbuiltins();
+  construction.wallunit = 800;
+
+  freetables();
+  const size_t depthentries = static_cast<size_t>(view.framewidth) * view.frameheight;
+  tables.depthbuffer = allocate<uint32_t>(depthentries, "depth buffer");
+  pictures.texturesheet = allocate<uint8_t>(TEXTURECOUNT * TEXTURESIZE, "texture sheet");
+  tables.shadetable = allocate<uint8_t>(SHADESIZE, "shade table");
+  tables.mixtable = allocate<uint8_t>(MIXSIZE, "mix table");
+  tables.rgbtable = allocate<uint8_t>(RGBSIZE, "rgb table");
+
+  loadtablefile("shade.dat", tables.shadetable, SHADESIZE, "Cannot load color table...BUMMER!!!");
+  loadtablefile("mix.dat", tables.mixtable, MIXSIZE, "Cannot load mix table...BUMMER!!!");
+  loadtablefile("rgb.dat", tables.rgbtable, RGBSIZE, "Cannot load rgb table...BUMMER!!!");
+
+  for (int i = 0; i < 2048; i++) {
+    const double x = i * 3.1415 / 1024;
+    tables.sintable[i] = std::sin(x);
+    tables.costable[i] = std::cos(x);
+  }
+
+  model.pitch = model.yaw = model.roll = 0;
+  model.lightcount = 0;
+  // The lists are empty at start-up; nothing is freed here.
+  model.worldlist = model.worldlisttail = nullptr;
+  model.curworld = nullptr;
+  model.cursector = nullptr;
+  model.curobject = nullptr;
+  model.objects = model.objectstail = nullptr;
+  model.putobjects = model.putobjectstail = nullptr;
+  scripts.list = scripts.tail = nullptr;
+}
+
+void freetables() {
+  delete[] tables.shadetable;
+  delete[] tables.mixtable;
+  delete[] tables.rgbtable;
+  delete[] tables.depthbuffer;
+  delete[] pictures.texturesheet;
+  tables.shadetable = tables.mixtable = tables.rgbtable = nullptr;
+  tables.depthbuffer = nullptr;
+  pictures.texturesheet = nullptr;
+}
+
+// ---- the table-building runs
+
+static void plotentry(TableKind kind, int entry, uint8_t colour) {
+  int x, y;
+  tablepixel(kind, entry, &x, &y);
+  if (!video.screen || x >= static_cast<int>(view.framewidth) ||
+      y >= static_cast<int>(view.frameheight))
+    return;
+  video.screen[view.rowoffset[y] + x] = colour;
+}
+
+static void buildtablefile(TableKind kind, int show, const char *createfailure) {
+  constexpr int REFRESHEVERY = 2048;
+  File file(std::fopen(tablefile(kind), "wb"));
+  if (!file) statusexit("%s", createfailure);
+  const ColourSearch search(pictures.programpalette);
+  const int size = tablesize(kind);
+  for (int i = 0; i < size; i++) {
+    const Target t = tabletarget(kind, i);
+    const uint8_t entry = static_cast<uint8_t>(search.nearest(t.r, t.g, t.b));
+    if (show) {
+      plotentry(kind, i, entry);
+      if (i % REFRESHEVERY == REFRESHEVERY - 1) platform::refreshscreen();
+    }
+    std::fputc(entry, file.get());
+    if (platform::keywaiting()) {
+      if (show) platform::refreshscreen();
+      return;
+    }
+  }
+  file.reset();
+  if (show) platform::refreshscreen();
+  platform::readkey();
+  statusexit("done with table");
+}
+
+void makeshadetable(int show) {
+  buildtablefile(TableKind::Shade, show, "error trying to create the shade table");
+}
+
+void makemixtable(int show) {
+  buildtablefile(TableKind::Mix, show, "error trying to create the mix table");
+}
+
+void makergbtable(int show) {
+  buildtablefile(TableKind::Rgb, show, "error trying to create the rgb table");
+}

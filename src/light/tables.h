@@ -1,6 +1,7 @@
 // The colour tables, the depth buffer and the sine and cosine tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int SHADESIZE = 32768;
@@ -17,13 +18,50 @@ struct Tables {
 };
 extern Tables tables;
 
+// Index of the program palette entry nearest to (r, g, b); the lowest index
+// wins a tie. The plain search over all 256 entries.
 int nearestcolour(int r, int g, int b);
+
+// The same answer as nearestcolour for every target, found by walking the
+// palette sorted by red outward from the target's red and stopping once the
+// red difference alone exceeds the best distance.
+class ColourSearch {
+ public:
+  explicit ColourSearch(const uint8_t palette[768]);
+  int nearest(int r, int g, int b) const;
+
+ private:
+  struct Entry {
+    int r, g, b, index;
+  };
+  std::array<Entry, 256> sorted{};  // by red, palette order among equal reds
+};
+
+// The three tables: file, size, the target of each entry and the pixel that
+// shows it while it is built.
+enum class TableKind { Shade, Mix, Rgb };
+struct Target {
+  int r, g, b;
+};
+const char *tablefile(TableKind kind);
+int tablesize(TableKind kind);
+Target tabletarget(TableKind kind, int entry);
+void tablepixel(TableKind kind, int entry, int *x, int *y);
+
+// Every entry of a table against the program palette, with the fast search or
+// with the plain one (both give the same bytes).
+void computetable(TableKind kind, uint8_t *out);
+void computetableplain(TableKind kind, uint8_t *out);
 
 // Start-up set-up: buffers, the three table files, sine and cosine tables,
 // script built-ins, camera angles and empty lists.
 void loadtables();
 void freetables();
 
+// The table-building runs: each paints its entries on the visible screen
+// (when show is non-zero), writes its file and ends the run with "done with
+// table" after a key; a key pressed while it works cuts the file short and
+// returns.
 void makeshadetable(int show);
 void makemixtable(int show);
 void makergbtable(int show);

@@ -6,6 +6,7 @@
 
 constexpr int TEXTURECOUNT = 35;
 constexpr int TEXTURESIZE = 128 * 128;
+constexpr int PCXMAXSIDE = 32767;  // the header holds signed 16-bit bounds
 
 struct Pictures {
   uint8_t programpalette[768] = {};  // 6-bit components
@@ -15,10 +16,22 @@ struct Pictures {
 extern Pictures pictures;
 
 // Decodes the image into destination (capacity bytes) and sets the image and
-// display palettes.
+// display palettes. An image of more than capacity bytes ends the run.
 void loadpcx(const char *filename, uint8_t *destination, size_t capacity);
 void loadpalette(const char *filename);
 void setdacpalette(const uint8_t palette[768]);
+
+// Writes pixels (rows of width bytes) with the program palette.
 void savepcx(const char *filename, const uint8_t *pixels, int width, int height);
+// The same with a palette of 8-bit components (the asset generator's).
+void writepcx(const char *filename, const uint8_t *pixels, int width, int height,
+              const uint8_t palette8[768]);
+
+// Codes one row into out (room for 2 * width bytes); returns the bytes coded.
+size_t encodepcxline(const uint8_t *row, int width, uint8_t *out);
+
+// The 8-bit component c of a file palette as the program palette holds it.
+uint8_t gammacomponent(uint8_t c);
+
 void shrinkscreen(uint8_t *destination, int columns, int rows);
 void savescreenshot(int n);

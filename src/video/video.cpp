@@ -1,11 +1,88 @@
 #include "video/video.h"
 
-// Placeholder until the video subsystem lands.
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/settings.h"
+#include "core/statusexit.h"
+#include "platform/display.h"
+#include "platform/font.h"
+
 View view;
 Video video;
-void setviewsize(int, int) {}
-void setvideomode() {}
-void showframe() {}
-void drawtext(int, int, int, const char *) {}
-void printtext(int, int, int, const char *, ...) {}
-void freevideo() {}
+
+void setviewsize(int width, int height) {
+  view.framewidth = static_cast<uint32_t>(width);
+  view.frameheight = static_cast<uint32_t>(height);
+  view.centrex = view.framewidth >> 1;
+  view.centrey = view.frameheight >> 1;
+  view.scalex = static_cast<int32_t>(view.framewidth * 512u / 640u);
+  view.scaley = static_cast<int32_t>(view.frameheight * 392u / 400u);
+  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+}
+
+static void refuseheight(int width, int height) {
+  if (height > MAXROWS)
+    statusexit("(setvideomode) A %dx%d screen is taller than the %d rows the renderer can draw\n",
+               width, height, MAXROWS);
+}
+
+void setvideomode() {
+  refuseheight(settings.screenwidth, settings.screenheight);
+  if (!platform::setmode(settings.screenwidth, settings.screenheight))
+    statusexit("Unable to select a %dx%d 8 bit screen mode\n\n<press a key>\n",
+               settings.screenwidth, settings.screenheight);
+  const int width = platform::screenwidth();
+  const int height = platform::screenheight();
+  refuseheight(width, height);
+  if (settings.mousepresent) platform::setmouserange(0, 0, width - 1, height - 1);
+
+  freevideo();
+  video.framebitmap = create_bitmap(width, height);
+  if (!video.framebitmap)
+    statusexit("(setvideomode) Memory Problem : Not enough memory for a %dx%d frame buffer\n",
+               width, height);
+  clear(video.framebitmap);
+  video.screen = platform::screenpixels();
+  video.frame = video.framebitmap->line[0];
+  setviewsize(width, height);
+}
+
+void showframe() { platform::present(video.framebitmap); }
+
+// A glyph is drawn only when its whole cell lies inside the frame; clear bits
+// leave the frame untouched.
+static void drawglyph(const uint8_t *glyph, int x, int y, uint8_t colour) {
+  if (y < 0 || x < 0) return;
+  if (static_cast<int64_t>(y) + 8 >= view.frameheight) return;
+  if (static_cast<int64_t>(x) + 8 >= view.framewidth) return;
+  uint8_t *row = video.frame + view.rowoffset[y] + x;
+  for (int r = 0; r < 8; r++, row += view.framewidth) {
+    const uint8_t bits = glyph[r];
+    for (int c = 0; c < 8; c++)
+      if (bits & (0x80 >> c)) row[c] = colour;
+  }
+}
+
+void drawtext(int x, int y, int colour, const char *text) {
+  if (!video.frame || !text) return;
+  const uint8_t *font = platform::glyphs();
+  for (const char *p = text; *p; p++, x += 8) {
+    const unsigned code = static_cast<unsigned char>(*p);
+    if (code < 128) drawglyph(font + code * 8, x, y, static_cast<uint8_t>(colour));
+  }
+}
+
+void printtext(int x, int y, int colour, const char *format, ...) {
+  char buffer[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  drawtext(x, y, colour, buffer);
+}
+
+void freevideo() {
+  if (video.framebitmap) destroy_bitmap(video.framebitmap);
+  video = Video{};
+}
