@@ -31,6 +31,7 @@ void allocatecorners(Poly *poly, int count, const char *message) {
 }
 
 Poly *newpoly(const char *name, int count, int type, int texture, const char *where) {
+  checkname(name, "poly");
   Poly *poly = new (std::nothrow) Poly;
   if (!poly) statusexit("(%s) Memory Problem : Not enough memory to load polys!", where);
   setname(poly->name, name, "poly");
@@ -58,6 +59,7 @@ static int32_t cornerdistance(const Point &a, const Point &b) {
 
 Poly *createpoly4(const char *name, const Point &p0, const Point &p1, const Point &p2,
                   const Point &p3, int type, int texture) {
+  checkname(name, "poly");
   Poly *poly = new (std::nothrow) Poly;
   if (!poly) statusexit("(createpoly4) Memory Problem : Not enough memory to load polys!");
   setname(poly->name, name, "poly");

@@ -8,11 +8,14 @@
 
 Model model;
 
-void setname(char (&field)[NAMESIZE], const char *name, const char *what) {
-  const size_t length = std::strlen(name);
-  if (length > NAMESIZE - 1)
+void checkname(const char *name, const char *what) {
+  if (std::strlen(name) > NAMESIZE - 1)
     statusexit("The %s name \"%s\" is longer than %d characters", what, name, NAMESIZE - 1);
-  std::memcpy(field, name, length + 1);
+}
+
+void setname(char (&field)[NAMESIZE], const char *name, const char *what) {
+  checkname(name, what);
+  std::memcpy(field, name, std::strlen(name) + 1);
 }
 
 template <typename T>
@@ -26,6 +29,7 @@ static void append(T *&head, T *&tail, T *item) {
 }
 
 World *startsectorout(const char *name) {
+  checkname(name, "world");
   World *world = new (std::nothrow) World;
   if (!world) statusexit("(startsectorout) Memory Problem : Not enough memory for Out Sectors!");
   setname(world->name, name, "world");
@@ -36,6 +40,7 @@ World *startsectorout(const char *name) {
 void addworld(World *world) { append(model.worldlist, model.worldlisttail, world); }
 
 Sector *startserctor(const char *name) {
+  checkname(name, "sector");
   Sector *sector = new (std::nothrow) Sector;
   if (!sector) statusexit("(startserctor) Memory Problem : Not enough memory for Sectors!");
   setname(sector->name, name, "sector");
@@ -56,6 +61,7 @@ void addpoly(Sector *sector, Poly *poly) {
 }
 
 Object *startobject(const char *name) {
+  checkname(name, "object");
   Object *object = new (std::nothrow) Object;
   if (!object) statusexit("(startobject) Memory Problem : Not enough memory for objects!");
   setname(object->name, name, "object");
@@ -69,6 +75,8 @@ void addobjectpoly(Object *object, Poly *poly) { append(object->polys, object->p
 
 PutObject *makeputobject(const char *name, const char *objname, int32_t x, int32_t y,
                          int32_t z) {
+  checkname(name, "placed object");
+  checkname(objname, "object");
   PutObject *put = new (std::nothrow) PutObject;
   if (!put) statusexit("Memory Problem : Not enough memory for Put Objects (%s)!", name);
   setname(put->name, name, "placed object");
@@ -201,20 +209,33 @@ static void freepolylist(Poly *poly) {
   }
 }
 
+static bool listed(const World *world) {
+  for (const World *w = model.worldlist; w; w = w->next)
+    if (w == world) return true;
+  return false;
+}
+
+static void freesectors(World *w) {
+  Sector *s = w->sectors;
+  while (s) {
+    freepolylist(s->polys);
+    freepolylist(s->bounds);
+    Sector *next = s->next;
+    delete s;
+    s = next;
+  }
+}
+
 void freeworld() {
+  // A world made by startsectorout but never added is reachable only as curworld.
+  if (model.curworld && !listed(model.curworld)) {
+    freesectors(model.curworld);
+    delete model.curworld;
+  }
   World *w = model.worldlist;
   while (w) {
-    Sector *s = w->sectors;
-    while (s) {
-      freepolylist(s->polys);
-      freepolylist(s->bounds);
-      Sector *next = s->next;
-      delete s;
-      s = next;
-    }
+    freesectors(w);
     World *next = w->next;
-    // A world made by startsectorout but never added is curworld only.
-    if (w == model.curworld) model.curworld = nullptr;
     delete w;
     w = next;
   }

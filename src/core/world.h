@@ -112,6 +112,8 @@ void resetmodel();
 // Copies a name into a 20-character field; a name longer than 19 characters
 // ends the run with a message naming what it was for.
 void setname(char (&field)[NAMESIZE], const char *name, const char *what);
+// Ends the run the same way when a name would not fit; called before allocating.
+void checkname(const char *name, const char *what);
 
 // Creation and linking.
 World *startsectorout(const char *name);

@@ -206,8 +206,7 @@ TEST_F(WorldModel, AddpolySortsBoundariesByExactName) {
 TEST_F(WorldModel, NamesLongerThanNineteenCharactersAreRejected) {
   EXPECT_EQ(exitmessage([] { startserctor("12345678901234567890"); }),
             "The sector name \"12345678901234567890\" is longer than 19 characters");
-  EXPECT_EQ(exitmessage([] { World *w = startsectorout("1234567890123456789"); delete w; }), "<no exit>");
-  model.curworld = nullptr;
+  EXPECT_EQ(exitmessage([] { startsectorout("1234567890123456789"); }), "<no exit>");
 }
 
 TEST_F(WorldModel, LightTableHoldsTwoHundredLights) {
