@@ -1,14 +1,126 @@
 #include "viewer/collision.h"
 
-#include "core/sight.h"
+#include <cmath>
 
-// Placeholder until collision lands.
+#include "core/sight.h"
+#include "core/statusexit.h"
+#include "render/render.h"
+
 Collision collision;
+
 void resetcollision() { collision = Collision{}; }
-void collide(Sector *) {}
-void collidesector(Sector *) {}
-void collideobject(PutObject *) {}
-int32_t hitpolyrot(const Point &, const Point &, const Matrix &) { return NOHIT; }
-int32_t raysector(Sector *, int32_t best, const Point &, const Point &, const Matrix &) {
+
+static int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+
+static bool solid(const Poly *poly) {
+  return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
+}
+
+static double distancefrom(const Poly *poly, const Point &p) {
+  return poly->a * p.x + poly->b * p.y + poly->c * p.z - poly->d;
+}
+
+// Where this frame's movement started, carried onto the poly's plane.
+static Point startonplane(const Poly *poly, double d) {
+  const Point &last = collision.lastviewpoint;
+  Point t;
+  t.x = truncated(last.x + poly->a * d);
+  t.y = truncated(last.y + poly->b * d);
+  t.z = truncated(last.z + poly->c * d);
+  return t;
+}
+
+// Along the normal, so the movement along the wall is kept and the viewer slides.
+static void pushout(const Poly *poly, double keep, double d) {
+  Point &v = model.viewpoint;
+  v.x += truncated(poly->a * (keep - d));
+  v.y += truncated(poly->b * (keep - d));
+  v.z += truncated(poly->c * (keep - d));
+}
+
+void collide(Sector *sector) {
+  collision.collisioncount = 0;
+  collidesector(sector);
+}
+
+void collidesector(Sector *sector) {
+  if (++collision.collisioncount > COLLISIONLIMIT) statusexit("Collision Overflow!!");
+  if (!sector) statusexit("BAD SECTOR IN COLLISION");
+  if (!sector->polys) statusexit("BAD plane end IN COLLISION");
+  for (Poly *p = sector->polys; p; p = p->next) {
+    if (p->type == POLY_OBJECT_MARKER) {
+      collideobject(findputobject(p->name));
+      continue;
+    }
+    const double d = distancefrom(p, model.viewpoint);
+    if (!(d > 0 && d <= WALLDISTANCE)) continue;
+    if (!insidepoly(p, startonplane(p, d))) continue;
+    if (p->type == POLY_PORTAL)
+      collidesector(p->portal);
+    else if (solid(p))
+      pushout(p, WALLDISTANCE, d);
+  }
+}
+
+void collideobject(PutObject *object) {
+  if (!object) statusexit("BAD OBJECT IN OBJECT COLLISION");
+  if (!object->object || !object->object->polys)
+    statusexit("BAD plane end IN OBJECT COLLISION");
+  const Matrix rotation = objectmatrix(object);
+  const int32_t y = model.viewpoint.y;
+  for (Poly *q = object->object->polys; q; q = q->next) {
+    placepoly(q, object, rotation);
+    placedplane(q);
+    const double d = distancefrom(q, model.viewpoint);
+    if (!(d > 0 && d <= OBJECTDISTANCE)) continue;
+    if (!insideplaced(q, startonplane(q, d))) continue;
+    object->activated = 1;
+    if (solid(q)) pushout(q, OBJECTDISTANCE, d);
+  }
+  object->onobject = model.viewpoint.y != y ? 1 : 0;
+}
+
+int32_t hitpolyrot(const Point &start, const Point &end, const Matrix &matrix) {
+  Sector *sector = insector(start, model.curworld);
+  if (!sector) statusexit("(hitpolyrot) collision test had no sector");
+  collision.raydepth = 0;
+  return raysector(sector, NOHIT, start, end, matrix);
+}
+
+static void restoreplanes(Sector *sector) {
+  for (Poly *p = sector->polys; p; p = p->next) makeplane(p);
+}
+
+int32_t raysector(Sector *sector, int32_t best, const Point &start, const Point &end,
+                  const Matrix &matrix) {
+  if (++collision.raydepth > RAYLIMIT)
+    statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
+  const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
+  const double ex = double(end.x) - sx, ey = double(end.y) - sy, ez = double(end.z) - sz;
+  for (Poly *p = sector->polys; p; p = p->next) {
+    transformpoly(p, matrix);
+    placedplane(p);
+    const double denom = p->a * ex + p->b * ey + p->c * ez;
+    const double dist0 = p->a * sx + p->b * sy + p->c * sz - p->d;
+    if (denom == 0 || dist0 == 0) continue;
+    const double t = -dist0 / denom;
+    if (t < 0 || t > 2) continue;
+    Point h;
+    h.x = truncated(sx + t * ex);
+    h.y = truncated(sy + t * ey);
+    h.z = truncated(sz + t * ez);
+    if (!insideplaced(p, h)) continue;
+    if (p->type == POLY_PORTAL) {
+      makeplane(p);
+      if (p->portal && distancefrom(p, start) > 0) best = raysector(p->portal, best, start, end, matrix);
+    } else if (solid(p)) {
+      const int64_t dx = int64_t(h.x) - int64_t(sx), dy = int64_t(h.y) - int64_t(sy),
+                    dz = int64_t(h.z) - int64_t(sz);
+      const int64_t q = dx * dx + dy * dy + dz * dz;
+      if (q < best) best = static_cast<int32_t>(q);
+    }
+  }
+  restoreplanes(sector);
+  collision.raydepth--;
   return best;
 }

@@ -1,9 +1,169 @@
 #include "viewer/viewer.h"
 
-// Placeholder until the viewer lands.
+#include <allegro.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/settings.h"
+#include "core/statusexit.h"
+#include "light/tables.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "render/render.h"
+#include "script/script.h"
+#include "video/pcx.h"
+#include "video/video.h"
+#include "viewer/collision.h"
+
 MouseInput mouseinput;
 ViewerState viewer;
-void resetviewer() { viewer = ViewerState{}; }
-void viewerloop() {}
-void movement() {}
-void readmouse() {}
+
+void resetviewer() {
+  viewer = ViewerState{};
+  mouseinput = MouseInput{};
+}
+
+static int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+
+static void clearbuffers() {
+  if (video.framebitmap) clear(video.framebitmap);
+  if (tables.depthbuffer)
+    std::fill_n(tables.depthbuffer, size_t(view.framewidth) * view.frameheight, 0u);
+}
+
+// The last light of the table follows the viewer, 1000 units ahead in the
+// horizontal view direction, and its range pulses between 500 and 1500.
+static void movelight() {
+  Light &light = model.lights[model.lightcount - 1];
+  const int yaw = model.yaw;
+  light.x = truncated(tables.sintable[yaw] * 1000 + model.viewpoint.x);
+  light.y = model.viewpoint.y;
+  light.z = truncated(tables.costable[yaw] * 1000 + model.viewpoint.z);
+  light.intensity = settings.lightintensity;
+  light.r = static_cast<uint8_t>(settings.lightr);
+  light.g = static_cast<uint8_t>(settings.lightg);
+  light.b = static_cast<uint8_t>(settings.lightb);
+
+  // With dodynamic set, the light's spot is painted into the surfaces here.
+
+  viewer.phase = (viewer.phase + 50) % 2000;
+  light.distance = std::abs(viewer.phase - 1000) + 500;
+}
+
+static void runscripts() {
+  for (Script *s = scripts.list; s; s = s->next) runscript(s);
+  for (Script *s = scripts.list; s; s = s->next)
+    if (s->object) s->object->activated = 0;
+}
+
+// Every fifth frame: 100 times the frames per second over the last five frames.
+static void measureframerate() {
+  if (viewer.countdown <= 0) {
+    viewer.countdown = 5;
+    const long elapsed = platform::ticks() - viewer.framestart;
+    const long h = elapsed * 10000 / platform::TICKS_PER_SECOND;
+    if (h != 0) viewer.displayed = static_cast<int32_t>(5000000 / h);
+    viewer.framestart = platform::ticks();
+  }
+}
+
+void viewerloop() {
+  viewer.framestart = platform::ticks();
+  while (!platform::keydown(KEY_ESC)) {
+    clearbuffers();
+    movement();
+    collision.lastviewpoint = model.viewpoint;
+    // A world without lights has no light to move.
+    if (model.lightcount > 0) movelight();
+    renderview();
+    runscripts();
+    measureframerate();
+    printtext(0, 0, 250, "%d", viewer.displayed);
+    showframe();
+    viewer.countdown--;
+  }
+}
+
+static int16_t wraponce(int16_t angle) {
+  if (angle < 0) return static_cast<int16_t>(angle + 2048);
+  if (angle > 2047) return static_cast<int16_t>(angle - 2048);
+  return angle;
+}
+
+static bool outsideturn(int16_t angle) { return angle < 0 || angle > 2047; }
+
+static int16_t turned(int16_t angle, int by) { return static_cast<int16_t>(angle + by); }
+
+static void mousemovement() {
+  readmouse();
+  if (mouseinput.leftbutton) viewer.move = 100;
+  if (mouseinput.rightbutton) viewer.move -= 100;
+  model.pitch = turned(model.pitch, -mouseinput.mickeyy);
+  model.yaw = turned(model.yaw, mouseinput.mickeyx);
+}
+
+static int currentspeed() {
+  int speed = 100;
+  if (platform::keydown(KEY_ALT)) speed = 10;
+  if (platform::keydown(KEY_LSHIFT)) speed = 200;
+  return speed;
+}
+
+static void keymovement(int speed) {
+  if (platform::keydown(KEY_LEFT)) model.yaw = turned(model.yaw, -speed / 3);
+  if (platform::keydown(KEY_RIGHT)) model.yaw = turned(model.yaw, speed / 3);
+  if (platform::keydown(KEY_UP)) viewer.move = speed;
+  if (platform::keydown(KEY_DOWN)) viewer.move -= speed;
+  if (platform::keydown(KEY_Z)) model.pitch = turned(model.pitch, -speed / 3);
+  if (platform::keydown(KEY_A)) model.pitch = turned(model.pitch, speed / 3);
+}
+
+static void screenshotkey() {
+  if (!platform::keydown(KEY_P)) return;
+  savescreenshot(settings.shotnumber);
+  settings.shotnumber++;
+  platform::delayms(200);  // one press, one picture
+}
+
+static void wrapangles() {
+  model.yaw = wraponce(model.yaw);
+  model.pitch = wraponce(model.pitch);
+  model.roll = wraponce(model.roll);
+  if (outsideturn(model.yaw) || outsideturn(model.pitch) || outsideturn(model.roll))
+    statusexit("ANGLE DISCRUPTENCY");
+}
+
+// Along the view direction, so looking up and walking forward climbs.
+static void moveforward() {
+  const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
+  Point &v = model.viewpoint;
+  v.x = truncated(viewer.move * m[2] + v.x);
+  v.y = truncated(viewer.move * m[6] + v.y);
+  v.z = truncated(viewer.move * m[10] + v.z);
+}
+
+void movement() {
+  viewer.move = 0;
+  if (settings.mousepresent) mousemovement();
+  keymovement(currentspeed());
+  screenshotkey();
+  wrapangles();
+  moveforward();
+  if (render.viewsector) collide(render.viewsector);
+}
+
+void readmouse() {
+  mouseinput.lastmousex = mouseinput.mousex;
+  mouseinput.lastmousey = mouseinput.mousey;
+  const platform::MouseState m = platform::mouse();
+  mouseinput.mousex = m.x;
+  mouseinput.mousey = m.y;
+  int mx = 0, my = 0;
+  platform::mousemickeys(&mx, &my);
+  mouseinput.mickeyx = mx;
+  mouseinput.mickeyy = my;
+  mouseinput.leftbutton = m.buttons & 1;
+  mouseinput.rightbutton = (m.buttons >> 1) & 1;
+}
