@@ -6,6 +6,8 @@
 
 namespace platform::headless {
 
+// Clears every key, the key queue, the mouse, the clock and the present hook.
+// init() leaves them alone, so a test can set input up before a run starts.
 void reset();
 void setkey(int scancode, bool down);
 void queuekey(int code);

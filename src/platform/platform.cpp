@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/headless.h"
 #include "platform/state.h"
 
 namespace platform {
@@ -19,8 +18,9 @@ bool init(Backend backend) {
     install_keyboard();
     mousefound = install_mouse() != -1;
   } else {
+    // Headless input is left as the caller set it up (tests script it before
+    // the start-up sequence runs); headless::reset() clears it.
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    headless::reset();
   }
   set_color_depth(8);
   state.initialised = true;
