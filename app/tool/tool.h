@@ -1,9 +1,18 @@
 // The companion tool's commands. Each runs headless and returns the exit status.
 #pragma once
 
+#include <functional>
+
 int toolcheck(int argc, char **argv);   // check FILE
-int tooldump(int argc, char **argv);    // dump FILE
+int tooldump(int argc, char **argv);    // dump [--texsize N] FILE
 int toolwrite(int argc, char **argv);   // write IN OUT
 int tooltables(int argc, char **argv);  // tables PALETTE.pcx
 int toolrender(int argc, char **argv);  // render WORLD --camera ... --size ... -o OUT
 int toolbench(int argc, char **argv);   // bench WORLD [--size WxH] [--frames N]
+
+// Loads a world file headless as the engine's start-up does (camera at
+// 0, -400, 0; the default world when the file has no world block; portals
+// linked), then runs body and returns its status. A status exit or a reader's
+// abort prints exactly what the engine would print and returns 1. Defined in
+// check.cpp.
+int withworld(const char *filename, const std::function<int()> &body);

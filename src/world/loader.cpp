@@ -1,4 +1,356 @@
 #include "world/loader.h"
 
-// Placeholder until the world language reader lands.
-void loadworld(const char *) {}
+#include <array>
+#include <string>
+
+#include "core/construct.h"
+#include "core/statusexit.h"
+#include "core/world.h"
+#include "world/reader.h"
+#include "world/values.h"
+
+namespace {
+
+constexpr int MAXCORNERS = 40;  // corner indices of one "vertex" command
+
+// Closes the file however the reading ends.
+struct FileGuard {
+  ~FileGuard() {
+    if (reader.infile) std::fclose(reader.infile);
+    reader.infile = nullptr;
+  }
+};
+
+// Object mode lasts exactly as long as an "object" block.
+struct ObjectMode {
+  ObjectMode() { construction.objectmode = true; }
+  ~ObjectMode() { construction.objectmode = false; }
+};
+
+std::string checkedname(const std::string &name) {
+  if (name.size() > static_cast<size_t>(NAMESIZE - 1))
+    readerfault("Name longer than " + std::to_string(NAMESIZE - 1) + " characters",
+                " : '" + name + "'");
+  return name;
+}
+
+// A name read from the file: everything up to an opening quote is dropped.
+std::string readquoted() {
+  if (!skipupto('"')) readerfault("Name without quotes");
+  if (!readupto('"')) readerfault("Name without closing quote", " : '" + reader.linebuf + "'");
+  return checkedname(reader.linebuf);
+}
+
+// A name cut from the line buffer.
+std::string cutname() {
+  quotedname();
+  return checkedname(reader.token);
+}
+
+// count numbers of linebuf separated by ",", each evaluated.
+template <size_t N>
+std::array<int32_t, N> readnumbers(const char *what) {
+  std::array<int32_t, N> numbers{};
+  const std::string text = reader.linebuf;
+  for (size_t i = 0; i < N; i++) {
+    if (!nexttoken(',') || reader.token.empty())
+      readerfault(std::string(what) + " needs " + std::to_string(N) + " numbers",
+                  " : '" + text + "'");
+    numbers[i] = evaluate(reader.token);
+  }
+  return numbers;
+}
+
+void place(Poly *poly) {
+  if (construction.objectmode)
+    addobjectpoly(model.curobject, poly);
+  else
+    addpoly(model.cursector, poly);
+}
+
+// The commands of a "poly" or "light" statement: name ( arguments ) ...; a
+// trailing word without "(" is ignored.
+template <typename Execute>
+void runcommands(Execute execute) {
+  const int32_t length = static_cast<int32_t>(reader.linebuf.size());
+  while (reader.linepos < length) {
+    nexttokenset("(;");
+    if (reader.linepos >= length) return;
+    const std::string command = reader.token;
+    execute(command);
+  }
+}
+
+int32_t argument() {
+  nexttokenset(")");
+  return evaluate(reader.token);
+}
+
+void loadvtx(Poly *poly) {
+  std::array<int32_t, MAXCORNERS> indices{};
+  int count = 0;
+  while (!justread(')') && nexttokenset(",)")) {
+    const int32_t index = evaluate(reader.token);
+    if (count == MAXCORNERS)
+      readerfault("Too many corners (at most " + std::to_string(MAXCORNERS) + ")",
+                  " : poly '" + std::string(poly->name) + "'");
+    indices[count++] = index;
+  }
+  for (int i = 0; i < count; i++)
+    if (indices[i] < 0 || indices[i] >= values.vertexcount)
+      readerfault("Vertex index " + std::to_string(indices[i]) + " is outside the " +
+                      std::to_string(values.vertexcount) + " vertices of the block",
+                  " : poly '" + std::string(poly->name) + "'");
+  allocatecorners(poly, count, "(loadvtx) not enough memory to init points!!!");
+  beginpoly(poly);
+  for (int i = 0; i < count; i++) {
+    const Vertex &v = values.vertices[indices[i]];
+    addpoint(v.x, v.y, v.z);
+  }
+}
+
+void skipscript() {
+  emptyblock();
+  skipupto('}');
+}
+
+// The contents of a "sector" (or, with objectblock, an "object") block up to
+// its "}".
+void readblock(bool objectblock) {
+  while (readword()) {
+    const std::string word = reader.word;
+    if (word == "}") return;
+    if (skipcomment()) continue;
+    if (word == "vertex")
+      readvertex();
+    else if (word == "variable")
+      readvariables();
+    else if (findnamed(values.variables, word))
+      assignvariable();
+    else if (word == "poly")
+      Loadpoly();
+    else if (!objectblock && word == "light")
+      readlight();
+    else if (word == "box")
+      readbox();
+    else if (!objectblock && word == "putobject")
+      readputobject();
+    else if (word == "vwall")
+      readvwall();
+    else
+      readerabort("Unknown Command : '" + word + "'\n");
+  }
+}
+
+}  // namespace
+
+void loadworld(const char *filename) {
+  resetreader();
+  resetvalues();
+  reader.infile = std::fopen(filename, "r");
+  if (!reader.infile)
+    statusexit("Could not find world files %s --Check name and try again", filename);
+  reader.filename = filename;
+  const FileGuard guard;
+  while (readword()) {
+    const std::string word = reader.word;
+    if (word == "}") break;
+    if (word == "origin")
+      skipupto('\n');
+    else if (word == "viewpoint")
+      readviewpoint();
+    else if (word == "#define")
+      readdefine();
+    else if (word == "world")
+      readworld();
+    else if (word == "global")
+      readglobals();
+    else if (findnamed(values.globals, word))
+      assignglobal();
+    else
+      readerabort("(world) Unknown Command : '" + word + "'\n");
+  }
+}
+
+void readviewpoint() {
+  readupto('\n');
+  const auto xyz = readnumbers<3>("viewpoint");
+  model.viewpoint.x = xyz[0];
+  model.viewpoint.y = xyz[1];
+  model.viewpoint.z = xyz[2];
+}
+
+void readglobals() {
+  readupto('\n');
+  while (nexttoken(';'))
+    if (!reader.token.empty()) addnamed(values.globals, reader.token, 0, "global");
+}
+
+void readdefine() {
+  if (!readword()) readerfault("#define needs a name and a value");
+  const std::string name = reader.word;
+  if (!readword()) readerfault("#define needs a name and a value", " : '" + name + "'");
+  const int32_t value = evaluateglobal(reader.word);
+  addnamed(values.globals, name, value, "global", DEFINENAMESIZE);
+}
+
+void assignglobal() {
+  const std::string name = reader.word;
+  skipupto('=');
+  readupto(';');
+  nexttoken(';');
+  const int32_t value = evaluateglobal(reader.token);
+  findnamed(values.globals, name)->value = value;
+}
+
+void readworld() {
+  readupto('\n');
+  const std::string name = cutname();
+  addworld(startsectorout(name.c_str()));
+  skipupto('{');
+  while (readword()) {
+    const std::string word = reader.word;
+    if (word == "}") return;
+    if (skipcomment()) continue;
+    if (word == "sector" || word == "outsector")
+      readsector();
+    else if (word == "script")
+      skipscript();
+    else if (word == "object")
+      readobject();
+    else if (findnamed(values.globals, word))
+      assignglobal();
+    else
+      readerabort("(wld) Unknown Command : '" + word + "'\n");
+  }
+}
+
+void readsector() {
+  const std::string name = readquoted();
+  emptyblock();
+  addsector(model.curworld, startserctor(name.c_str()));
+  skipupto('{');
+  readblock(false);
+}
+
+void readobject() {
+  const std::string name = readquoted();
+  emptyblock();
+  addobject(startobject(name.c_str()));
+  skipupto('{');
+  const ObjectMode objectmode;
+  readblock(true);
+}
+
+void readvertex() {
+  skipupto('(');
+  readupto(')');
+  const auto xyz = readnumbers<3>("vertex");
+  addvertex(xyz[0], xyz[1], xyz[2]);
+  skipupto(';');
+}
+
+void readvariables() {
+  readupto(';');
+  while (nexttoken(','))
+    if (!reader.token.empty()) addnamed(values.variables, reader.token, 0, "variable");
+}
+
+void assignvariable() {
+  const std::string name = reader.word;
+  skipupto('=');
+  readupto(';');
+  nexttoken(';');
+  const int32_t value = evaluate(reader.token);
+  findnamed(values.variables, name)->value = value;
+}
+
+void Loadpoly() {
+  const std::string name = readquoted();
+  Poly *poly = newpoly(name.c_str(), 0, POLY_WALL, 0, "Loadpoly");
+  poly->texsize = 80;
+  beginpoly(poly);
+  place(poly);
+  readupto(';');
+  runcommands([poly](const std::string &command) {
+    if (command == "vertex") {
+      loadvtx(poly);
+    } else if (command == "grid") {
+      loadnums(2);
+      poly->gridu = reader.numbers[0];
+      poly->gridv = reader.numbers[1];
+    } else if (command == "texsize") {
+      poly->texsize = argument();
+    } else if (command == "type") {
+      poly->type = argument();
+    } else if (command == "texture") {
+      poly->texture = argument();
+    } else if (command == "plane") {
+      nexttokenset(")");
+    } else {
+      readerabort("(poly) Unknown Command : '" + command + "'\n");
+    }
+  });
+}
+
+void readlight() {
+  Light *light = newlight();
+  *light = Light{};
+  light->distance = 1000;
+  light->intensity = 23;
+  light->r = light->g = light->b = 43;
+  readupto(';');
+  runcommands([light](const std::string &command) {
+    if (command == "pos") {
+      loadnums(3);
+      light->x = reader.numbers[0];
+      light->y = reader.numbers[1];
+      light->z = reader.numbers[2];
+    } else if (command == "color") {
+      loadnums(3);
+      light->r = static_cast<uint8_t>(reader.numbers[0]);
+      light->g = static_cast<uint8_t>(reader.numbers[1]);
+      light->b = static_cast<uint8_t>(reader.numbers[2]);
+    } else if (command == "distance") {
+      light->distance = argument();
+    } else if (command == "intensity") {
+      light->intensity = argument();
+    } else {
+      readerabort("(LIGHT) Unknown Command : '" + command + "'\n");
+    }
+  });
+  model.lightcount++;
+}
+
+void readbox() {
+  readupto('(');
+  const std::string name = cutname();
+  readupto(')');
+  const auto n = readnumbers<8>("box");
+  makebox(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+  skipupto(';');
+}
+
+void readvwall() {
+  readupto('(');
+  const std::string name = cutname();
+  readupto(')');
+  const auto n = readnumbers<8>("vwall");
+  makevwall(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+  skipupto(';');
+}
+
+void readputobject() {
+  readupto('(');
+  const std::string name = cutname();
+  const std::string objname = cutname();
+  readupto(')');
+  const auto xyz = readnumbers<3>("putobject");
+  Point p;
+  p.x = xyz[0];
+  p.y = xyz[1];
+  p.z = xyz[2];
+  place(createpoly4(name.c_str(), p, p, p, p, POLY_OBJECT_MARKER, 1));
+  makeputobject(name.c_str(), objname.c_str(), p.x, p.y, p.z);
+  skipupto(';');
+}

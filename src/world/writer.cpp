@@ -1,0 +1,191 @@
+#include "world/writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/statusexit.h"
+
+Writer writer;
+
+void resetwriter() { writer = Writer{}; }
+
+int vertexindex(const Point &point) {
+  for (int32_t i = 0; i < writer.vertexcount; i++) {
+    const Point &v = writer.writevertices[i];
+    if (v.x == point.x && v.y == point.y && v.z == point.z) return i;
+  }
+  if (writer.vertexcount == MAXWRITEVERTICES)
+    statusexit("(writeworld) More than %d corner positions in one block; the world was not written",
+               MAXWRITEVERTICES);
+  Point &v = writer.writevertices[writer.vertexcount];
+  v = Point{};
+  v.x = point.x;
+  v.y = point.y;
+  v.z = point.z;
+  return writer.vertexcount++;
+}
+
+namespace {
+
+constexpr char Q = '"';
+
+// The temporary file; removed unless the world was written completely.
+struct Output {
+  std::string target;
+  std::string temporary;
+  FILE *file = nullptr;
+  bool complete = false;
+
+  explicit Output(const char *filename) : target(filename), temporary(target + ".tmp") {
+    file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+      statusexit("(writeworld) Could not write world file %s : %s", filename,
+                 std::strerror(errno));
+  }
+  ~Output() {
+    if (file) std::fclose(file);
+    if (!complete) std::remove(temporary.c_str());
+  }
+
+  void finish() {
+    const bool failed = std::ferror(file) != 0;
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (failed || closed != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+      statusexit("(writeworld) Could not write world file %s : %s", target.c_str(),
+                 std::strerror(errno));
+    complete = true;
+  }
+};
+
+// Corners in place, in order (an editor poly still being drawn has fewer).
+std::vector<const Point *> corners(const Poly *poly) {
+  std::vector<const Point *> placed;
+  if (!poly->points) return placed;
+  for (int32_t i = 0; i < poly->count; i++)
+    if (poly->points[i]) placed.push_back(poly->points[i]);
+  return placed;
+}
+
+void writevertices(FILE *f, const Poly *poly) {
+  for (const Point *p : corners(poly)) {
+    const int32_t before = writer.vertexcount;
+    const int index = vertexindex(*p);
+    if (writer.vertexcount > before)
+      std::fprintf(f, "    vertex ( %d, %d, %d );  // %d\n", p->x, p->y, p->z, index);
+  }
+}
+
+void writepoly(FILE *f, const Poly *poly, bool alwaystype) {
+  std::fprintf(f, "    poly %c%s%c ", Q, poly->name, Q);
+  std::fprintf(f, " texture(%d) ", poly->texture);
+  if (alwaystype || poly->type != POLY_WALL) std::fprintf(f, " type(%d) ", poly->type);
+  if (poly->gridu != 16 || poly->gridv != 16)
+    std::fprintf(f, " grid(%d, %d) ", poly->gridu, poly->gridv);
+  const std::vector<const Point *> placed = corners(poly);
+  if (placed.empty()) {
+    std::fprintf(f, ";\n");
+    return;
+  }
+  std::fprintf(f, " vertex(");
+  for (size_t i = 0; i + 1 < placed.size(); i++) std::fprintf(f, "%d, ", vertexindex(*placed[i]));
+  std::fprintf(f, "%d );\n", vertexindex(*placed.back()));
+}
+
+void writelights(FILE *f) {
+  for (int32_t i = 0; i < model.lightcount; i++) {
+    const Light &l = model.lights[i];
+    std::fprintf(f, "    light ");
+    std::fprintf(f, " pos(%d, %d, %d) ", l.x, l.y, l.z);
+    std::fprintf(f, " distance(%d) ", l.distance);
+    std::fprintf(f, " intensity(%d) ", l.intensity);
+    std::fprintf(f, " color(%d, %d, %d);\n", l.r, l.g, l.b);
+  }
+}
+
+// Object markers stand for placements: each is written as the "putobject"
+// statement that makes it again, not as a poly.
+struct Placements {
+  std::vector<const PutObject *> written;
+
+  const PutObject *claim(const Poly *poly) {
+    if (poly->type != POLY_OBJECT_MARKER) return nullptr;
+    for (const PutObject *p = model.putobjects; p; p = p->next) {
+      if (std::strcmp(p->name, poly->name) != 0) continue;
+      bool taken = false;
+      for (const PutObject *w : written) taken = taken || w == p;
+      if (taken) continue;
+      written.push_back(p);
+      return p;
+    }
+    return nullptr;
+  }
+};
+
+void writeputobject(FILE *f, const PutObject *p) {
+  std::fprintf(f, "    putobject %c%s%c %c%s%c ( %d, %d, %d );\n", Q, p->name, Q, Q, p->objname, Q,
+               p->pos->x, p->pos->y, p->pos->z);
+}
+
+void writesector(FILE *f, const Sector *s, bool withlights, Placements &placements) {
+  std::fprintf(f, "  sector %c%s%c\n  {\n", Q, s->name, Q);
+  std::vector<const PutObject *> marker;
+  for (const Poly *p = s->polys; p; p = p->next) marker.push_back(placements.claim(p));
+
+  writer.vertexcount = 0;
+  for (const Poly *p = s->bounds; p; p = p->next) writevertices(f, p);
+  size_t i = 0;
+  for (const Poly *p = s->polys; p; p = p->next, i++)
+    if (!marker[i]) writevertices(f, p);
+  std::fprintf(f, "\n");
+  if (withlights) writelights(f);
+  std::fprintf(f, "\n");
+  for (const Poly *p = s->bounds; p; p = p->next) writepoly(f, p, true);
+  std::fprintf(f, "\n");
+  i = 0;
+  for (const Poly *p = s->polys; p; p = p->next, i++)
+    if (marker[i])
+      writeputobject(f, marker[i]);
+    else
+      writepoly(f, p, false);
+  std::fprintf(f, "  }\n");
+}
+
+void writeobject(FILE *f, const Object *o) {
+  std::fprintf(f, "  object %c%s%c\n  {\n", Q, o->name, Q);
+  writer.vertexcount = 0;
+  for (const Poly *p = o->polys; p; p = p->next) writevertices(f, p);
+  std::fprintf(f, "\n");
+  for (const Poly *p = o->polys; p; p = p->next) writepoly(f, p, false);
+  std::fprintf(f, "  }\n");
+}
+
+// The lights go into cursector; when that is not a sector of the world being
+// written, into the world's last sector, so that they are not lost.
+const Sector *lightsector(const World *world) {
+  for (const Sector *s = world->sectors; s; s = s->next)
+    if (s == model.cursector) return s;
+  return world->sectorstail;
+}
+
+}  // namespace
+
+void writeworld(const char *filename, const Point &camera) {
+  Output out(filename);
+  FILE *f = out.file;
+  std::fprintf(f, "viewpoint %d,%d,%d\n\n", camera.x, camera.y, camera.z);
+  const World *world = model.curworld;
+  std::fprintf(f, "world %c%s%c\n{\n", Q, world ? world->name : "world", Q);
+  if (world) {
+    const Sector *withlights = lightsector(world);
+    Placements placements;
+    for (const Sector *s = world->sectors; s; s = s->next)
+      writesector(f, s, s == withlights, placements);
+    for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
+  }
+  std::fprintf(f, "}\n");
+  out.finish();
+}

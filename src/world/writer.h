@@ -1,0 +1,29 @@
+// The world file writer: saves the current world in the world language, so
+// that a later run loads it again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/world.h"
+
+constexpr int MAXWRITEVERTICES = 500;  // distinct corner positions of one block
+
+struct Writer {
+  std::array<Point, MAXWRITEVERTICES> writevertices{};
+  int32_t vertexcount = 0;
+};
+extern Writer writer;
+
+void resetwriter();
+
+// The index of the first entry of writevertices at the point's position,
+// appending the position when there is none. A block with more positions than
+// the table holds ends the run (the file is not written).
+int vertexindex(const Point &point);
+
+// Writes curworld (its sectors, the lights, the object definitions and the
+// placements) with camera as the viewpoint. The file is written under a
+// temporary name in the same folder and renamed when complete; a file that
+// cannot be written ends the run with a message naming it.
+void writeworld(const char *filename, const Point &camera);
