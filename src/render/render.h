@@ -10,10 +10,14 @@ struct RenderState {
   Sector *viewsector = nullptr;  // the sector holding the viewpoint, found each frame
   Poly *aimpoly = nullptr;       // the poly the line of sight hits
   int32_t passcount = 0;
-  int32_t mirrorparity = 0;
+  int32_t mirrorparity = 0;     // flips the orientation test inside a mirror
+  bool readouts = true;          // the sector name and marker-square size on screen
 };
+
+constexpr int MAXPASSES = 15;  // sector passes per frame
 extern RenderState render;
 
+// Clears the renderer's state, the drawing window and the reflection state.
 void resetrender();
 
 Matrix viewmatrix(const Point &position, int pitch, int yaw, int roll);

@@ -1,0 +1,220 @@
+#include "render/draw.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "core/settings.h"
+#include "core/statusexit.h"
+#include "render/render.h"
+#include "render/window.h"
+#include "video/pcx.h"
+#include "video/video.h"
+
+DrawingWindow drawing;
+DrawState drawstate;
+
+void openfullwindow() {
+  drawing.windowtop = 0;
+  drawing.windowbottom = static_cast<int32_t>(view.frameheight) - 1;
+  for (uint32_t r = 0; r < view.frameheight && r < MAXROWS; r++) {
+    drawing.rowwindow[r][0] = 0;
+    drawing.rowwindow[r][1] = static_cast<int32_t>(view.framewidth) - 1;
+  }
+}
+
+// Nearest integer, ties to even; values beyond 32 bits saturate.
+int32_t roundint(float x) {
+  if (!(x < 2147483648.0f)) return INT32_MAX;
+  if (x < -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(std::lrintf(x));
+}
+
+int32_t tofixed(float x) { return roundint(x * 65536.0f); }
+
+namespace {
+
+constexpr double NEARZ = 50;
+
+int clipnear(const Poly *poly, ClipVertex *out) {
+  int n = 0;
+  const int count = poly->count;
+  for (int i = 0; i < count; i++) {
+    const Point &a = *poly->points[i];
+    const Point &b = *poly->points[(i + 1) % count];
+    const bool ain = a.rz > NEARZ, bin = b.rz > NEARZ;
+    if (ain != bin) {
+      const double t = (NEARZ - a.rz) / (b.rz - a.rz);
+      ClipVertex &c = out[n++];
+      c.rx = a.rx + t * (b.rx - a.rx);
+      c.ry = a.ry + t * (b.ry - a.ry);
+      c.rz = NEARZ;
+      c.u = a.u + t * (b.u - a.u);
+      c.v = a.v + t * (b.v - a.v);
+      c.light = static_cast<int8_t>(std::trunc(a.light + t * (b.light - a.light)));
+    }
+    if (bin) {
+      ClipVertex &c = out[n++];
+      c.rx = b.rx, c.ry = b.ry, c.rz = b.rz;
+      c.u = b.u, c.v = b.v;
+      c.light = static_cast<int8_t>(b.light);
+    }
+  }
+  return n;
+}
+
+void project(ClipVertex *v, int n, bool lit, int level) {
+  const float cx = static_cast<float>(view.centrex), cy = static_cast<float>(view.centrey);
+  const float sx = static_cast<float>(view.scalex), sy = static_cast<float>(view.scaley);
+  for (int i = 0; i < n; i++) {
+    const float rx = static_cast<float>(v[i].rx), ry = static_cast<float>(v[i].ry),
+                rz = static_cast<float>(v[i].rz);
+    v[i].sx = roundint(cx + rx * sx / rz);
+    v[i].sy = roundint(cy + ry * sy / rz);
+    if (lit) {
+      v[i].u /= level;
+      v[i].v /= level;
+    }
+  }
+}
+
+bool complete(const Poly *poly) {
+  if (!poly->points || poly->count < 3) return false;
+  for (int i = 0; i < poly->count; i++)
+    if (!poly->points[i]) return false;
+  return true;
+}
+
+bool ismirror(const Poly *poly) {
+  return poly->type == POLY_MIRROR_Y || poly->type == POLY_MIRROR_X ||
+         poly->type == POLY_MIRROR_Z;
+}
+
+// Orders each row's two sides and tells whether enough rows reach into the
+// window for the poly to be drawn.
+bool rowsvisible(int top, int bottom) {
+  EdgeSet &l = drawstate.left, &r = drawstate.right;
+  int outleft = 0, outright = 0;
+  for (int row = top; row <= bottom; row++) {
+    if (r.x[row] < l.x[row]) {
+      std::swap(l.x[row], r.x[row]);
+      std::swap(l.uz[row], r.uz[row]);
+      std::swap(l.vz[row], r.vz[row]);
+      std::swap(l.wz[row], r.wz[row]);
+      std::swap(l.light[row], r.light[row]);
+    }
+    if (r.x[row] < drawing.rowwindow[row][0]) outleft++;
+    if (l.x[row] > drawing.rowwindow[row][1]) outright++;
+  }
+  const int n = bottom - top - 1;
+  return outleft < n && outright < n;
+}
+
+}  // namespace
+
+int detaillevel(const Poly *poly) {
+  int32_t acc = 0;
+  for (int i = 0; i < poly->count; i++)
+    acc = static_cast<int32_t>(std::trunc(poly->points[i]->rz + acc));
+  const int32_t avg = acc / poly->count;
+  int level = 1;
+  if (avg > 3000) level = 2;
+  if (avg > 6000) level = 4;
+  if (avg > 9000) level = 8;
+  return level;
+}
+
+void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set) {
+  int32_t dy = b.sy - a.sy;
+  if (dy == 0) dy = 1;
+  const float fdy = static_cast<float>(dy);
+  const float wa = 1.0f / static_cast<float>(a.rz), wb = 1.0f / static_cast<float>(b.rz);
+  const float ua = static_cast<float>(a.u) * wa, va = static_cast<float>(a.v) * wa;
+  const float ub = static_cast<float>(b.u) * wb, vb = static_cast<float>(b.v) * wb;
+  const float dx = static_cast<float>(b.sx - a.sx) / fdy;
+  const float dw = (wb - wa) / fdy, du = (ub - ua) / fdy, dv = (vb - va) / fdy;
+  const int32_t dl = static_cast<int32_t>((int64_t(b.light) - a.light) * 65536 / dy);
+
+  float x = static_cast<float>(a.sx), w = wa, u = ua, v = va;
+  int32_t light = int32_t(a.light) * 65536;
+  const int last = std::min(b.sy, drawing.windowbottom);
+  int first = a.sy;
+  if (a.sy < drawing.windowtop) {
+    const int skip = drawing.windowtop - a.sy;
+    x += dx * skip;
+    w += dw * skip;
+    u += du * skip;
+    v += dv * skip;
+    light += dl * skip;
+    first = drawing.windowtop;
+  }
+  for (int row = first; row <= last; row++) {
+    set.x[row] = x;
+    set.uz[row] = u;
+    set.vz[row] = v;
+    set.wz[row] = w;
+    set.light[row] = light >> 16;
+    x += dx;
+    w += dw;
+    u += du;
+    v += dv;
+    light += dl;
+  }
+}
+
+void drawpoly(Poly *poly) {
+  if (!complete(poly)) return;
+  if (poly->count > MAXDRAWCORNERS)
+    statusexit("(drawpoly) poly %s has %d corners; at most %d can be drawn", poly->name,
+               poly->count, MAXDRAWCORNERS);
+  if (poly->texture < 0 || poly->texture >= TEXTURECOUNT)
+    statusexit("(drawpoly) poly %s uses texture %d; the texture sheet holds 0 to %d",
+               poly->name, poly->texture, TEXTURECOUNT - 1);
+  drawstate.texture = pictures.texturesheet + poly->texture * TEXTURESIZE;
+
+  if (settings.editor) {
+    const uint8_t light = poly == render.aimpoly ? 32 : 63;
+    for (int i = 0; i < poly->count; i++) poly->points[i]->light = light;
+  }
+  const int level = detaillevel(poly);
+  const bool lit = poly->lightmap != nullptr;
+
+  ClipVertex *v = drawstate.clipped;
+  const int n = clipnear(poly, v);
+  if (n < 3) return;
+  project(v, n, lit, level);
+
+  int top = 0, bottom = 0;
+  for (int i = 1; i < n; i++) {
+    if (v[i].sy < v[top].sy) top = i;
+    if (v[i].sy > v[bottom].sy) bottom = i;
+  }
+  const int topy = v[top].sy, bottomy = v[bottom].sy;
+  if (topy == bottomy || drawing.windowtop >= bottomy || topy >= drawing.windowbottom) return;
+
+  for (int i = top; i != bottom;) {
+    const int j = i == 0 ? n - 1 : i - 1;
+    edgesetup(v[i], v[j], drawstate.left);
+    i = j;
+  }
+  for (int i = top; i != bottom;) {
+    const int j = i == n - 1 ? 0 : i + 1;
+    edgesetup(v[i], v[j], drawstate.right);
+    i = j;
+  }
+
+  const int first = std::max(topy, drawing.windowtop);
+  const int last = std::min(bottomy, drawing.windowbottom);
+  if (!rowsvisible(first, last)) return;
+  if (ismirror(poly)) return;
+
+  if (!lit) {
+    spanshade(first, last);
+    return;
+  }
+  buildsurface(poly, level);
+  if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
+    spanblend(poly, first, last);
+  else
+    spansurface(poly, first, last);
+}

@@ -1,0 +1,147 @@
+#include "render/portal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/statusexit.h"
+#include "render/render.h"
+#include "render/window.h"
+#include "video/video.h"
+
+PortalState portals;
+
+namespace {
+
+constexpr double NEARZ = 10;
+
+int clipnear(const Poly *poly, PortalVertex *out) {
+  int n = 0;
+  const int count = poly->count;
+  for (int i = 0; i < count; i++) {
+    const Point &a = *poly->points[i];
+    const Point &b = *poly->points[(i + 1) % count];
+    const bool ain = a.rz > NEARZ, bin = b.rz > NEARZ;
+    if (ain != bin) {
+      const double t = (NEARZ - a.rz) / (b.rz - a.rz);
+      PortalVertex &c = out[n++];
+      c.rx = a.rx + t * (b.rx - a.rx);
+      c.ry = a.ry + t * (b.ry - a.ry);
+      c.rz = NEARZ;
+    }
+    if (bin) {
+      PortalVertex &c = out[n++];
+      c.rx = b.rx, c.ry = b.ry, c.rz = b.rz;
+    }
+  }
+  return n;
+}
+
+// Integer projection; the products are taken in 64 bits so a far corner
+// cannot overflow them.
+void project(PortalVertex *v, int n) {
+  for (int i = 0; i < n; i++) {
+    const int64_t x = static_cast<int64_t>(std::trunc(v[i].rx));
+    const int64_t y = static_cast<int64_t>(std::trunc(v[i].ry));
+    const int64_t z = static_cast<int64_t>(std::trunc(v[i].rz));
+    v[i].sx = static_cast<int32_t>(x * view.scalex / z + view.centrex);
+    v[i].sy = static_cast<int32_t>(view.scaley * y / z + view.centrey);
+  }
+}
+
+bool complete(const Poly *poly) {
+  if (!poly->points || poly->count < 3) return false;
+  for (int i = 0; i < poly->count; i++)
+    if (!poly->points[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int facing(int x0, int y0, int x1, int y1, int x2, int y2) {
+  return int64_t(x0 - x1) * (y2 - y1) - int64_t(y0 - y1) * (x2 - x1) > 0 ? 1 : 0;
+}
+
+void scanedge(const PortalVertex &a, const PortalVertex &b, int side) {
+  int32_t dy = b.sy - a.sy;
+  if (dy == 0) dy = 1;
+  const double slope = double(b.sx - a.sx) / dy;
+  double x = a.sx;
+  const int last = std::min(b.sy, drawing.windowbottom);
+  int first = a.sy;
+  if (a.sy < drawing.windowtop) {
+    x += slope * (drawing.windowtop - a.sy);
+    first = drawing.windowtop;
+  }
+  for (int row = first; row <= last; row++) {
+    portals.portalrows[row][side] = static_cast<int32_t>(std::trunc(x));
+    x += slope;
+  }
+}
+
+int portalwindow(const Poly *poly) {
+  if (!complete(poly)) return 0;
+  if (poly->count > MAXPORTALCORNERS)
+    statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
+               poly->count, MAXPORTALCORNERS);
+  PortalVertex *v = portals.clipped;
+  const int n = clipnear(poly, v);
+  if (n < 3) return 0;
+  project(v, n);
+
+  const int f = facing(v[0].sx / 8, v[0].sy / 8, v[1].sx / 8, v[1].sy / 8, v[2].sx / 8,
+                       v[2].sy / 8);
+  if (render.mirrorparity == 0 ? f == 1 : f == 0) return 0;
+
+  int top = 0, bottom = 0;
+  int32_t minx = v[0].sx, maxx = v[0].sx;
+  for (int i = 1; i < n; i++) {
+    if (v[i].sy < v[top].sy) top = i;
+    if (v[i].sy > v[bottom].sy) bottom = i;
+    minx = std::min(minx, v[i].sx);
+    maxx = std::max(maxx, v[i].sx);
+  }
+  const int32_t topy = v[top].sy, bottomy = v[bottom].sy;
+  if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
+      drawing.windowtop >= bottomy || topy >= drawing.windowbottom)
+    return 0;
+
+  for (int i = top; i != bottom;) {
+    const int j = i == 0 ? n - 1 : i - 1;
+    scanedge(v[i], v[j], 0);
+    i = j;
+  }
+  for (int i = top; i != bottom;) {
+    const int j = i == n - 1 ? 0 : i + 1;
+    scanedge(v[i], v[j], 1);
+    i = j;
+  }
+
+  const int first = std::max(topy, drawing.windowtop);
+  const int last = std::min(bottomy, drawing.windowbottom);
+  int outleft = 0, outright = 0;
+  for (int row = first; row <= last; row++) {
+    int32_t *cols = portals.portalrows[row];
+    const int32_t wl = drawing.rowwindow[row][0], wr = drawing.rowwindow[row][1];
+    int32_t left = std::min(cols[0], cols[1]), right = std::max(cols[0], cols[1]);
+    left = std::max(left, wl);
+    right = std::min(right, wr);
+    if (right < wl) {
+      left = right = 1;
+      outleft++;
+    }
+    if (left > wr) {
+      left = right = 1;
+      outright++;
+    }
+    cols[0] = left;
+    cols[1] = right;
+  }
+  const int rows = last - first - 1;
+  if (outleft < rows && outright < rows) {
+    drawing.windowtop = first;
+    drawing.windowbottom = last;
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Portal outlines on the screen: the window a portal or mirror leaves open.
+#pragma once
+
+#include <cstdint>
+
+#include "core/world.h"
+#include "video/video.h"
+
+// The loader's corner limit; the clip storage holds any poly up to it.
+constexpr int MAXPORTALCORNERS = 40;
+constexpr int MAXPORTALVERTICES = 2 * MAXPORTALCORNERS + 2;
+
+struct PortalVertex {
+  double rx = 0, ry = 0, rz = 0;
+  int32_t sx = 0, sy = 0;
+};
+
+struct PortalState {
+  int32_t portalrows[MAXROWS][2] = {};
+  PortalVertex clipped[MAXPORTALVERTICES];
+};
+extern PortalState portals;
+
+int facing(int x0, int y0, int x1, int y1, int x2, int y2);
+void scanedge(const PortalVertex &upper, const PortalVertex &lower, int side);
+// 1 when the outline of the camera-space poly leaves a usable window: the new
+// row range is then in windowtop, windowbottom and the columns in portalrows.
+int portalwindow(const Poly *poly);
