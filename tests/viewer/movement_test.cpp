@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "script/script.h"
+#include "support/expectexit.h"
+#include "support/tempdir.h"
+#include "video/video.h"
+#include "worldbuilder.h"
+
+using namespace testworld;
+
+namespace {
+
+struct MovementTest : testing::Test {
+  void SetUp() override {
+    fresh();
+    platform::headless::reset();
+    settings.mousepresent = 0;
+  }
+  void TearDown() override {
+    platform::headless::reset();
+    resetmodel();
+  }
+};
+
+void hold(std::initializer_list<int> keys) {
+  for (int k : keys) platform::headless::setkey(k, true);
+}
+
+struct TurnCase {
+  const char *rule;
+  std::vector<int> keys;
+  int yaw, pitch;  // before
+  int expectedyaw, expectedpitch;
+};
+
+TEST_F(MovementTest, KeysTurnBySpeedOverThreeAndAnglesWrapOnce) {
+  const TurnCase cases[] = {
+      {"right turns 33 at speed 100", {KEY_RIGHT}, 0, 0, 33, 0},
+      {"Alt slows the turn to 3", {KEY_RIGHT, KEY_ALT}, 0, 0, 3, 0},
+      {"Shift speeds it to 66", {KEY_RIGHT, KEY_LSHIFT}, 0, 0, 66, 0},
+      {"Shift wins over Alt", {KEY_RIGHT, KEY_ALT, KEY_LSHIFT}, 0, 0, 66, 0},
+      {"left from 10 wraps to 2025", {KEY_LEFT}, 10, 0, 2025, 0},
+      {"right from 2040 wraps to 25", {KEY_RIGHT}, 2040, 0, 25, 0},
+      {"left and right together cancel", {KEY_LEFT, KEY_RIGHT}, 100, 0, 100, 0},
+      {"A pitches up by 33", {KEY_A}, 0, 0, 0, 33},
+      {"Z pitches down, wrapping", {KEY_Z}, 0, 0, 0, 2015},
+      {"Z with Alt", {KEY_Z, KEY_ALT}, 0, 500, 0, 497},
+  };
+  for (const TurnCase &c : cases) {
+    platform::headless::reset();
+    for (int k : c.keys) platform::headless::setkey(k, true);
+    model.yaw = static_cast<int16_t>(c.yaw);
+    model.pitch = static_cast<int16_t>(c.pitch);
+    movement();
+    EXPECT_EQ(model.yaw, c.expectedyaw) << c.rule;
+    EXPECT_EQ(model.pitch, c.expectedpitch) << c.rule;
+  }
+}
+
+struct MoveCase {
+  const char *rule;
+  std::vector<int> keys;
+  int buttons;
+  int yaw, pitch;
+  int move;
+  Point expected;  // from the viewpoint (0, 0, 0)
+};
+
+TEST_F(MovementTest, TheViewerMovesAlongTheViewDirection) {
+  const MoveCase cases[] = {
+      {"Up straight ahead moves along +z by the speed", {KEY_UP}, 0, 0, 0, 100, at(0, 0, 100)},
+      {"Up at a quarter turn moves 99 along +x (3.1415, truncated)", {KEY_UP}, 0, 512, 0, 100,
+       at(99, 0, 0)},
+      {"Down moves back", {KEY_DOWN}, 0, 0, 0, -100, at(0, 0, -100)},
+      {"Up and Down together stand still", {KEY_UP, KEY_DOWN}, 0, 0, 0, 0, at(0, 0, 0)},
+      {"Shift moves 200", {KEY_UP, KEY_LSHIFT}, 0, 0, 0, 200, at(0, 0, 200)},
+      {"Alt moves 10", {KEY_UP, KEY_ALT}, 0, 0, 0, 10, at(0, 0, 10)},
+      {"looking up and walking climbs (y grows downwards)", {KEY_UP}, 0, 0, 256, 100,
+       at(0, -70, 70)},
+      {"left button walks forward 100", {}, 1, 0, 0, 100, at(0, 0, 100)},
+      {"right button walks back 100", {}, 2, 0, 0, -100, at(0, 0, -100)},
+      {"both buttons stand still", {}, 3, 0, 0, 0, at(0, 0, 0)},
+      {"Up replaces the mouse's value", {KEY_UP}, 2, 0, 0, 100, at(0, 0, 100)},
+      {"Down after the left button", {KEY_DOWN}, 1, 0, 0, 0, at(0, 0, 0)},
+  };
+  for (const MoveCase &c : cases) {
+    platform::headless::reset();
+    settings.mousepresent = 1;
+    platform::headless::setmouse(0, 0, c.buttons);
+    for (int k : c.keys) platform::headless::setkey(k, true);
+    model.yaw = static_cast<int16_t>(c.yaw);
+    model.pitch = static_cast<int16_t>(c.pitch);
+    model.viewpoint = at(0, 0, 0);
+    movement();
+    EXPECT_EQ(viewer.move, c.move) << c.rule;
+    EXPECT_EQ(model.viewpoint.x, c.expected.x) << c.rule;
+    EXPECT_EQ(model.viewpoint.y, c.expected.y) << c.rule;
+    EXPECT_EQ(model.viewpoint.z, c.expected.z) << c.rule;
+  }
+}
+
+TEST_F(MovementTest, TheMouseTurnsOneAngleUnitPerMickey) {
+  struct {
+    const char *rule;
+    int mx, my;
+    int expectedyaw, expectedpitch;
+  } const cases[] = {
+      {"right and down", 10, 10, 10, 2038},
+      {"left and up", -10, -10, 2038, 10},
+      {"a whole turn less one", 2047, 0, 2047, 0},
+  };
+  for (const auto &c : cases) {
+    model.yaw = model.pitch = 0;
+    settings.mousepresent = 1;
+    platform::headless::setmickeys(c.mx, c.my);
+    movement();
+    EXPECT_EQ(model.yaw, c.expectedyaw) << c.rule;
+    EXPECT_EQ(model.pitch, c.expectedpitch) << c.rule;
+  }
+}
+
+TEST_F(MovementTest, WithoutAMouseTheMouseIsNotRead) {
+  settings.mousepresent = 0;
+  platform::headless::setmouse(7, 9, 1);
+  platform::headless::setmickeys(100, 0);
+  movement();
+  EXPECT_EQ(viewer.move, 0);
+  EXPECT_EQ(model.yaw, 0);
+  EXPECT_EQ(mouseinput.mousex, 0);
+}
+
+TEST_F(MovementTest, ReadMouseKeepsThePreviousPositionAndSplitsTheButtons) {
+  platform::headless::setmouse(10, 20, 0);
+  readmouse();
+  platform::headless::setmouse(30, 40, 2);
+  platform::headless::setmickeys(-3, 4);
+  readmouse();
+  EXPECT_EQ(mouseinput.lastmousex, 10);
+  EXPECT_EQ(mouseinput.lastmousey, 20);
+  EXPECT_EQ(mouseinput.mousex, 30);
+  EXPECT_EQ(mouseinput.mousey, 40);
+  EXPECT_EQ(mouseinput.mickeyx, -3);
+  EXPECT_EQ(mouseinput.mickeyy, 4);
+  EXPECT_EQ(mouseinput.leftbutton, 0);
+  EXPECT_EQ(mouseinput.rightbutton, 1);
+}
+
+TEST_F(MovementTest, ATurnOfAWholeCircleInOneFrameEndsTheRun) {
+  struct {
+    const char *rule;
+    int mx, my;
+  } const cases[] = {
+      {"yaw 2048 wraps once to 0... but 2100 stays out", 4200, 0},
+      {"a pitch change of -2100", 0, 2100},
+      {"yaw far below zero", -3000, 0},
+  };
+  for (const auto &c : cases) {
+    model.yaw = model.pitch = 0;
+    settings.mousepresent = 1;
+    platform::headless::setmickeys(c.mx, c.my);
+    EXPECT_EQ(exitmessage([] { movement(); }), "ANGLE DISCRUPTENCY") << c.rule;
+  }
+}
+
+TEST_F(MovementTest, MovementCollidesInTheSectorTheRendererFound) {
+  Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 1000);
+  facingminusz(room, "wall", 1, 1000);
+  model.viewpoint = collision.lastviewpoint = at(0, 0, 750);
+  hold({KEY_UP});
+  movement();
+  EXPECT_EQ(model.viewpoint.z, 850) << "no sector found yet: no collision";
+  render.viewsector = room;
+  collision.lastviewpoint = model.viewpoint;
+  movement();
+  EXPECT_EQ(model.viewpoint.z, 800);
+}
+
+// The viewer loop against the headless back end: a world of one sector whose
+// one poly is never drawn, frames played through the present hook.
+struct ViewerLoopTest : MovementTest {
+  TempDir folder;
+  std::filesystem::path previous;
+
+  void SetUp() override {
+    MovementTest::SetUp();
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    platform::init(platform::Backend::Headless);
+    setvideomode();
+    Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
+    facingminusz(room, "room", 0, 4000);
+    setportals();
+    model.viewpoint = at(0, 0, 0);
+  }
+  void TearDown() override {
+    freevideo();
+    platform::shutdown();
+    std::filesystem::current_path(previous);
+    MovementTest::TearDown();
+  }
+};
+
+TEST_F(ViewerLoopTest, FiveFramesInNinetyOneTicksShow500) {
+  std::vector<int> shown;
+  platform::headless::onpresent([&](int frame) {
+    shown.push_back(viewer.displayed);
+    if (frame == 5) platform::headless::advanceticks(91);
+    if (frame == 10) platform::headless::advanceticks(182);
+    if (frame == 11) platform::headless::setkey(KEY_ESC, true);
+  });
+  viewerloop();
+  const std::vector<int> expected = {0, 0, 0, 0, 0, 500, 500, 500, 500, 500, 250};
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
+  platform::headless::onpresent([&](int frame) {
+    if (frame == 5) platform::headless::advanceticks(91);
+    if (frame == 6) platform::headless::setkey(KEY_ESC, true);
+  });
+  viewerloop();
+  BITMAP *expected = create_bitmap(view.framewidth, view.frameheight);
+  clear(expected);
+  BITMAP *saved = video.framebitmap;
+  video.framebitmap = expected;
+  video.frame = expected->line[0];
+  printtext(0, 0, 250, "%d", 500);
+  video.framebitmap = saved;
+  video.frame = saved->line[0];
+  int differing = 0;
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 40; x++)
+      if (getpixel(saved, x, y) != getpixel(expected, x, y)) differing++;
+  destroy_bitmap(expected);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ViewerLoopTest, EscapeEndsTheLoopAfterTheFrameItWasPressedIn) {
+  platform::headless::onpresent([](int frame) {
+    if (frame == 3) platform::headless::setkey(KEY_ESC, true);
+  });
+  viewerloop();
+  EXPECT_EQ(platform::headless::presentcount(), 3);
+
+  platform::headless::setkey(KEY_ESC, true);
+  viewerloop();
+  EXPECT_EQ(platform::headless::presentcount(), 3) << "Escape already down: no frame";
+}
+
+TEST_F(ViewerLoopTest, TheLastLightFollowsTheViewerAndPulses) {
+  model.lightcount = 2;
+  model.lights[0] = Light{7, 8, 9, 1000, 23, 43, 43, 43};
+  settings.lightintensity = 40;
+  settings.lightr = 300;  // only the low eight bits are kept
+  settings.lightg = 20;
+  settings.lightb = 30;
+  model.yaw = 512;
+  model.viewpoint = at(100, -400, 200);
+  std::vector<int> distances;
+  platform::headless::onpresent([&](int frame) {
+    distances.push_back(model.lights[1].distance);
+    if (frame == 41) platform::headless::setkey(KEY_ESC, true);
+  });
+  viewerloop();
+  const Light &moving = model.lights[1];
+  EXPECT_EQ(moving.x, 100 + 999);  // sin at a quarter turn of 3.1415 is just below 1
+  EXPECT_EQ(moving.y, -400);
+  EXPECT_EQ(moving.z, 200);
+  EXPECT_EQ(moving.intensity, 40);
+  EXPECT_EQ(moving.r, 44);
+  EXPECT_EQ(moving.g, 20);
+  EXPECT_EQ(moving.b, 30);
+  EXPECT_EQ(model.lights[0].x, 7) << "only the last light moves";
+  EXPECT_EQ(model.lights[0].distance, 1000);
+  ASSERT_EQ(distances.size(), 41u);
+  EXPECT_EQ(distances[0], 1450);
+  EXPECT_EQ(distances[19], 500);
+  EXPECT_EQ(distances[20], 550);
+  EXPECT_EQ(distances[39], 1500);
+  EXPECT_EQ(distances[40], 1450);
+}
+
+TEST_F(ViewerLoopTest, AWorldWithoutLightsHasNoLightToMove) {
+  platform::headless::onpresent([](int frame) {
+    if (frame == 2) platform::headless::setkey(KEY_ESC, true);
+  });
+  viewerloop();
+  EXPECT_EQ(model.lightcount, 0);
+  EXPECT_EQ(model.lights[0].distance, 0);
+}
+
+TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
+  platform::headless::onpresent([](int frame) {
+    if (frame == 1) platform::headless::setkey(KEY_P, true);
+    if (frame == 2) {
+      platform::headless::setkey(KEY_P, false);
+      platform::headless::setkey(KEY_ESC, true);
+    }
+  });
+  viewerloop();
+  EXPECT_EQ(settings.shotnumber, 16);
+  EXPECT_EQ(platform::headless::delayedms(), 200);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("7-15-15.pcx")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("t7-15-15.pcx")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-16.pcx")));
+}
+
+TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {
+  PutObject *placed = makeputobject("thing", "none", 0, 0, 0);
+  Script script;
+  script.object = placed;
+  scripts.list = scripts.tail = &script;
+  placed->activated = 1;
+  platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+  viewerloop();
+  scripts.list = scripts.tail = nullptr;
+  EXPECT_EQ(placed->activated, 0);
+}
+
+}  // namespace
