@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/statusexit.h"
+#include "render/harness.h"
+#include "render/portal.h"
+
+using namespace rendertest;
+
+namespace {
+
+// Rooms 2000 wide and high around the z axis; the camera at the origin looks
+// along +z at the wall z = 1000, whose hole of half-size 300 covers columns
+// 83..237 and rows 49..191 of a 320 x 240 frame.
+const Box ROOM{-1000, -1000, -1000, 1000, 1000, 1000};
+const Box BEYOND{-1000, -1000, 1000, 1000, 1000, 3000};
+constexpr int HOLE = 300;
+
+struct Portals : testing::Test {
+  Frame frame;
+  World *world = nullptr;
+  void SetUp() override {
+    frame.open(320, 240);
+    world = newworld();
+    camera(0, 0, 0);
+  }
+  void TearDown() override { frame.close(); }
+
+  void renderframe() {
+    frame.clearframe();
+    setportals();
+    renderview();
+  }
+  // Pixels of the hole's outline (with a margin) and of the wall around it.
+  bool insidehole(int x, int y, int margin) const {
+    return x >= 83 + margin && x <= 237 - margin && y >= 49 + margin && y <= 191 - margin;
+  }
+  // Every pixel well inside the hole is one of inside, every one well outside
+  // is outside; returns the number of mismatches.
+  int mismatches(int inside, int outside) const {
+    int bad = 0;
+    for (int y = 0; y < 240; y++)
+      for (int x = 0; x < 320; x++) {
+        if (insidehole(x, y, 2)) bad += frame.at(x, y) != inside;
+        else if (!insidehole(x, y, -2)) bad += frame.at(x, y) != outside;
+      }
+    return bad;
+  }
+};
+
+TEST_F(Portals, APortalShowsTheSectorBehindOnlyInsideItsOutline) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), true, false);
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_PORTAL, "beyond", 0, ROOM.centre());
+  Sector *beyond = newsector(world, "beyond");
+  bounds(beyond, BEYOND);
+  walls(beyond, BEYOND, flattexture(2));
+  renderframe();
+  EXPECT_EQ(render.viewsector, room);
+  EXPECT_EQ(render.passcount, 2);
+  EXPECT_EQ(mismatches(flat(2), flat(1)), 0);
+}
+
+TEST_F(Portals, ALitSeeThroughPortalBlendsOverTheSectorBehind) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), true, false);
+  Poly *p = holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_SEETHROUGH_PORTAL, "beyond",
+                      flattexture(3), ROOM.centre());
+  givelightmap(p, 64);
+  Sector *beyond = newsector(world, "beyond");
+  bounds(beyond, BEYOND);
+  walls(beyond, BEYOND, flattexture(2));
+  renderframe();
+  EXPECT_EQ(mismatches(mixof(flat(3), flat(2)), flat(1)), 0);
+}
+
+TEST_F(Portals, APortalSeenFromBehindOrOutOfViewOpensNoPass) {
+  struct Case {
+    const char *rule;
+    int yaw;
+  } cases[] = {
+      {"turned half round, the portal is behind the camera", 1024},
+      {"turned a quarter, the portal is off to the side", 512},
+  };
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), true, false);
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_PORTAL, "beyond", 0, ROOM.centre());
+  Sector *beyond = newsector(world, "beyond");
+  bounds(beyond, BEYOND);
+  walls(beyond, BEYOND, flattexture(2));
+  for (const Case &c : cases) {
+    camera(0, 0, 0, c.yaw);
+    renderframe();
+    EXPECT_EQ(render.passcount, 1) << c.rule;
+  }
+}
+
+TEST_F(Portals, AMirrorShowsTheReflectedSectorOnlyInsideItsOutline) {
+  // The wall behind the camera has its own texture; the mirror ahead shows it.
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), false, false);
+  face(room, "back", 1, flattexture(4), at(-1000, -1000, -1000), at(1000, -1000, -1000),
+       at(1000, 1000, -1000), at(-1000, 1000, -1000), ROOM.centre());
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_MIRROR_Z, "mirror", 0, ROOM.centre());
+  renderframe();
+  EXPECT_EQ(render.passcount, 2);
+  EXPECT_EQ(mismatches(flat(4), flat(1)), 0);
+  EXPECT_EQ(render.mirrorparity, 0);
+  EXPECT_FALSE(reflection.reflecting);
+}
+
+TEST_F(Portals, AMirrorSeenInAMirrorIsNeitherReflectedAgainNorDrawn) {
+  // The back wall holds a second mirror; seen in the first one its outline
+  // shows what lies behind it unreflected: nothing, the cleared frame.
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), false, false);
+  holedwall(room, ROOM, -1000, 600, flattexture(4), POLY_MIRROR_Z, "back mirror", 0,
+            ROOM.centre());
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_MIRROR_Z, "mirror", 0, ROOM.centre());
+  renderframe();
+  EXPECT_EQ(render.passcount, 2);
+  // The back mirror's hole (600 at z = 3000 through the mirror) seen from the
+  // camera covers +-51 columns and +-47 rows around the centre.
+  EXPECT_EQ(frame.at(160, 120), 0);
+  EXPECT_EQ(frame.at(160 + 40, 120), 0);
+  EXPECT_EQ(frame.at(160 + 60, 120), flat(4));
+  EXPECT_EQ(frame.at(40, 120), flat(1));
+}
+
+TEST_F(Portals, AMirrorReflectingXShowsTheOppositeSideWall) {
+  // The right wall x = 1000 has a hole around the x axis holding the mirror;
+  // the camera is turned a quarter to the right, the left wall has its own
+  // texture.
+  Sector *s = newsector(world, "room");
+  bounds(s, ROOM);
+  const Point in = ROOM.centre();
+  auto piece = [&](int ya, int za, int yb, int zb, int type, int texture) {
+    face(s, "wall", type, texture, at(1000, ya, za), at(1000, ya, zb), at(1000, yb, zb),
+         at(1000, yb, za), in);
+  };
+  piece(-1000, -1000, -300, 1000, 1, flattexture(1));
+  piece(300, -1000, 1000, 1000, 1, flattexture(1));
+  piece(-300, -1000, 300, -300, 1, flattexture(1));
+  piece(-300, 300, 300, 1000, 1, flattexture(1));
+  piece(-300, -300, 300, 300, POLY_MIRROR_X, 0);
+  face(s, "left", 1, flattexture(5), at(-1000, -1000, -1000), at(-1000, -1000, 1000),
+       at(-1000, 1000, 1000), at(-1000, 1000, -1000), in);
+  camera(0, 0, 0, 512);
+  renderframe();
+  EXPECT_EQ(render.passcount, 2);
+  EXPECT_EQ(frame.at(160, 120), flat(5));
+  EXPECT_EQ(frame.at(20, 120), flat(1));
+}
+
+// A corridor of sectors one behind the other, each with a portal to the next.
+void corridor(World *world, int sectors) {
+  for (int k = 0; k < sectors; k++) {
+    const std::string name = "s" + std::to_string(k), next = "s" + std::to_string(k + 1);
+    Sector *s = newsector(world, name.c_str());
+    const Box b{-300, -300, k * 1000 - 1000, 300, 300, k * 1000};
+    bounds(s, b);
+    walls(s, b, flattexture(k % 5), false, false);
+    if (k + 1 < sectors)
+      face(s, next.c_str(), POLY_PORTAL, 0, at(-300, -300, b.z1), at(300, -300, b.z1),
+           at(300, 300, b.z1), at(-300, 300, b.z1), b.centre());
+    else
+      face(s, "end", 1, flattexture(9), at(-300, -300, b.z1), at(300, -300, b.z1),
+           at(300, 300, b.z1), at(-300, 300, b.z1), b.centre());
+  }
+}
+
+TEST_F(Portals, FifteenSectorPassesDrawAndTheSixteenthEndsTheRun) {
+  camera(0, 0, -900);
+  corridor(world, 15);
+  renderframe();
+  EXPECT_EQ(render.passcount, 15);
+  EXPECT_EQ(frame.at(160, 120), flat(9));
+
+  frame.close();
+  frame.open(320, 240);
+  world = newworld();
+  camera(0, 0, -900);
+  corridor(world, 16);
+  try {
+    renderframe();
+    FAIL() << "no exit";
+  } catch (const StatusExit &e) {
+    EXPECT_EQ(e.message, "portal count went over threshold");
+  }
+}
+
+TEST_F(Portals, AViewpointOutsideEverySectorDrawsNothing) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1));
+  camera(0, 0, 5000);
+  renderframe();
+  EXPECT_EQ(render.viewsector, nullptr);
+  EXPECT_EQ(render.passcount, 0);
+  EXPECT_EQ(frame.at(160, 120), 0);
+}
+
+TEST_F(Portals, AMarkerSquareIsDrawnAtItsFirstPointWithoutDepthTest) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  face(room, "marker", POLY_MARKER_SQUARE, 0, at(0, 0, 1000), at(10, 0, 1000), at(10, 10, 1000),
+       at(0, 10, 1000), ROOM.centre());
+  renderframe();
+  // size 27000 / 1000 = 27, half 13: rows 107..132, columns 147..173.
+  int count = 0, left = 999, right = -1, top = 999, bottom = -1;
+  for (int y = 0; y < 240; y++)
+    for (int x = 0; x < 320; x++)
+      if (frame.at(x, y) == 250) {
+        count++;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(left, 147);
+  EXPECT_EQ(right, 173);
+  EXPECT_EQ(top, 107);
+  EXPECT_EQ(bottom, 132);
+  EXPECT_EQ(count, 27 * 26);
+}
+
+TEST_F(Portals, AnObjectMarkerDrawsThePlacedObjectsPolys) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  face(room, "thing", POLY_OBJECT_MARKER, 0, at(0, 0, 900), at(1, 0, 900), at(1, 1, 900),
+       at(0, 1, 900), ROOM.centre());
+  Object *o = startobject("cube");
+  addobject(o);
+  // One square facing the camera in the object's own coordinates.
+  Poly *q = createpoly4("side", at(-200, -200, 0), at(200, -200, 0), at(200, 200, 0),
+                        at(-200, 200, 0), 1, flattexture(6));
+  addobjectpoly(o, q);
+  makeputobject("thing", "cube", 0, 0, 800);
+  renderframe();
+  EXPECT_EQ(frame.at(160, 120), flat(6));
+  EXPECT_EQ(frame.at(20, 120), 0);
+}
+
+TEST_F(Portals, AnObjectMarkerNamingNoPlacedObjectEndsTheRun) {
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  face(room, "nobody", POLY_OBJECT_MARKER, 0, at(0, 0, 900), at(1, 0, 900), at(1, 1, 900),
+       at(0, 1, 900), ROOM.centre());
+  makeputobject("thing", "cube", 0, 0, 800);
+  addobject(startobject("cube"));
+  try {
+    renderframe();
+    FAIL() << "no exit";
+  } catch (const StatusExit &e) {
+    EXPECT_EQ(e.message, "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT");
+  }
+}
+
+TEST(Facing, TheOrientationTestIsTheSignOfTheCrossProduct) {
+  struct Case {
+    int x0, y0, x1, y1, x2, y2, expect;
+  } cases[] = {
+      {10, 0, 10, 10, 0, 10, 0},  // clockwise on the screen (y down): a front side
+      {0, 10, 10, 10, 10, 0, 1},
+      {0, 0, 5, 5, 10, 10, 0},    // collinear
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(facing(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2), c.expect);
+}
+
+}  // namespace
