@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -35,8 +36,9 @@ int distance2(const uint8_t *palette, int i, int r, int g, int b) {
 
 }  // namespace
 
-int nearestcolour(int r, int g, int b) {
-  const uint8_t *palette = pictures.programpalette;
+// The plain search: every entry in order, a later one replacing the best only
+// when strictly closer.
+static int plainnearest(const uint8_t *palette, int r, int g, int b) {
   int best = 0;
   int bestdistance = distance2(palette, 0, r, g, b);
   for (int i = 1; i < 256; i++) {
@@ -49,37 +51,71 @@ int nearestcolour(int r, int g, int b) {
   return best;
 }
 
-ColourSearch::ColourSearch(const uint8_t palette[768]) {
-  for (int i = 0; i < 256; i++)
-    sorted[i] = Entry{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], i};
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Entry &a, const Entry &b) { return a.r < b.r; });
+int nearestcolour(int r, int g, int b) { return plainnearest(pictures.programpalette, r, g, b); }
+
+// Least and greatest squared distance from a palette component to the
+// integer targets lo..lo + CELL - 1 of one axis.
+static void axisrange(int p, int lo, int *least, int *greatest) {
+  const int hi = lo + ColourSearch::CELL - 1;
+  const int near = p < lo ? lo - p : p > hi ? p - hi : 0;
+  const int far = std::max(std::abs(p - lo), std::abs(p - hi));
+  *least = near * near;
+  *greatest = far * far;
 }
 
-// Walks outward from the target's red, always taking the side whose red is
-// closer; once the nearer side's red difference alone is beyond the best
-// distance, no unvisited entry can equal or beat it. Equal distances go to the
-// lower palette index, as in the plain search.
+ColourSearch::ColourSearch(const uint8_t source[768]) {
+  std::copy(source, source + 768, palette.begin());
+  // Per axis and cell, each entry's least and greatest squared distance.
+  std::vector<int> least(3 * CELLS * 256), greatest(3 * CELLS * 256);
+  for (int axis = 0; axis < 3; axis++)
+    for (int c = 0; c < CELLS; c++)
+      for (int i = 0; i < 256; i++) {
+        const int k = (axis * CELLS + c) * 256 + i;
+        axisrange(palette[i * 3 + axis], c * CELL, &least[k], &greatest[k]);
+      }
+  candidates.reserve(CELLS * CELLS * CELLS * 8);
+  std::array<int, 256> cellleast{};
+  int cell = 0;
+  for (int cr = 0; cr < CELLS; cr++)
+    for (int cg = 0; cg < CELLS; cg++)
+      for (int cb = 0; cb < CELLS; cb++, cell++) {
+        const int *lr = &least[cr * 256], *lg = &least[(CELLS + cg) * 256],
+                  *lb = &least[(2 * CELLS + cb) * 256];
+        const int *gr = &greatest[cr * 256], *gg = &greatest[(CELLS + cg) * 256],
+                  *gb = &greatest[(2 * CELLS + cb) * 256];
+        int bound = INT_MAX;
+        for (int i = 0; i < 256; i++) {
+          cellleast[i] = lr[i] + lg[i] + lb[i];
+          bound = std::min(bound, gr[i] + gg[i] + gb[i]);
+        }
+        first[cell] = static_cast<uint32_t>(candidates.size());
+        for (int i = 0; i < 256; i++)
+          if (cellleast[i] <= bound) candidates.push_back(static_cast<uint8_t>(i));
+      }
+  first[cell] = static_cast<uint32_t>(candidates.size());
+}
+
 int ColourSearch::nearest(int r, int g, int b) const {
-  const auto start = std::lower_bound(sorted.begin(), sorted.end(), r,
-                                      [](const Entry &e, int red) { return e.r < red; });
-  int hi = static_cast<int>(start - sorted.begin());
-  int lo = hi - 1;
-  int best = INT_MAX, bestindex = 256;
-  for (;;) {
-    const int dhi = hi < 256 ? sorted[hi].r - r : INT_MAX;
-    const int dlo = lo >= 0 ? r - sorted[lo].r : INT_MAX;
-    const bool takehi = dhi <= dlo;
-    const int dr = takehi ? dhi : dlo;
-    if (dr == INT_MAX || dr * dr > best) break;
-    const Entry &e = sorted[takehi ? hi++ : lo--];
-    const int d = dr * dr + square(e.g - g) + square(e.b - b);
-    if (d < best || (d == best && e.index < bestindex)) {
-      best = d;
-      bestindex = e.index;
+  constexpr int LIMIT = CELL * CELLS;
+  if (r < 0 || g < 0 || b < 0 || r >= LIMIT || g >= LIMIT || b >= LIMIT)
+    return plainnearest(palette.data(), r, g, b);
+  const int cell = ((r / CELL) * CELLS + g / CELL) * CELLS + b / CELL;
+  const uint8_t *c = candidates.data() + first[cell];
+  const uint8_t *end = candidates.data() + first[cell + 1];
+  int best = *c;
+  int bestdistance = distance2(palette.data(), best, r, g, b);
+  for (++c; c < end; ++c) {
+    const int d = distance2(palette.data(), *c, r, g, b);
+    if (d < bestdistance) {
+      bestdistance = d;
+      best = *c;
     }
   }
-  return bestindex;
+  return best;
+}
+
+double ColourSearch::meancandidates() const {
+  return static_cast<double>(candidates.size()) / (CELLS * CELLS * CELLS);
 }
 
 const char *tablefile(TableKind kind) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 constexpr int SHADESIZE = 32768;
 constexpr int MIXSIZE = 65536;
@@ -22,19 +23,26 @@ extern Tables tables;
 // wins a tie. The plain search over all 256 entries.
 int nearestcolour(int r, int g, int b);
 
-// The same answer as nearestcolour for every target, found by walking the
-// palette sorted by red outward from the target's red and stopping once the
-// red difference alone exceeds the best distance.
+// The same answer as nearestcolour for every target, found faster. The colour
+// cube is cut into cells of 4 x 4 x 4 targets; each cell keeps the palette
+// entries that can be nearest to some target inside it (those whose least
+// distance to the cell is within the smallest greatest distance of any entry),
+// in palette order, so a lookup compares only a handful of entries and ties
+// still go to the lower index. Targets outside the cube use the plain search.
 class ColourSearch {
  public:
   explicit ColourSearch(const uint8_t palette[768]);
   int nearest(int r, int g, int b) const;
 
+  static constexpr int CELL = 4;
+  static constexpr int CELLS = 17;  // covers components 0..67
+  // How many entries a lookup compares on average over the cells.
+  double meancandidates() const;
+
  private:
-  struct Entry {
-    int r, g, b, index;
-  };
-  std::array<Entry, 256> sorted{};  // by red, palette order among equal reds
+  std::array<uint8_t, 768> palette{};
+  std::array<uint32_t, CELLS * CELLS * CELLS + 1> first{};  // into candidates
+  std::vector<uint8_t> candidates;
 };
 
 // The three tables: file, size, the target of each entry and the pixel that
