@@ -5,6 +5,9 @@
 namespace platform {
 
 bool setmode(int width, int height) {
+  // A mode without pixels is refused by both back ends (X11 would open a
+  // window of some default size instead).
+  if (width <= 0 || height <= 0) return false;
   set_color_depth(8);
   if (state.backend == Backend::Allegro) {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0 &&
@@ -16,7 +19,6 @@ bool setmode(int width, int height) {
     set_palette(reinterpret_cast<RGB *>(state.dac));
     return true;
   }
-  if (width <= 0 || height <= 0) return false;
   if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
   state.headlessscreen = create_bitmap(width, height);
   clear(state.headlessscreen);

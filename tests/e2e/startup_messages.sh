@@ -31,7 +31,7 @@ expect() {
 expect "missing configuration" - "Could not find the configuration file!!!${banner}"
 expect "word with no key" $'width=640\n' $'(CONFIG) Unknown Command : \'width=640\'\nAborting due to error'
 expect "negative number" $'width = -1\n' $'Error when loading cfg file!!!\n-1 is not a number\nAborting due to error'
-expect "refused mode" $'disclamer = 0\nwidth = 7\nheight = 3\n' \
-  "Unable to select a 7x3 8 bit screen mode"$'\n\n<press a key>\n'"${banner}"
+expect "refused mode" $'disclamer = 0\nwidth = 0\nheight = 200\n' \
+  "Unable to select a 0x200 8 bit screen mode"$'\n\n<press a key>\n'"${banner}"
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
