@@ -187,9 +187,14 @@ void readglobals() {
 }
 
 void readdefine() {
-  if (!readword()) readerfault("#define needs a name and a value");
+  const int32_t line = reader.wordline;
+  const auto missing = [line](const std::string &detail) {
+    reader.wordline = line;
+    readerfault("#define needs a name and a value", detail);
+  };
+  if (!readword()) missing("");
   const std::string name = reader.word;
-  if (!readword()) readerfault("#define needs a name and a value", " : '" + name + "'");
+  if (!readword()) missing(" : '" + name + "'");
   const int32_t value = evaluateglobal(reader.word);
   addnamed(values.globals, name, value, "global", DEFINENAMESIZE);
 }

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/settings.h"
+#include "worldfile.h"
+
+namespace {
+
+// A sector block around body, inside a world block.
+std::string sector(const std::string &body) {
+  return "world \"w\"\n{\n  sector \"s\"\n  {\n" + body + "  }\n}\n";
+}
+
+const std::string square =
+    "    vertex (0, 0, 0);\n    vertex (800, 0, 0);\n"
+    "    vertex (800, 0, 800);\n    vertex (0, 0, 800);\n";
+
+class Loader : public WorldFile {
+ protected:
+  Sector *firstsector() const { return model.worldlist->sectors; }
+};
+
+TEST_F(Loader, OnePolyFromFourVertices) {
+  load(sector(square + "    poly \"floor\" vertex(0,1,2,3);\n"));
+  ASSERT_NE(model.worldlist, nullptr);
+  EXPECT_STREQ(model.worldlist->name, "w");
+  EXPECT_EQ(model.worldlist->next, nullptr);
+  const Sector *s = firstsector();
+  EXPECT_STREQ(s->name, "s");
+  ASSERT_EQ(listlength(s->polys), 1);
+  EXPECT_EQ(s->bounds, nullptr);
+  const Poly *p = s->polys;
+  EXPECT_STREQ(p->name, "floor");
+  EXPECT_EQ(p->count, 4);
+  EXPECT_EQ(p->type, 1);
+  EXPECT_EQ(p->texture, 0);
+  EXPECT_EQ(p->texsize, 80);
+  EXPECT_EQ(p->gridu, 16);
+  const int expected[4][3] = {{0, 0, 0}, {800, 0, 0}, {800, 0, 800}, {0, 0, 800}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(p->points[i]->x, expected[i][0]);
+    EXPECT_EQ(p->points[i]->z, expected[i][2]);
+  }
+}
+
+TEST_F(Loader, SectorboundaryPolyIsABoundary) {
+  load(sector(square + "    poly \"sectorboundary\" vertex(0,1,2,3);\n"));
+  EXPECT_EQ(firstsector()->polys, nullptr);
+  EXPECT_EQ(listlength(firstsector()->bounds), 1);
+}
+
+TEST_F(Loader, GlobalsAndDefines) {
+  load("global a;b\na = 2;\n#define c a*3\n" + sector("    vertex (a, b, c);\n"));
+  const struct {
+    const char *name;
+    int32_t value;
+  } cases[] = {{"a", 2}, {"b", 0}, {"c", 6}};
+  for (const auto &c : cases) {
+    const NamedValue *g = findnamed(values.globals, c.name);
+    ASSERT_NE(g, nullptr) << c.name;
+    EXPECT_EQ(g->value, c.value) << c.name;
+  }
+  EXPECT_EQ(values.vertices[0].z, 6);
+}
+
+TEST_F(Loader, VariablesBelongToTheirBlock) {
+  // The second sector knows neither w nor the first sector's vertices.
+  const std::string text =
+      "world \"w\"\n{\n"
+      "  sector \"one\"\n  {\n    variable w, h;\n    w = 800;\n    vertex ( w, 0, w*2 );\n  }\n"
+      "  sector \"two\"\n  {\n    w = 1;\n  }\n}\n";
+  EXPECT_EQ(failure(text), "<abort> Unknown Command : 'w'\nAborting due to error");
+  EXPECT_EQ(values.vertexcount, 0);
+  resetlanguage();
+  load(text.substr(0, text.find("  sector \"two\"")) + "}\n");
+  EXPECT_EQ(values.vertexcount, 1);
+  EXPECT_EQ(values.vertices[0].x, 800);
+  EXPECT_EQ(values.vertices[0].y, 0);
+  EXPECT_EQ(values.vertices[0].z, 1600);
+}
+
+TEST_F(Loader, VariableHidesALaterKeyword) {
+  load(sector("    variable box;\n    box = 5;\n    vertex (box, 0, 0);\n"));
+  EXPECT_EQ(values.vertices[0].x, 5);
+  EXPECT_EQ(firstsector()->polys, nullptr);
+}
+
+TEST_F(Loader, PolyCommands) {
+  const std::string vertices = "    vertex (0,0,0);\n    vertex (800,0,0);\n    vertex (0,0,800);\n";
+  const struct {
+    const char *statement;
+    int type, texture, texsize, gridu, gridv, count;
+    const char *rule;
+  } cases[] = {
+      {"poly \"p\" vertex(0,1,2) texture(3) junk;", 1, 3, 80, 16, 16, 3,
+       "a trailing bare word is ignored"},
+      {"poly \"p\" texture(2) plane(1,2,3) type(3) vertex(0,1,2);", 3, 2, 80, 16, 16, 3,
+       "plane with three numbers disturbs nothing"},
+      {"poly \"p\" grid(4, 8) texsize(100) vertex(0,1,2);", 1, 0, 100, 4, 8, 3, "grid and texsize"},
+      {"poly \"p\" type( 1+2 ) vertex( 0 , 1 , 2 );", 3, 0, 80, 16, 16, 3,
+       "spaces inside arguments"},
+      {"poly \"p\" vertex(0,1,2) vertex(2,1);", 1, 0, 80, 16, 16, 2,
+       "a second vertex command replaces the corners"},
+      {"poly \"p\" texture(1);", 1, 1, 80, 16, 16, 0, "a poly without corners"},
+  };
+  for (const auto &c : cases) {
+    resetlanguage();
+    load(sector(vertices + "    " + c.statement + "\n"));
+    const Poly *p = firstsector()->polys;
+    ASSERT_NE(p, nullptr) << c.rule;
+    EXPECT_EQ(p->type, c.type) << c.rule;
+    EXPECT_EQ(p->texture, c.texture) << c.rule;
+    EXPECT_EQ(p->texsize, c.texsize) << c.rule;
+    EXPECT_EQ(p->gridu, c.gridu) << c.rule;
+    EXPECT_EQ(p->gridv, c.gridv) << c.rule;
+    EXPECT_EQ(p->count, c.count) << c.rule;
+  }
+}
+
+TEST_F(Loader, Lights) {
+  load(sector("    light ;\n    light pos(1, 2, 3) distance(500) intensity(9) color(300, 63, -1);\n"));
+  ASSERT_EQ(model.lightcount, 2);
+  const Light &d = model.lights[0];
+  EXPECT_EQ(d.x, 0);
+  EXPECT_EQ(d.distance, 1000);
+  EXPECT_EQ(d.intensity, 23);
+  EXPECT_EQ(d.r, 43);
+  EXPECT_EQ(d.g, 43);
+  EXPECT_EQ(d.b, 43);
+  const Light &l = model.lights[1];
+  EXPECT_EQ(l.x, 1);
+  EXPECT_EQ(l.y, 2);
+  EXPECT_EQ(l.z, 3);
+  EXPECT_EQ(l.distance, 500);
+  EXPECT_EQ(l.intensity, 9);
+  EXPECT_EQ(l.r, 300 & 255) << "only the low eight bits of a colour are kept";
+  EXPECT_EQ(l.g, 63);
+  EXPECT_EQ(l.b, 255);
+}
+
+TEST_F(Loader, BoxesAndWalls) {
+  load(sector("    vwall \"w\" (0, 0, 1, 0, -800, 0, 3, 4);\n"
+              "    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n"));
+  const Sector *s = firstsector();
+  ASSERT_EQ(listlength(s->polys), 7);
+  const Poly *w = s->polys;
+  EXPECT_EQ(w->type, 3);
+  EXPECT_EQ(w->texture, 4);
+  const int corners[4][3] = {{0, 0, 0}, {800, 0, 0}, {800, -800, 0}, {0, -800, 0}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(w->points[i]->x, corners[i][0]) << "vwall x counts in units of 800";
+    EXPECT_EQ(w->points[i]->y, corners[i][1]);
+  }
+  EXPECT_STREQ(nthpoly(s->polys, 6)->name, "b");
+}
+
+TEST_F(Loader, ObjectModeAndForwardReferences) {
+  load("world \"w\"\n{\n"
+       "  sector \"s\"\n  {\n    putobject \"lamp1\" \"lamp\" (10, -20, 30);\n  }\n"
+       "  object \"lamp\"\n  {\n    box \"shade\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n"
+       "  sector \"t\"\n  {\n    box \"crate\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n}\n");
+  EXPECT_FALSE(construction.objectmode);
+  ASSERT_NE(model.objects, nullptr);
+  EXPECT_EQ(listlength(model.objects->polys), 6) << "the box went into the object";
+  const Sector *s = firstsector();
+  ASSERT_EQ(listlength(s->polys), 1);
+  const Poly *marker = s->polys;
+  EXPECT_STREQ(marker->name, "lamp1");
+  EXPECT_EQ(marker->type, 15);
+  EXPECT_EQ(marker->texture, 1);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(marker->points[i]->y, -20);
+  EXPECT_EQ(listlength(s->next->polys), 6) << "after the object block boxes go to the sector";
+  const PutObject *put = model.putobjects;
+  ASSERT_NE(put, nullptr);
+  EXPECT_STREQ(put->objname, "lamp");
+  EXPECT_EQ(put->pos->z, 30);
+  setportals();
+  EXPECT_EQ(put->object, model.objects) << "a definition may follow its placements";
+}
+
+TEST_F(Loader, Comments) {
+  load("world \"w\"\n{\n  // a line comment in the world block\n"
+       "  /* a comment\n     over lines */\n"
+       "  sector \"s\"\n  {\n    //poly \"hidden\" vertex(0);\n"
+       "    /* ends at the first star followed by a slash **/\n"
+       "    /*\n    poly \"hidden\" vertex(0);\n    */\n"
+       "    light ;\n  }\n}\n");
+  EXPECT_EQ(firstsector()->polys, nullptr);
+  EXPECT_EQ(model.lightcount, 1);
+}
+
+TEST_F(Loader, ScriptBlocksAreSkipped) {
+  load("world \"w\"\n{\n  script anything \"at all\" poly ; light (\n  }\n"
+       "  sector \"s\"\n  {\n    light ;\n  }\n}\n");
+  EXPECT_EQ(model.lightcount, 1);
+}
+
+TEST_F(Loader, OutsectorIsASector) {
+  load("world \"w\"\n{\n  outsector \"out\"\n  {\n  }\n}\n");
+  EXPECT_STREQ(firstsector()->name, "out");
+}
+
+TEST_F(Loader, TwoWorlds) {
+  load("world \"first\"\n{\n  sector \"a\"\n  {\n  }\n}\n"
+       "world \"second\"\n{\n  sector \"b\"\n  {\n" + square +
+       "    poly \"a\" type(13) vertex(0,1,2,3);\n  }\n}\n");
+  ASSERT_NE(model.worldlist->next, nullptr);
+  EXPECT_EQ(model.curworld, model.worldlist->next) << "the last world is the current one";
+  setportals();
+  EXPECT_EQ(model.curworld->sectors->polys->portal, model.worldlist->sectors)
+      << "a portal leads into the other world";
+}
+
+TEST_F(Loader, TopLevelItems) {
+  load("origin anything at all\nviewpoint 1,-2*3,3\n} world \"never read\"\n");
+  EXPECT_EQ(model.viewpoint.x, 1);
+  EXPECT_EQ(model.viewpoint.y, -6);
+  EXPECT_EQ(model.viewpoint.z, 3);
+  EXPECT_EQ(model.worldlist, nullptr) << "a word } ends the file";
+}
+
+TEST_F(Loader, DosLineEndings) {
+  load("global g\r\ng = 4;\r\nviewpoint 1,2,g\r\nworld \"w\"\r\n{\r\n}\r\n");
+  EXPECT_EQ(model.viewpoint.z, 4);
+  EXPECT_STREQ(model.worldlist->name, "w");
+}
+
+TEST_F(Loader, GlobalAssignedInsideTheWorldBlock) {
+  load("global g\nworld \"w\"\n{\n  g = 6;\n  sector \"s\"\n  {\n    vertex (g, 0, 0);\n  }\n}\n");
+  EXPECT_EQ(values.vertices[0].x, 6);
+}
+
+TEST_F(Loader, MissingFile) {
+  EXPECT_EQ(exitmessage([] { loadworld("/nonexistent/world.txt"); }),
+            "Could not find world files /nonexistent/world.txt --Check name and try again");
+}
+
+TEST_F(Loader, Errors) {
+  const std::string aborting = "Aborting due to error";
+  const std::string f = path();
+  std::string many;
+  for (int i = 0; i < 201; i++) many += "    variable v" + std::to_string(i) + ";\n";
+  std::string manyglobals;
+  for (int i = 0; i < 201; i++) manyglobals += "global g" + std::to_string(i) + "\n";
+  std::string manyvertices;
+  for (int i = 0; i < 501; i++) manyvertices += "    vertex (" + std::to_string(i) + ",0,0);\n";
+  std::string corners41;
+  for (int i = 0; i < 41; i++) corners41 += (i ? "," : "") + std::to_string(i % 4);
+  const struct {
+    std::string text;
+    std::string message;
+    const char *rule;
+  } cases[] = {
+      {"// comment\n", "(world) Unknown Command : '//'\n", "no comments at the top level"},
+      {"bogus\n", "(world) Unknown Command : 'bogus'\n", "top level"},
+      {"world \"w\"\n{\n  bogus\n}\n", "(wld) Unknown Command : 'bogus'\n", "world block"},
+      {sector("    bogus\n"), "Unknown Command : 'bogus'\n", "sector block"},
+      {"world \"w\"\n{\n  object \"o\"\n  {\n    light ;\n  }\n}\n", "Unknown Command : 'light'\n",
+       "an object block takes no lights"},
+      {sector("    poly \"p\" foo(1);\n"), "(poly) Unknown Command : 'foo'\n", "poly command"},
+      {sector("    light bright(1);\n"), "(LIGHT) Unknown Command : 'bright'\n", "light command"},
+      {sector("    poly \"p\" grid(1);\n"),
+       "(loadnums) Too many numbers or To few numebrs in this field :  grid(1)'1'\n",
+       "grid takes two numbers"},
+      {sector("    light pos(1,2) ;\n"),
+       "(loadnums) Too many numbers or To few numebrs in this field :  pos(1,2) '1,2'\n",
+       "pos takes three numbers"},
+      {sector("    vertex (1+, 0, 0);\n"), "Unknown expression in : '1+' at 2\n",
+       "expression in a statement"},
+      {sector("    vertex (8/0, 0, 0);\n"), "Unknown expression in : '8/0' at 1\n",
+       "division by zero"},
+      {sector("    vertex (q, 0, 0);\n"), "Donot know how to handle this : 'q'\n",
+       "unknown name"},
+      {std::string(128, 'x') + "\n",
+       "Word longer than 127 characters in " + f + " at line 1 : '" + std::string(127, 'x') +
+           "...'\n",
+       "word limit"},
+      {sector("    light " + std::string(256, ' ') + ";\n"),
+       "Statement longer than 255 characters in " + f + " at line 5 : '" + std::string(40, ' ') +
+           "...'\n",
+       "statement limit"},
+      {"world \"w\"\n{\n  sector \"abcdefghijklmnopqrst\"\n  {\n  }\n}\n",
+       "Name longer than 19 characters in " + f + " at line 3 : 'abcdefghijklmnopqrst'\n",
+       "name limit"},
+      {"world w\n{\n}\n", "Name without quotes in " + f + " at line 1 : ' w'\n",
+       "unquoted world name"},
+      {sector("    variable " + std::string(28, 'v') + ";\n"),
+       "Name of variable longer than 27 characters in " + f + " at line 5 : '" +
+           std::string(28, 'v') + "'\n",
+       "variable name limit"},
+      {"#define abcdefghijklmnopqrst 1\n",
+       "Name of global longer than 19 characters in " + f +
+           " at line 1 : 'abcdefghijklmnopqrst'\n",
+       "#define name limit"},
+      {"#define\n", "#define needs a name and a value in " + f + " at line 1\n",
+       "#define without its words"},
+      {sector(many),
+       "Too many variables (at most 200) in " + f + " at line 205 : 'v200'\n", "variable table"},
+      {manyglobals,
+       "Too many globals (at most 200) in " + f + " at line 201 : 'g200'\n", "global table"},
+      {sector(manyvertices),
+       "Too many vertices (at most 500 in a block) in " + f + " at line 505\n", "vertex table"},
+      {sector(square + "    poly \"p\" vertex(" + corners41 + ");\n"),
+       "Too many corners (at most 40) in " + f + " at line 9 : poly 'p'\n", "corner limit"},
+      {sector(square + "    poly \"p\" vertex(0,1,4);\n"),
+       "Vertex index 4 is outside the 4 vertices of the block in " + f +
+           " at line 9 : poly 'p'\n",
+       "index past the table"},
+      {sector(square + "    poly \"p\" vertex(0,-1,2);\n"),
+       "Vertex index -1 is outside the 4 vertices of the block in " + f +
+           " at line 9 : poly 'p'\n",
+       "negative index"},
+      {sector("    vertex (1, 2);\n"), "vertex needs 3 numbers in " + f + " at line 5 : '1, 2'\n",
+       "vertex with two numbers"},
+      {"viewpoint 1,2\n", "viewpoint needs 3 numbers in " + f + " at line 1 : ' 1,2'\n",
+       "viewpoint with two numbers"},
+      {sector("    box \"b\" (1,2,3,4,5,6,7);\n"),
+       "box needs 8 numbers in " + f + " at line 5 : '1,2,3,4,5,6,7'\n", "box with seven numbers"},
+  };
+  for (const auto &c : cases) {
+    resetlanguage();
+    EXPECT_EQ(failure(c.text), "<abort> " + c.message + aborting) << c.rule;
+    EXPECT_EQ(reader.infile, nullptr) << c.rule << ": the file is closed";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "worldfile.h"
+
+namespace {
+
+class Writer : public WorldFile {
+ protected:
+  std::string written(const Point &camera) {
+    const std::string out = dir.file("out.txt");
+    writeworld(out.c_str(), camera);
+    return readfile(out);
+  }
+  static Point at(int x, int y, int z) {
+    Point p;
+    p.x = x, p.y = y, p.z = z;
+    return p;
+  }
+};
+
+// Shared corners once per sector, lights only in the last sector read (the
+// current one), type left out for walls of type 1 but not for boundaries.
+TEST_F(Writer, Format) {
+  load("world \"w\"\n{\n"
+       "  sector \"a\"\n  {\n"
+       "    vertex (0,0,0);\n    vertex (800,0,0);\n    vertex (800,0,800);\n"
+       "    vertex (0,0,800);\n    vertex (0,-800,0);\n"
+       "    poly \"floor\" texture(3) vertex(3,2,1,0);\n"
+       "    poly \"sectorboundary\" vertex(0,1,2,3);\n"
+       "    poly \"wall\" type(3) texture(2) vertex(0,1,4);\n"
+       "  }\n"
+       "  sector \"b\"\n  {\n"
+       "    vertex (0,0,0);\n    vertex (1,0,0);\n    vertex (1,1,0);\n"
+       "    poly \"a\" type(13) vertex(0,1,2);\n"
+       "    light pos(1,2,3);\n    light distance(5) color(1,2,3);\n    light ;\n"
+       "  }\n}\n");
+  EXPECT_EQ(written(at(10, -20, 30)),
+            "viewpoint 10,-20,30\n"
+            "\n"
+            "world \"w\"\n"
+            "{\n"
+            "  sector \"a\"\n"
+            "  {\n"
+            "    vertex ( 0, 0, 0 );  // 0\n"
+            "    vertex ( 800, 0, 0 );  // 1\n"
+            "    vertex ( 800, 0, 800 );  // 2\n"
+            "    vertex ( 0, 0, 800 );  // 3\n"
+            "    vertex ( 0, -800, 0 );  // 4\n"
+            "\n"
+            "\n"
+            "    poly \"sectorboundary\"  texture(0)  type(1)  vertex(0, 1, 2, 3 );\n"
+            "\n"
+            "    poly \"floor\"  texture(3)  vertex(3, 2, 1, 0 );\n"
+            "    poly \"wall\"  texture(2)  type(3)  vertex(0, 1, 4 );\n"
+            "  }\n"
+            "  sector \"b\"\n"
+            "  {\n"
+            "    vertex ( 0, 0, 0 );  // 0\n"
+            "    vertex ( 1, 0, 0 );  // 1\n"
+            "    vertex ( 1, 1, 0 );  // 2\n"
+            "\n"
+            "    light  pos(1, 2, 3)  distance(1000)  intensity(23)  color(43, 43, 43);\n"
+            "    light  pos(0, 0, 0)  distance(5)  intensity(23)  color(1, 2, 3);\n"
+            "    light  pos(0, 0, 0)  distance(1000)  intensity(23)  color(43, 43, 43);\n"
+            "\n"
+            "\n"
+            "    poly \"a\"  texture(0)  type(13)  vertex(0, 1, 2 );\n"
+            "  }\n"
+            "}\n");
+}
+
+TEST_F(Writer, BoxSharesItsEdgeVertices) {
+  load("world \"w\"\n{\n  sector \"s\"\n  {\n    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n}\n");
+  const std::string text = written(at(0, 0, 0));
+  EXPECT_NE(text.find("  // 7\n"), std::string::npos);
+  EXPECT_EQ(text.find("  // 8\n"), std::string::npos) << "eight corners for six faces";
+}
+
+TEST_F(Writer, GridAndCornerlessPolys) {
+  load("world \"w\"\n{\n  sector \"s\"\n  {\n"
+       "    vertex (0,0,0);\n    vertex (1,0,0);\n    vertex (1,1,0);\n"
+       "    poly \"g\" grid(4, 2) vertex(0,1,2);\n    poly \"empty\" texture(5);\n  }\n}\n");
+  const std::string text = written(at(0, 0, 0));
+  EXPECT_NE(text.find("    poly \"g\"  texture(0)  grid(4, 2)  vertex(0, 1, 2 );\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("    poly \"empty\"  texture(5) ;\n"), std::string::npos);
+}
+
+TEST_F(Writer, PlacementsAndDefinitionsSurviveAReload) {
+  load("world \"w\"\n{\n  sector \"s\"\n  {\n"
+       "    vertex (0,0,0);\n    vertex (1,0,0);\n    vertex (1,1,0);\n"
+       "    poly \"before\" vertex(0,1,2);\n"
+       "    putobject \"lamp1\" \"lamp\" (10, -20, 30);\n"
+       "    poly \"after\" vertex(0,1,2);\n  }\n"
+       "  object \"lamp\"\n  {\n    vertex (0,0,0);\n    vertex (5,0,0);\n    vertex (5,5,0);\n"
+       "    poly \"shade\" texture(2) vertex(0,1,2);\n  }\n}\n");
+  const std::string text = written(at(0, 0, 0));
+  EXPECT_NE(text.find("    poly \"before\"  texture(0)  vertex(0, 1, 2 );\n"
+                      "    putobject \"lamp1\" \"lamp\" ( 10, -20, 30 );\n"
+                      "    poly \"after\""),
+            std::string::npos)
+      << "the placement stands where its marker was";
+  EXPECT_EQ(text.find("\"lamp1\"  texture"), std::string::npos) << "no marker poly";
+  EXPECT_EQ(text.find("( 10, -20, 30 );  //"), std::string::npos) << "no marker vertex";
+  EXPECT_NE(text.find("  object \"lamp\"\n  {\n    vertex ( 0, 0, 0 );  // 0\n"),
+            std::string::npos);
+
+  resetlanguage();
+  loadworld(dir.file("out.txt").c_str());
+  setportals();
+  ASSERT_NE(model.putobjects, nullptr);
+  EXPECT_EQ(model.putobjects->next, nullptr);
+  EXPECT_EQ(model.putobjects->object, model.objects);
+  EXPECT_EQ(model.putobjects->pos->y, -20);
+  const Sector *s = model.worldlist->sectors;
+  ASSERT_EQ(listlength(s->polys), 3);
+  EXPECT_STREQ(nthpoly(s->polys, 1)->name, "lamp1");
+  EXPECT_EQ(nthpoly(s->polys, 1)->type, 15);
+  EXPECT_EQ(listlength(model.objects->polys), 1);
+}
+
+TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
+  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
+  EXPECT_EQ(vertexindex(at(4, 5, 6)), 1);
+  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
+  EXPECT_EQ(writer.vertexcount, 2);
+}
+
+TEST_F(Writer, FileThatCannotBeOpened) {
+  EXPECT_EQ(exitmessage([] { writeworld("/nonexistent-folder/out.txt", Point{}); }),
+            "(writeworld) Could not write world file /nonexistent-folder/out.txt : "
+            "No such file or directory");
+}
+
+TEST_F(Writer, FailedWriteLeavesTheOldFile) {
+  addworld(startsectorout("w"));
+  addsector(model.curworld, startserctor("s"));
+  makepoly("big", MAXWRITEVERTICES + 1, 1, 0);
+  for (int i = 0; i <= MAXWRITEVERTICES; i++) addpoint(i, 0, 0);
+  const std::string out = dir.write("out.txt", "old");
+  EXPECT_EQ(exitmessage([&] { writeworld(out.c_str(), Point{}); }),
+            "(writeworld) More than 500 corner positions in one block; the world was not written");
+  EXPECT_EQ(readfile(out), "old");
+  EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+}
+
+}  // namespace
