@@ -1,8 +1,196 @@
+// ostrel-tool render: one frame of a world drawn headless exactly as the viewer
+// draws it, written as a PCX or PNG picture with the program palette.
+#include <png.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/startup.h"
+#include "core/planes.h"
+#include "core/settings.h"
+#include "core/statusexit.h"
+#include "core/world.h"
+#include "light/tables.h"
+#include "platform/platform.h"
+#include "render/render.h"
 #include "tool/tool.h"
+#include "video/pcx.h"
+#include "video/video.h"
+#include "world/loader.h"
 
-int toolrender(int, char **) {
-  std::fprintf(stderr, "ostrel-tool render: not built yet\n");
-  return 2;
+// Shared with the bench command (bench.cpp).
+struct ToolCamera {
+  int x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
+};
+bool parsesize(const char *text, int &width, int &height);
+bool enterassets(const std::string &folder);
+void prepareworldframe(const std::string &worldfile, int width, int height);
+void placecamera(const ToolCamera &c);
+void drawworldframe(bool readouts);
+int reportending(const StatusExit *exit, const SyntaxAbort *abort);
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: ostrel-tool render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png "
+    "[--assets DIR] [--readouts]\n";
+
+bool parsecamera(const char *text, ToolCamera &c) {
+  char end = 0;
+  return std::sscanf(text, "%d,%d,%d,%d,%d%c", &c.x, &c.y, &c.z, &c.yaw, &c.pitch, &end) == 5;
+}
+
+bool endswith(const std::string &s, const char *suffix) {
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+void writepng(const char *filename, const uint8_t *pixels, int width, int height) {
+  std::FILE *file = std::fopen(filename, "wb");
+  if (!file) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    statusexit("Saving PNG picture (%s).... FAILED \n", filename);
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; i++) {
+    palette[i].red = static_cast<png_byte>(pictures.programpalette[i * 3] * 4);
+    palette[i].green = static_cast<png_byte>(pictures.programpalette[i * 3 + 1] * 4);
+    palette[i].blue = static_cast<png_byte>(pictures.programpalette[i * 3 + 2] * 4);
+  }
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  for (int y = 0; y < height; y++)
+    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
+}
+
+}  // namespace
+
+bool parsesize(const char *text, int &width, int &height) {
+  char end = 0;
+  return std::sscanf(text, "%dx%d%c", &width, &height, &end) == 2 && width > 0 && height > 0;
+}
+
+bool enterassets(const std::string &folder) {
+  if (folder.empty()) return true;
+  if (chdir(folder.c_str()) == 0) return true;
+  std::fprintf(stderr, "ostrel-tool: cannot enter the assets folder %s\n", folder.c_str());
+  return false;
+}
+
+// The start-up steps a frame needs, in the start-up's order: video mode, tables
+// and buffers, texture sheet and palette, the world (or the default one), the
+// portal links, then planes and texture spaces.
+void prepareworldframe(const std::string &worldfile, int width, int height) {
+  platform::init(platform::Backend::Headless);
+  resetsettings();
+  settings.screenwidth = width;
+  settings.screenheight = height;
+  setviewsize(320, 240);
+  model.viewpoint.x = 0, model.viewpoint.y = -400, model.viewpoint.z = 0;
+  setvideomode();
+  loadtables();
+  loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
+  loadpalette("textest3.pcx");
+  loadworld(worldfile.c_str());
+  if (!model.curworld) makedefaultworld();
+  setportals();
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) {
+      makeplane(p);
+      texturespace(p);
+    }
+  resetrender();
+}
+
+void placecamera(const ToolCamera &c) {
+  model.viewpoint.x = c.x, model.viewpoint.y = c.y, model.viewpoint.z = c.z;
+  model.yaw = static_cast<int16_t>(((c.yaw % 2048) + 2048) % 2048);
+  model.pitch = static_cast<int16_t>(((c.pitch % 2048) + 2048) % 2048);
+  model.roll = 0;
+}
+
+// As the viewer loop does each frame: cleared frame and depth buffer, then the view.
+void drawworldframe(bool readouts) {
+  clear_bitmap(video.framebitmap);
+  std::memset(tables.depthbuffer, 0,
+              sizeof(uint32_t) * size_t(view.framewidth) * view.frameheight);
+  render.readouts = readouts;
+  renderview();
+}
+
+// Prints what the engine prints for an ending, shuts down; the exit status.
+int reportending(const StatusExit *exit, const SyntaxAbort *abort) {
+  if (exit) {
+    const std::string text = statusreport(exit->message);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  if (abort) std::fwrite(abort->text.data(), 1, abort->text.size(), stdout);
+  std::fflush(stdout);
+  shutdownprogram();
+  return exit || abort ? 1 : 0;
+}
+
+int toolrender(int argc, char **argv) {
+  std::string world, output, assets;
+  const char *camera = nullptr, *size = nullptr;
+  bool readouts = false;
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    const bool hasvalue = i + 1 < argc;
+    if (a == "--camera" && hasvalue) camera = argv[++i];
+    else if (a == "--size" && hasvalue) size = argv[++i];
+    else if (a == "-o" && hasvalue) output = argv[++i];
+    else if (a == "--assets" && hasvalue) assets = argv[++i];
+    else if (a == "--readouts") readouts = true;
+    else if (world.empty() && a[0] != '-') world = a;
+    else return std::fputs(USAGE, stderr), 2;
+  }
+  ToolCamera cam;
+  int width = 0, height = 0;
+  if (world.empty() || output.empty() || !camera || !size) return std::fputs(USAGE, stderr), 2;
+  if (!parsecamera(camera, cam)) {
+    std::fprintf(stderr, "ostrel-tool render: --camera wants X,Y,Z,YAW,PITCH, not %s\n", camera);
+    return 2;
+  }
+  if (!parsesize(size, width, height)) {
+    std::fprintf(stderr, "ostrel-tool render: --size wants WxH, not %s\n", size);
+    return 2;
+  }
+  const bool png = endswith(output, ".png");
+  if (!png && !endswith(output, ".pcx")) {
+    std::fprintf(stderr, "ostrel-tool render: the output must end in .pcx or .png: %s\n",
+                 output.c_str());
+    return 2;
+  }
+  world = std::filesystem::absolute(world).string();
+  output = std::filesystem::absolute(output).string();
+  if (!enterassets(assets)) return 1;
+
+  try {
+    prepareworldframe(world, width, height);
+    placecamera(cam);
+    drawworldframe(readouts);
+    if (png) writepng(output.c_str(), video.frame, width, height);
+    else savepcx(output.c_str(), video.frame, width, height);
+  } catch (const StatusExit &e) {
+    return reportending(&e, nullptr);
+  } catch (const SyntaxAbort &e) {
+    return reportending(nullptr, &e);
+  }
+  return reportending(nullptr, nullptr);
 }
