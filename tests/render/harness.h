@@ -82,7 +82,7 @@ struct Frame {
     for (int t = 0; t < TEXTURECOUNT; t++)
       for (int v = 0; v < 128; v++)
         for (int u = 0; u < 128; u++) {
-          int texel = 7;
+          int texel = 40 + t * 4 + (((u >> 3) + (v >> 3)) & 3);  // diagonal stripes
           if (t == TEX_U) texel = u;
           if (t == TEX_V) texel = v;
           if (t == TEX_CHECKER) texel = ((u / 16 + v / 16) & 1) ? 110 : 100;
@@ -94,7 +94,7 @@ struct Frame {
 
   // Shade: the colour itself at every level (so a pixel is its texel), except
   // that colours 200..255 hold their level, to see light. Mix: a recognisable
-  // sum. rgb: red only. Palette: a ramp of greys.
+  // sum. rgb: red only. Palette: red is colour / 4, green and blue scattered.
   void filltables() {
     shade.assign(SHADESIZE, 0);
     for (int c = 0; c < 256; c++)
@@ -111,8 +111,8 @@ struct Frame {
     tables.rgbtable = rgb.data();
     for (int i = 0; i < 256; i++) {
       pictures.programpalette[i * 3] = uint8_t(i / 4);
-      pictures.programpalette[i * 3 + 1] = uint8_t((i * 7) % 64);
-      pictures.programpalette[i * 3 + 2] = uint8_t((i * 13) % 64);
+      pictures.programpalette[i * 3 + 1] = uint8_t((i * 23) % 64);
+      pictures.programpalette[i * 3 + 2] = uint8_t((i * 41) % 64);
     }
   }
 };
