@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/planes.h"
+#include "worldfile.h"
+
+namespace {
+
+// The example world of the user guide, as the guide shows it.
+std::string guideexample() {
+  const std::string guide = readfile(OSTREL_DATA "/../docs/world-language.md");
+  const std::string open = "```world\n";
+  const size_t start = guide.find(open);
+  if (start == std::string::npos) return "";
+  const size_t end = guide.find("```", start + open.size());
+  return guide.substr(start + open.size(), end - start - open.size());
+}
+
+class GuideExample : public WorldFile {};
+
+TEST_F(GuideExample, IsTheFixtureAndLoadsWithTheViewerInsideItsRoom) {
+  const std::string example = guideexample();
+  ASSERT_FALSE(example.empty());
+  EXPECT_EQ(example, readfile(OSTREL_FIXTURES "/world/example.txt"));
+  load(example);
+  setportals();
+  const Sector *room = model.curworld->sectors;
+  EXPECT_EQ(listlength(room->bounds), 6);
+  EXPECT_EQ(insector(model.viewpoint, model.curworld), room);
+  Point outside;
+  outside.x = 800, outside.y = 100, outside.z = 800;
+  EXPECT_EQ(insector(outside, model.curworld), nullptr) << "below the floor";
+  // Every visible wall faces the viewer standing in the room.
+  for (const Poly *p = room->polys; p; p = p->next) {
+    if (p->type == POLY_OBJECT_MARKER || std::string(p->name) == "crate") continue;
+    const Point &v = model.viewpoint;
+    EXPECT_GT(p->a * v.x + p->b * v.y + p->c * v.z - p->d, 0) << p->name;
+  }
+}
+
+}  // namespace
