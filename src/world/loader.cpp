@@ -109,6 +109,18 @@ void loadvtx(Poly *poly) {
   }
 }
 
+// Whether the "{" stands on the world line after the name. Reading the name
+// took the whole line, so text after such a "{" would be lost: it is refused.
+bool openedonworldline() {
+  const std::string &line = reader.linebuf;
+  const size_t from = reader.linepos < 0 ? 0 : static_cast<size_t>(reader.linepos);
+  const size_t brace = from < line.size() ? line.find('{', from) : std::string::npos;
+  if (brace == std::string::npos) return false;
+  if (line.find_first_not_of(" \t", brace + 1) != std::string::npos)
+    readerfault("Text after { on the world line", " : '" + line + "'");
+  return true;
+}
+
 void skipscript() {
   emptyblock();
   skipupto('}');
@@ -212,7 +224,7 @@ void readworld() {
   readupto('\n');
   const std::string name = cutname();
   addworld(startsectorout(name.c_str()));
-  skipupto('{');
+  if (!openedonworldline()) skipupto('{');
   while (readword()) {
     const std::string word = reader.word;
     if (word == "}") return;

@@ -197,6 +197,16 @@ TEST_F(Loader, ScriptBlocksAreSkipped) {
   EXPECT_EQ(model.lightcount, 1);
 }
 
+TEST_F(Loader, BraceOnTheWorldLine) {
+  load("world \"w\" {\n  sector \"s\"\n  {\n    light ;\n  }\n}\n");
+  ASSERT_NE(model.worldlist->sectors, nullptr) << "the sector keyword is not skipped";
+  EXPECT_EQ(model.lightcount, 1);
+  resetlanguage();
+  EXPECT_EQ(failure("world \"w\" { sector \"s\"\n  {\n  }\n}\n"),
+            "<abort> Text after { on the world line in " + path() +
+                " at line 1 : ' \"w\" { sector \"s\"'\nAborting due to error");
+}
+
 TEST_F(Loader, OutsectorIsASector) {
   load("world \"w\"\n{\n  outsector \"out\"\n  {\n  }\n}\n");
   EXPECT_STREQ(firstsector()->name, "out");
