@@ -1,8 +1,256 @@
+// ostrel-tool bench: frames per second of a world along a fixed camera path,
+// beside the cost of the plainest possible frame (every pixel textured once
+// with a depth test), and the same path in the world crowded with ten times
+// its sectors behind closed portals.
+//
+// The camera path: for every portal and mirror poly of the world, in world
+// order, the camera stands 800 units in front of the poly's middle looking at
+// it, and turns 64 angle units either way across its share of the frames. A
+// world without portals or mirrors is looked round from its viewpoint.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/startup.h"
+#include "core/construct.h"
+#include "core/planes.h"
+#include "core/statusexit.h"
+#include "core/world.h"
+#include "light/tables.h"
+#include "render/render.h"
 #include "tool/tool.h"
+#include "video/pcx.h"
+#include "video/video.h"
 
-int toolbench(int, char **) {
-  std::fprintf(stderr, "ostrel-tool bench: not built yet\n");
-  return 2;
+// From render.cpp.
+struct ToolCamera {
+  int x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
+};
+bool parsesize(const char *text, int &width, int &height);
+bool enterassets(const std::string &folder);
+void prepareworldframe(const std::string &worldfile, int width, int height);
+void placecamera(const ToolCamera &c);
+void drawworldframe(bool readouts);
+int reportending(const StatusExit *exit, const SyntaxAbort *abort);
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: ostrel-tool bench WORLD [--size WxH] [--frames N] [--assets DIR]\n";
+constexpr int CROWDING = 10;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+bool isportalormirror(int type) {
+  return type == POLY_PORTAL || type == POLY_SEETHROUGH_PORTAL || type == POLY_MIRROR_X ||
+         type == POLY_MIRROR_Y || type == POLY_MIRROR_Z;
+}
+
+std::vector<ToolCamera> camerapath() {
+  std::vector<ToolCamera> stops;
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) {
+      if (!isportalormirror(p->type) || p->count < 3) continue;
+      double mx = 0, my = 0, mz = 0;
+      for (int i = 0; i < p->count; i++)
+        mx += p->points[i]->x, my += p->points[i]->y, mz += p->points[i]->z;
+      mx /= p->count, my /= p->count, mz /= p->count;
+      ToolCamera c;
+      c.x = int(mx + 800 * p->a), c.y = int(my + 800 * p->b), c.z = int(mz + 800 * p->c);
+      // Looking along the inverted normal: forward is (sin yaw, -sin pitch, cos yaw).
+      c.yaw = int(std::lround(std::atan2(-p->a, -p->c) * 1024 / 3.1415));
+      c.pitch = int(std::lround(std::asin(std::fmax(-1.0, std::fmin(1.0, p->b))) * 1024 / 3.1415));
+      stops.push_back(c);
+    }
+  if (stops.empty()) {
+    for (int k = 0; k < 8; k++)
+      stops.push_back({model.viewpoint.x, model.viewpoint.y, model.viewpoint.z, k * 256, 0});
+  }
+  return stops;
+}
+
+ToolCamera frameat(const std::vector<ToolCamera> &stops, int frame, int frames) {
+  const int per = std::max(1, frames / int(stops.size()));
+  const int stop = std::min(int(stops.size()) - 1, frame / per);
+  ToolCamera c = stops[stop];
+  const double phase = double(frame % per) / per;
+  c.yaw += int(64 * std::sin(phase * 2 * 3.1415));
+  return c;
+}
+
+// The frames of the path, cleared and drawn as the viewer does; seconds each.
+double pathframe(const std::vector<ToolCamera> &stops, int frames) {
+  drawworldframe(false);  // warm-up: surfaces and caches
+  const Clock::time_point start = Clock::now();
+  for (int f = 0; f < frames; f++) {
+    placecamera(frameat(stops, f, frames));
+    drawworldframe(false);
+  }
+  return seconds(start) / frames;
+}
+
+// The floor: one pass over every pixel, a texel and a depth test each.
+double floorframe(int frames) {
+  const int w = int(view.framewidth), h = int(view.frameheight);
+  const uint8_t *texture = pictures.texturesheet + 3 * TEXTURESIZE;
+  const Clock::time_point start = Clock::now();
+  for (int f = 0; f < frames; f++) {
+    std::memset(tables.depthbuffer, 0, sizeof(uint32_t) * size_t(w) * h);
+    const uint32_t depth = 1000 + f;
+    for (int y = 0; y < h; y++) {
+      uint8_t *out = video.frame + view.rowoffset[y];
+      uint32_t *z = tables.depthbuffer + view.rowoffset[y];
+      const uint8_t *row = texture + (y & 127) * 128;
+      for (int x = 0; x < w; x++)
+        if (z[x] < depth) {
+          z[x] = depth;
+          out[x] = row[x & 127];
+        }
+    }
+  }
+  return seconds(start) / frames;
+}
+
+Point corner(int x, int y, int z) {
+  Point p;
+  p.x = x, p.y = y, p.z = z;
+  return p;
+}
+
+Poly *facetoward(Sector *s, const char *name, int type, int texture, const Point (&c)[4],
+                 const Point &inside) {
+  Poly *p = createpoly4(name, c[0], c[1], c[2], c[3], type, texture);
+  makeplane(p);
+  if (p->a * inside.x + p->b * inside.y + p->c * inside.z - p->d < 0) {
+    freepoly(p);
+    p = createpoly4(name, c[3], c[2], c[1], c[0], type, texture);
+    makeplane(p);
+  }
+  texturespace(p);
+  addpoly(s, p);
+  return p;
+}
+
+// A box sector far from the world, walls, boundaries and a portal to the next.
+void crowdsector(World *world, int k, int total) {
+  const std::string name = "bench crowd " + std::to_string(k);
+  Sector *s = startserctor(name.c_str());
+  addsector(world, s);
+  const int x0 = 4000000 + (k % 100) * 4000, z0 = 4000000 + (k / 100) * 4000;
+  const int x1 = x0 + 2000, z1 = z0 + 2000, y0 = -1000, y1 = 1000;
+  const Point in = corner(x0 + 1000, 0, z0 + 1000);
+  const Point faces[6][4] = {
+      {corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y1, z0), corner(x0, y1, z0)},
+      {corner(x0, y0, z1), corner(x1, y0, z1), corner(x1, y1, z1), corner(x0, y1, z1)},
+      {corner(x0, y0, z0), corner(x0, y1, z0), corner(x0, y1, z1), corner(x0, y0, z1)},
+      {corner(x1, y0, z0), corner(x1, y1, z0), corner(x1, y1, z1), corner(x1, y0, z1)},
+      {corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y0, z1), corner(x0, y0, z1)},
+      {corner(x0, y1, z0), corner(x1, y1, z0), corner(x1, y1, z1), corner(x0, y1, z1)}};
+  for (const auto &f : faces) facetoward(s, "sectorboundary", 1, 0, f, in);
+  for (const auto &f : faces) facetoward(s, "wall", 1, 3, f, in);
+  const std::string next = "bench crowd " + std::to_string((k + 1) % total);
+  const Point door[4] = {corner(x0 + 700, -300, z1 - 1), corner(x1 - 700, -300, z1 - 1),
+                         corner(x1 - 700, 300, z1 - 1), corner(x0 + 700, 300, z1 - 1)};
+  facetoward(s, next.c_str(), POLY_PORTAL, 0, door, in);
+}
+
+// Ten times the world's sectors: the added ones chained by portals, and each
+// original sector given a portal to them in its ceiling, facing out, so it is
+// never entered from inside.
+void crowdworld() {
+  World *world = model.curworld;
+  int originals = 0;
+  for (Sector *s = world->sectors; s; s = s->next) originals++;
+  const int added = originals * (CROWDING - 1);
+  for (int k = 0; k < added; k++) crowdsector(world, k, added);
+  Sector *s = world->sectors;
+  for (int k = 0; k < originals; k++, s = s->next) {
+    int minx = 0, miny = 0, minz = 0, maxx = 0, maxz = 0;
+    bool first = true;
+    for (Poly *p = s->polys; p; p = p->next)
+      for (int i = 0; i < p->count; i++) {
+        const Point *q = p->points[i];
+        if (!q) continue;
+        if (first || q->x < minx) minx = q->x;
+        if (first || q->y < miny) miny = q->y;
+        if (first || q->z < minz) minz = q->z;
+        if (first || q->x > maxx) maxx = q->x;
+        if (first || q->z > maxz) maxz = q->z;
+        first = false;
+      }
+    const int cx = (minx + maxx) / 2, cz = (minz + maxz) / 2;
+    const Point hatch[4] = {corner(cx - 100, miny, cz - 100), corner(cx + 100, miny, cz - 100),
+                            corner(cx + 100, miny, cz + 100), corner(cx - 100, miny, cz + 100)};
+    const std::string to = "bench crowd " + std::to_string(k % added);
+    facetoward(s, to.c_str(), POLY_PORTAL, 0, hatch, corner(cx, miny - 1000, cz));
+  }
+  setportals();
+}
+
+struct Result {
+  double frame, floor, crowded;
+};
+
+Result benchsize(const std::string &world, int width, int height, int frames) {
+  Result r{};
+  prepareworldframe(world, width, height);
+  const std::vector<ToolCamera> stops = camerapath();
+  r.floor = floorframe(frames);
+  r.frame = pathframe(stops, frames);
+  crowdworld();
+  r.crowded = pathframe(stops, frames);
+  shutdownprogram();
+  return r;
+}
+
+}  // namespace
+
+int toolbench(int argc, char **argv) {
+  std::string world, assets;
+  std::vector<std::pair<int, int>> sizes;
+  int frames = 200;
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    const bool hasvalue = i + 1 < argc;
+    int w, h;
+    if (a == "--size" && hasvalue && parsesize(argv[i + 1], w, h)) sizes.push_back({w, h}), i++;
+    else if (a == "--frames" && hasvalue && std::sscanf(argv[i + 1], "%d", &frames) == 1 && frames > 0) i++;
+    else if (a == "--assets" && hasvalue) assets = argv[++i];
+    else if (world.empty() && a[0] != '-') world = a;
+    else return std::fputs(USAGE, stderr), 2;
+  }
+  if (world.empty()) return std::fputs(USAGE, stderr), 2;
+  if (sizes.empty()) sizes = {{320, 240}, {640, 480}, {1280, 960}};
+  world = std::filesystem::absolute(world).string();
+  if (!enterassets(assets)) return 1;
+
+  std::printf("world %s, %d frames per size; the crowded world has %d times its sectors\n",
+              world.c_str(), frames, CROWDING);
+  std::printf("frame = clear frame and depth buffer + renderview; floor = one textured, "
+              "depth-tested pass over every pixel\n");
+  std::printf("%-10s %9s %10s %10s %10s %8s %12s %9s\n", "size", "fps", "Mpixel/s", "frame ms",
+              "floor ms", "/floor", "crowded ms", "/plain");
+  try {
+    for (const auto &[w, h] : sizes) {
+      const Result r = benchsize(world, w, h, frames);
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      std::printf("%-10s %9.1f %10.1f %10.3f %10.3f %8.2f %12.3f %9.2f\n", size.c_str(),
+                  1 / r.frame, w * h / r.frame / 1e6, r.frame * 1e3, r.floor * 1e3,
+                  r.frame / r.floor, r.crowded * 1e3, r.crowded / r.frame);
+      std::fflush(stdout);
+    }
+  } catch (const StatusExit &e) {
+    return reportending(&e, nullptr);
+  } catch (const SyntaxAbort &e) {
+    return reportending(nullptr, &e);
+  }
+  return 0;
 }
