@@ -73,6 +73,12 @@ ColourSearch::ColourSearch(const uint8_t source[768]) {
         const int k = (axis * CELLS + c) * 256 + i;
         axisrange(palette[i * 3 + axis], c * CELL, &least[k], &greatest[k]);
       }
+  // A later entry equal to an earlier one can never win (ties go to the lower
+  // index), so only the first of equal entries is a candidate.
+  std::array<bool, 256> repeated{};
+  for (int i = 0; i < 256; i++)
+    for (int j = 0; j < i && !repeated[i]; j++)
+      repeated[i] = std::equal(&palette[i * 3], &palette[i * 3 + 3], &palette[j * 3]);
   candidates.reserve(CELLS * CELLS * CELLS * 8);
   std::array<int, 256> cellleast{};
   int cell = 0;
@@ -90,7 +96,7 @@ ColourSearch::ColourSearch(const uint8_t source[768]) {
         }
         first[cell] = static_cast<uint32_t>(candidates.size());
         for (int i = 0; i < 256; i++)
-          if (cellleast[i] <= bound) candidates.push_back(static_cast<uint8_t>(i));
+          if (!repeated[i] && cellleast[i] <= bound) candidates.push_back(static_cast<uint8_t>(i));
       }
   first[cell] = static_cast<uint32_t>(candidates.size());
 }

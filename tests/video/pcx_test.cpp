@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/settings.h"
+#include "platform/palette.h"
+#include "support/expectexit.h"
+#include "video/pcxfiles.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes repeat(int n, uint8_t v) { return Bytes(static_cast<size_t>(n), v); }
+
+struct LineCase {
+  const char *rule;
+  Bytes row;
+  Bytes coded;
+};
+
+TEST(PcxLineCoding, RunsAreCutAt63AndHighValuesAlwaysGetAMarker) {
+  const LineCase cases[] = {
+      {"64 equal bytes below 192: a full run, then a lone byte", repeat(64, 10), {255, 10, 10}},
+      {"a single value of 192 or more is a run of one", {200}, {193, 200}},
+      {"192 itself needs the marker", {192}, {193, 192}},
+      {"191 is written alone", {191}, {191}},
+      {"exactly 63 equal bytes", repeat(63, 7), {255, 7}},
+      {"126 equal bytes: two full runs, nothing left", repeat(126, 3), {255, 3, 255, 3}},
+      {"65 high bytes: a full run and a run of two", repeat(65, 200), {255, 200, 194, 200}},
+      {"runs of different values", {1, 1, 2}, {194, 1, 2}},
+      {"a run of 3 then a run of 2 high values", {5, 5, 5, 200, 200}, {195, 5, 194, 200}},
+      {"an empty row codes to nothing", {}, {}},
+  };
+  for (const LineCase &c : cases) {
+    Bytes out(c.row.size() * 2 + 2);
+    out.resize(encodepcxline(c.row.data(), static_cast<int>(c.row.size()), out.data()));
+    EXPECT_EQ(out, c.coded) << c.rule;
+  }
+}
+
+struct DecodeCase {
+  const char *rule;
+  int xmin, ymin, xmax, ymax;
+  Bytes data;
+  bool palette;
+  Bytes pixels;
+};
+
+class PcxReading : public HeadlessFolder {};
+
+TEST_F(PcxReading, RowsDecodeByTheRunRules) {
+  const DecodeCase cases[] = {
+      {"bytes below 192 are single pixels", 0, 0, 2, 0, {1, 2, 191}, true, {1, 2, 191}},
+      {"a run marker of 192 stores nothing and eats its value", 0, 0, 1, 0, {192, 9, 5, 6}, true, {5, 6}},
+      {"a run past the row's end is dropped, the next row starts afresh", 0, 0, 2, 1,
+       {197, 7, 1, 2, 3}, true, {7, 7, 7, 1, 2, 3}},
+      {"width and height come from both bounds", 2, 5, 4, 5, {195, 8}, true, {8, 8, 8}},
+      {"reads past the end give 255: runs of 63 pixels of 255", 0, 0, 3, 1, {1}, false,
+       {1, 255, 255, 255, 255, 255, 255, 255}},
+  };
+  for (const DecodeCase &c : cases) {
+    dir_.write("case.pcx", pcxbytes(c.xmin, c.ymin, c.xmax, c.ymax, c.data, c.palette));
+    Bytes pixels(c.pixels.size(), 99);
+    loadpcx("case.pcx", pixels.data(), pixels.size());
+    EXPECT_EQ(pixels, c.pixels) << c.rule;
+  }
+}
+
+TEST_F(PcxReading, ImagePaletteIsTheFilePaletteDividedByFourAndIsShown) {
+  dir_.write("p.pcx", pcxbytes(0, 0, 0, 0, {0}));
+  uint8_t pixel;
+  loadpcx("p.pcx", &pixel, 1);
+  for (int i : {0, 1, 127, 255}) {
+    EXPECT_EQ(pictures.imagepalette[i * 3], i / 4) << i;
+    EXPECT_EQ(pictures.imagepalette[i * 3 + 1], (255 - i) / 4) << i;
+    EXPECT_EQ(pictures.imagepalette[i * 3 + 2], i / 2 / 4) << i;
+  }
+  EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.imagepalette, 768));
+}
+
+TEST(PcxPalette, GammaStepTellingValues) {
+  const int cases[][2] = {{0, 0},   {4, 0},    {16, 2},   {32, 4},  {64, 11},
+                          {128, 26}, {192, 44}, {224, 54}, {255, 63}};
+  for (const auto &c : cases) EXPECT_EQ(gammacomponent(static_cast<uint8_t>(c[0])), c[1]) << c[0];
+}
+
+TEST_F(PcxReading, ProgramPaletteTakesTheGammaStepAndIsShown) {
+  dir_.write("p.pcx", pcxbytes(0, 0, 0, 0, {0}));
+  loadpalette("p.pcx");
+  for (int i = 0; i < 256; i++) {
+    ASSERT_EQ(pictures.programpalette[i * 3], gammacomponent(static_cast<uint8_t>(i))) << i;
+    ASSERT_EQ(pictures.programpalette[i * 3 + 1], gammacomponent(static_cast<uint8_t>(255 - i))) << i;
+  }
+  EXPECT_EQ(pictures.programpalette[128 * 3], 26);
+  EXPECT_EQ(pictures.programpalette[0 * 3 + 1], 63);  // component 255
+  EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.programpalette, 768));
+}
+
+TEST_F(PcxReading, FailuresEndTheRunWithTheirMessages) {
+  dir_.write("big.pcx", pcxbytes(0, 0, 8, 8, {}));
+  uint8_t buffer[64];
+  EXPECT_EQ(exitmessage([&] { loadpcx("nothere.pcx", buffer, sizeof buffer); }),
+            "Loading PCX Graphics File (nothere.pcx).... FAILED \n");
+  EXPECT_EQ(exitmessage([] { loadpalette("nothere.pcx"); }),
+            "Loading PCX Graphics File (nothere.pcx).... FAILED \n");
+  EXPECT_EQ(exitmessage([&] { loadpcx("big.pcx", buffer, sizeof buffer); }),
+            "Loading PCX Graphics File (big.pcx).... FAILED \n"
+            "The 9x9 image needs 81 bytes; its destination holds 64\n");
+  EXPECT_EQ(exitmessage([&] { savepcx("no/such/folder/x.pcx", buffer, 8, 8); }),
+            "Saving PCX Graphics File (no/such/folder/x.pcx).... FAILED \n");
+}
+
+TEST_F(PcxReading, AWrittenFileReadsBackTheSameAndHasTheDescribedLayout) {
+  constexpr int W = 37, H = 9;  // odd width: no padding byte
+  Bytes pixels(W * H);
+  for (int i = 0; i < W * H; i++) pixels[i] = static_cast<uint8_t>(i % 7 < 4 ? 200 : i * 31);
+  for (int k = 0; k < 768; k++) pictures.programpalette[k] = static_cast<uint8_t>(k % 64);
+  savepcx("round.pcx", pixels.data(), W, H);
+
+  size_t coded = 0;
+  Bytes line(2 * W);
+  for (int y = 0; y < H; y++) coded += encodepcxline(pixels.data() + y * W, W, line.data());
+  const Bytes file = bytesof(readfile(dir_.file("round.pcx")));
+  ASSERT_EQ(file.size(), 128 + coded + 1 + 768);
+  const Bytes header(file.begin(), file.begin() + 12);
+  EXPECT_EQ(header, (Bytes{10, 5, 1, 8, 0, 0, 0, 0, W - 1, 0, H - 1, 0}));
+  EXPECT_EQ(file[65], 1);
+  EXPECT_EQ(file[66], W);
+  EXPECT_EQ(file[128 + coded], 12);
+  EXPECT_EQ(file[128 + coded + 1 + 5], (5 % 64) * 4);
+
+  Bytes back(W * H);
+  loadpcx("round.pcx", back.data(), back.size());
+  EXPECT_EQ(back, pixels);
+}
+
+class Screenshots : public HeadlessFolder {
+ protected:
+  void SetUp() override {
+    HeadlessFolder::SetUp();
+    settings.screenwidth = 320;
+    settings.screenheight = 200;
+    settings.mousepresent = 0;
+    setvideomode();
+    for (int y = 0; y < 200; y++)
+      for (int x = 0; x < 320; x++) video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+  }
+};
+
+TEST_F(Screenshots, ThumbnailTakesTheNearestPixelByTruncatingDivision) {
+  Bytes thumb(160 * 125);
+  shrinkscreen(thumb.data(), 160, 125);
+  const int cases[][4] = {// column, row, screen x, screen y
+                          {0, 0, 0, 0}, {1, 1, 2, 1}, {3, 2, 6, 3}, {159, 124, 318, 198}, {80, 62, 160, 99}};
+  for (const auto &c : cases)
+    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3])) << c[0] << "," << c[1];
+}
+
+TEST_F(Screenshots, PairHoldsTheScreenAndItsThumbnail) {
+  savescreenshot(15);
+  Bytes screen(320 * 200), thumb(160 * 125), expected(160 * 125);
+  loadpcx("7-15-15.pcx", screen.data(), screen.size());
+  EXPECT_EQ(0, std::memcmp(screen.data(), video.screen, screen.size()));
+  shrinkscreen(expected.data(), 160, 125);
+  loadpcx("t7-15-15.pcx", thumb.data(), thumb.size());
+  EXPECT_EQ(thumb, expected);
+  EXPECT_EQ(0, std::memcmp(video.frame, expected.data(), expected.size()));
+}
+
+}  // namespace
