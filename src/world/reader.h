@@ -9,9 +9,10 @@
 #include <string>
 
 constexpr int WORDSIZE = 127;  // longest block-level word
-// Longest statement text; a poly line with 40 three-digit corners fits. Tokens
-// are pieces of a statement, so they are bounded by it too.
-constexpr int LINESIZE = 255;
+// Longest statement text: any poly line the writer makes (40 corners, every
+// number at its widest) fits. Tokens are pieces of a statement, so they are
+// bounded by it too.
+constexpr int LINESIZE = 511;
 
 struct Reader {
   FILE *infile = nullptr;

@@ -287,8 +287,8 @@ TEST_F(Loader, Errors) {
        "Word longer than 127 characters in " + f + " at line 1 : '" + std::string(127, 'x') +
            "...'\n",
        "word limit"},
-      {sector("    light " + std::string(256, ' ') + ";\n"),
-       "Statement longer than 255 characters in " + f + " at line 5 : '" + std::string(40, ' ') +
+      {sector("    light " + std::string(512, ' ') + ";\n"),
+       "Statement longer than 511 characters in " + f + " at line 5 : '" + std::string(40, ' ') +
            "...'\n",
        "statement limit"},
       {"world \"w\"\n{\n  sector \"abcdefghijklmnopqrst\"\n  {\n  }\n}\n",

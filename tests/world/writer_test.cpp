@@ -122,6 +122,26 @@ TEST_F(Writer, PlacementsAndDefinitionsSurviveAReload) {
   EXPECT_EQ(listlength(model.objects->polys), 1);
 }
 
+TEST_F(Writer, TheWidestPolyLineReadsBack) {
+  addworld(startsectorout("w"));
+  addsector(model.curworld, startserctor("s"));
+  for (int n = 0; n < 12; n++) {  // 480 positions: indices of three digits
+    makepoly("ring", 40, 1, 0);
+    for (int i = 0; i < 40; i++) addpoint(n * 100 + i, -2147483647 - 1, 2147483647);
+  }
+  Poly *wide = model.cursector->polystail;
+  wide->texture = wide->type = wide->gridu = wide->gridv = -2147483647 - 1;
+  const std::string out = dir.file("out.txt");
+  writeworld(out.c_str(), Point{});
+  resetlanguage();
+  loadworld(out.c_str());
+  const Poly *back = model.worldlist->sectors->polystail;
+  EXPECT_EQ(back->count, 40);
+  EXPECT_EQ(back->texture, -2147483647 - 1);
+  EXPECT_EQ(back->gridv, -2147483647 - 1);
+  EXPECT_EQ(back->points[39]->z, 2147483647);
+}
+
 TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
   EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
   EXPECT_EQ(vertexindex(at(4, 5, 6)), 1);
