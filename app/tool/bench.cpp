@@ -170,8 +170,16 @@ void crowdworld() {
   int originals = 0;
   for (Sector *s = world->sectors; s; s = s->next) originals++;
   const int added = originals * (CROWDING - 1);
+  Sector *const firstoriginal = world->sectors, *const lastoriginal = world->sectorstail;
   for (int k = 0; k < added; k++) crowdsector(world, k, added);
-  Sector *s = world->sectors;
+  // The added sectors go first in the list, so finding the viewer's sector
+  // has to pass over all of them every frame.
+  Sector *const firstadded = lastoriginal->next;
+  world->sectors = firstadded;
+  world->sectorstail->next = firstoriginal;
+  world->sectorstail = lastoriginal;
+  lastoriginal->next = nullptr;
+  Sector *s = firstoriginal;
   for (int k = 0; k < originals; k++, s = s->next) {
     int minx = 0, miny = 0, minz = 0, maxx = 0, maxz = 0;
     bool first = true;
@@ -199,14 +207,21 @@ struct Result {
   double frame, floor, crowded;
 };
 
+// The machine is shared, so each figure is the best of ROUNDS rounds, every
+// round going over the whole path.
+constexpr int ROUNDS = 5;
+
 Result benchsize(const std::string &world, int width, int height, int frames) {
-  Result r{};
+  Result r{1e9, 1e9, 1e9};
   prepareworldframe(world, width, height);
   const std::vector<ToolCamera> stops = camerapath();
-  r.floor = floorframe(frames);
-  r.frame = pathframe(stops, frames);
+  const int per = std::max(1, frames / ROUNDS);
+  for (int k = 0; k < ROUNDS; k++) {
+    r.floor = std::min(r.floor, floorframe(per));
+    r.frame = std::min(r.frame, pathframe(stops, per));
+  }
   crowdworld();
-  r.crowded = pathframe(stops, frames);
+  for (int k = 0; k < ROUNDS; k++) r.crowded = std::min(r.crowded, pathframe(stops, per));
   shutdownprogram();
   return r;
 }
@@ -232,12 +247,16 @@ int toolbench(int argc, char **argv) {
   world = std::filesystem::absolute(world).string();
   if (!enterassets(assets)) return 1;
 
-  std::printf("world %s, %d frames per size; the crowded world has %d times its sectors\n",
-              world.c_str(), frames, CROWDING);
+  std::printf("world %s, %d frames per size (best of %d rounds over the path); the crowded "
+              "world has %d times its sectors\n",
+              world.c_str(), frames, ROUNDS, CROWDING);
   std::printf("frame = clear frame and depth buffer + renderview; floor = one textured, "
               "depth-tested pass over every pixel\n");
   std::printf("%-10s %9s %10s %10s %10s %8s %12s %9s\n", "size", "fps", "Mpixel/s", "frame ms",
               "floor ms", "/floor", "crowded ms", "/plain");
+  // Let the processor reach its working clock before the first figure.
+  for (const Clock::time_point start = Clock::now(); seconds(start) < 0.3;) {
+  }
   try {
     for (const auto &[w, h] : sizes) {
       const Result r = benchsize(world, w, h, frames);

@@ -6,6 +6,7 @@
 
 #include "core/settings.h"
 #include "core/statusexit.h"
+#include "light/tables.h"
 #include "render/render.h"
 #include "render/window.h"
 #include "video/pcx.h"
@@ -23,14 +24,14 @@ void openfullwindow() {
   }
 }
 
-// Nearest integer, ties to even; values beyond 32 bits saturate.
-int32_t roundint(float x) {
-  if (!(x < 2147483648.0f)) return INT32_MAX;
-  if (x < -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(std::lrintf(x));
+void turnshadetable() {
+  const uint8_t *shade = tables.shadetable;
+  if (drawstate.shadesource == shade) return;
+  drawstate.shadesource = shade;
+  if (!shade) return;
+  for (int c = 0; c < 256; c++)
+    for (int l = 0; l < 128; l++) drawstate.shadebylevel[l * 256 + c] = shade[c * 128 + l];
 }
-
-int32_t tofixed(float x) { return roundint(x * 65536.0f); }
 
 namespace {
 
@@ -209,6 +210,7 @@ void drawpoly(Poly *poly) {
   if (ismirror(poly)) return;
 
   if (!lit) {
+    turnshadetable();
     spanshade(first, last);
     return;
   }

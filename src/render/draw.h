@@ -2,7 +2,11 @@
 // outline walking into edge tables, and the span drawers with the depth test.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "core/world.h"
 #include "video/video.h"
@@ -33,13 +37,30 @@ struct DrawState {
   EdgeSet left, right;
   ClipVertex clipped[MAXCLIPVERTICES];
   const uint8_t *texture = nullptr;  // the current poly's texture
+  // The shade table turned over, level * 256 + colour: along a span the level
+  // changes slowly and the colour quickly, so lookups stay in one 256-byte row.
+  uint8_t shadebylevel[128 * 256];
+  const uint8_t *shadesource = nullptr;
 };
 extern DrawState drawstate;
 
-int32_t roundint(float x);
-int32_t tofixed(float x);
+// Nearest integer, ties to even; values beyond 32 bits saturate.
+inline int32_t roundint(float x) {
+  if (!(x < 2147483648.0f)) return INT32_MAX;
+  if (x < -2147483648.0f) return INT32_MIN;
+#if defined(__SSE__)
+  return _mm_cvtss_si32(_mm_set_ss(x));  // the default rounding mode: nearest, ties to even
+#else
+  return static_cast<int32_t>(std::lrintf(x));
+#endif
+}
+
+// 16.16 fixed point, rounded as roundint.
+inline int32_t tofixed(float x) { return roundint(x * 65536.0f); }
 
 void drawpoly(Poly *poly);
+// Copies the shade table into shadebylevel when it is not the table last copied.
+void turnshadetable();
 void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set);
 void spanshade(int first, int last);
 void spansurface(Poly *poly, int first, int last);

@@ -20,6 +20,7 @@ RenderState render;
 void resetrender() {
   render = RenderState{};
   drawing = DrawingWindow{};
+  drawstate.shadesource = nullptr;
   resetreflection();
 }
 
@@ -151,6 +152,7 @@ void rendersector(Sector *sector, const Matrix &view) {
 void renderview() {
   const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
   openfullwindow();
+  turnshadetable();
   render.passcount = 0;
   render.mirrorparity = 0;
   reflection.reflecting = false;

@@ -127,14 +127,22 @@ inline int32_t clampto(int32_t value, int32_t size) {
 }  // namespace
 
 void spanshade(int first, int last) {
-  const uint8_t *texture = drawstate.texture, *shade = tables.shadetable;
+  const uint8_t *texture = drawstate.texture, *shade = drawstate.shadebylevel;
   Span s;
   for (int row = first; row <= last; row++) {
     if (!setupspan(row, true, s)) continue;
     uint8_t *out = video.frame + view.rowoffset[row];
+    if (s.dlight == 0) {
+      // One light level along the whole span (unlit worlds light every corner alike).
+      const uint8_t *level = shade + ((s.light >> 8) & 127) * 256;
+      drawspan<false>(row, s, 0.0001f, [=](int32_t x, int32_t u, int32_t v, int32_t) {
+        out[x] = level[texture[((v >> 16) & 127) * 128 + ((u >> 16) & 127)]];
+      });
+      continue;
+    }
     drawspan<false>(row, s, 0.0001f, [=](int32_t x, int32_t u, int32_t v, int32_t light) {
       const uint8_t texel = texture[((v >> 16) & 127) * 128 + ((u >> 16) & 127)];
-      out[x] = shade[texel * 128 + ((light >> 8) & 127)];
+      out[x] = shade[((light >> 8) & 127) * 256 + texel];
     });
   }
 }
