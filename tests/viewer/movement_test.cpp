@@ -184,6 +184,22 @@ TEST_F(MovementTest, MovementCollidesInTheSectorTheRendererFound) {
   EXPECT_EQ(model.viewpoint.z, 800);
 }
 
+// A wall stops at d = 200 and pushes only while 0 < d, so a 200-unit step from
+// the closest allowed place lands on the plane unpushed and the next goes past.
+TEST_F(MovementTest, RunningStraightAtAWallCanPassThroughIt) {
+  Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 1000);
+  facingminusz(room, "wall", 1, 1000);
+  render.viewsector = room;
+  model.viewpoint = collision.lastviewpoint = at(0, 0, 700);
+  hold({KEY_UP, KEY_LSHIFT});
+  const int expected[] = {800, 1000, 1200};
+  for (int z : expected) {
+    movement();
+    collision.lastviewpoint = model.viewpoint;
+    EXPECT_EQ(model.viewpoint.z, z);
+  }
+}
+
 // The viewer loop against the headless back end: a world of one sector whose
 // one poly is never drawn, frames played through the present hook.
 struct ViewerLoopTest : MovementTest {
