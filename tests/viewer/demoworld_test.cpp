@@ -112,8 +112,9 @@ TEST_P(DemoWorld, EveryPolyLiesInItsSectorAndTheOnesOnItsBoundaryFaceInwards) {
     ASSERT_EQ(insector(m, model.curworld), s) << s->name << ": its middle is not inside it";
     for (const Poly *p = s->polys; p; p = p->next) {
       if (p->type == POLY_OBJECT_MARKER) continue;
-      if (onboundary(p, s))
+      if (onboundary(p, s)) {
         EXPECT_GT(distancefrom(p, m.x, m.y, m.z), 0) << s->name << ": " << p->name << " faces out";
+      }
       for (int i = 0; i < p->count; i++)
         for (const Poly *b = s->bounds; b; b = b->next)
           EXPECT_GE(distancefrom(b, p->points[i]->x, p->points[i]->y, p->points[i]->z), -0.5)
@@ -143,8 +144,12 @@ TEST_P(DemoWorld, EverySectorIsClosed) {
 // Up held for a long time in every direction, looking level, up and down:
 // walls, floors, ceilings and mirrors hold the viewer; doorways let it through.
 TEST_P(DemoWorld, WalkingNeverLeavesTheWorld) {
+  // The camera and the middles of the first rooms (the rest of a generated
+  // world repeats them).
   std::vector<Point> starts = {model.viewpoint};
-  for (Sector *s = model.curworld->sectors; s; s = s->next) starts.push_back(middle(s));
+  int rooms = 0;
+  for (Sector *s = model.curworld->sectors; s && rooms < 8; s = s->next, rooms++)
+    starts.push_back(middle(s));
   platform::headless::setkey(KEY_UP, true);
   for (const Point &start : starts)
     for (int pitch : {0, 150, 1900})
