@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include "platform/palette.h"
 #include "platform/state.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ bool setmode(int width, int height) {
     if (state.shadow) destroy_bitmap(state.shadow);
     state.shadow = create_bitmap(SCREEN_W, SCREEN_H);
     clear(state.shadow);
-    set_palette(reinterpret_cast<RGB *>(state.dac));
+    setdac(state.dac);  // a new mode starts from the palette last loaded
     return true;
   }
   if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
