@@ -144,14 +144,33 @@ static void moveforward() {
   v.z = truncated(viewer.move * m[10] + v.z);
 }
 
+// A wall pushes only while the viewer is in front of it, so a single step as
+// long as the wall distance could carry the viewer from the closest place a wall
+// allows onto its plane and the next step past it. Longer moves are therefore
+// made in steps of at most MAXSTEP units, each followed by its own collision.
+constexpr int MAXSTEP = 100;
+
+static void moveandcollide() {
+  const int32_t total = viewer.move;
+  const int32_t length = total < 0 ? -total : total;
+  const int32_t steps =
+      render.viewsector && length > MAXSTEP ? (length + MAXSTEP - 1) / MAXSTEP : 1;
+  for (int32_t i = 0; i < steps; i++) {
+    viewer.move = total * (i + 1) / steps - total * i / steps;
+    if (i > 0) collision.lastviewpoint = model.viewpoint;
+    moveforward();
+    if (render.viewsector) collide(render.viewsector);
+  }
+  viewer.move = total;
+}
+
 void movement() {
   viewer.move = 0;
   if (settings.mousepresent) mousemovement();
   keymovement(currentspeed());
   screenshotkey();
   wrapangles();
-  moveforward();
-  if (render.viewsector) collide(render.viewsector);
+  moveandcollide();
 }
 
 void readmouse() {

@@ -184,15 +184,16 @@ TEST_F(MovementTest, MovementCollidesInTheSectorTheRendererFound) {
   EXPECT_EQ(model.viewpoint.z, 800);
 }
 
-// A wall stops at d = 200 and pushes only while 0 < d, so a 200-unit step from
-// the closest allowed place lands on the plane unpushed and the next goes past.
-TEST_F(MovementTest, RunningStraightAtAWallCanPassThroughIt) {
+// A wall stops at d = 200 and pushes only while 0 < d, so a single 200-unit
+// step from the closest allowed place would land on the plane unpushed and the
+// next would go past; the run is made in collided steps of 100 instead.
+TEST_F(MovementTest, RunningStraightAtAWallStopsInFrontOfIt) {
   Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 1000);
   facingminusz(room, "wall", 1, 1000);
   render.viewsector = room;
   model.viewpoint = collision.lastviewpoint = at(0, 0, 700);
   hold({KEY_UP, KEY_LSHIFT});
-  const int expected[] = {800, 1000, 1200};
+  const int expected[] = {800, 800, 800};
   for (int z : expected) {
     movement();
     collision.lastviewpoint = model.viewpoint;
