@@ -91,15 +91,23 @@ static void transform(const Point &point, const Matrix &m, double &ox, double &o
   oz = dx * m[2] + dy * m[6] + dz * m[10] + m[14];
 }
 
+// Rounds to single precision. Going through a volatile float keeps the rounding:
+// GCC 12 drops a plain double-to-float-to-double round trip when it vectorises
+// the loop below.
+static double singleprecision(double value) {
+  volatile float rounded = static_cast<float>(value);
+  return rounded;
+}
+
 void transformpoly(Poly *poly, const Matrix &matrix) {
   for (int i = 0; i < poly->count; i++) {
     Point *p = poly->points[i];
     if (!p) continue;
     double x, y, z;
     transform(*p, matrix, x, y, z);
-    p->rx = static_cast<float>(x);
-    p->ry = static_cast<float>(y);
-    p->rz = static_cast<float>(z);
+    p->rx = singleprecision(x);
+    p->ry = singleprecision(y);
+    p->rz = singleprecision(z);
   }
 }
 
