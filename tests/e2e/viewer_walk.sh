@@ -60,7 +60,9 @@ for _ in $(seq 8); do
 done
 [ $stopped -eq 1 ] || fail "after holding Up for $((3 * (shots - 1))) s the viewer was still moving"
 
-xdotool key Escape
+# Held for a while: the engine looks at Escape once a frame, so a press and
+# release between two looks would go unseen.
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
