@@ -253,14 +253,18 @@ void freeworld() {
     delete p;
     p = next;
   }
+  emptyworldlists();
+  construction.curpoly = nullptr;
+  construction.texref = nullptr;
+}
+
+void emptyworldlists() {
   model.worldlist = model.worldlisttail = nullptr;
   model.curworld = nullptr;
   model.cursector = nullptr;
   model.curobject = nullptr;
   model.objects = model.objectstail = nullptr;
   model.putobjects = model.putobjectstail = nullptr;
-  construction.curpoly = nullptr;
-  construction.texref = nullptr;
 }
 
 void resetmodel() {

@@ -147,4 +147,7 @@ void setportals();
 // Frees every world with its sectors, their polys (both lists) and points, and
 // every object definition and placement; empties the lists.
 void freeworld();
+// Empties the world, object and placement lists and the current records
+// without freeing anything.
+void emptyworldlists();
 void freepoly(Poly *poly);

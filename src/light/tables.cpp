@@ -236,12 +236,7 @@ void loadtables() {
   model.pitch = model.yaw = model.roll = 0;
   model.lightcount = 0;
   // The lists are empty at start-up; nothing is freed here.
-  model.worldlist = model.worldlisttail = nullptr;
-  model.curworld = nullptr;
-  model.cursector = nullptr;
-  model.curobject = nullptr;
-  model.objects = model.objectstail = nullptr;
-  model.putobjects = model.putobjectstail = nullptr;
+  emptyworldlists();
   scripts.list = scripts.tail = nullptr;
 }
 
