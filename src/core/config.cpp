@@ -64,7 +64,11 @@ bool readconfigword(File &file, std::string &word) {
                             " characters : '" + word + "...'\n");
     ch = std::fgetc(file.get());
   }
-  return ch != EOF;
+  if (ch == EOF) return false;
+  // The delimiter stays unread: a comment word that ends its line drops only
+  // the rest of that line.
+  std::ungetc(ch, file.get());
+  return true;
 }
 
 void skipline(File &file) {

@@ -45,6 +45,8 @@ TEST(Config, ValuesAreReadAfterTheEqualsSignWithSpacesRemoved) {
       {"width = 320\nwidth = 800\n", 800, "the last value wins"},
       {"// comment\nwidth = 640\n", 640, "// word starts a comment"},
       {"//comment width = 1\nwidth = 640\n", 640, "a word beginning with // is a comment"},
+      {"//comment\nwidth = 640\n", 640, "a comment word ending its line drops only that line"},
+      {"//\nwidth = 640\n", 640, "a lone // at the end of its line drops only that line"},
       {"width = 640", 640, "value at end of file without line break"},
       {"width\n\n   = 640\n", 640, "the search for = crosses line breaks"},
   };
