@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include <climits>
+
 #include "platform/palette.h"
 #include "platform/state.h"
 
@@ -9,6 +11,8 @@ bool setmode(int width, int height) {
   // A mode without pixels is refused by both back ends (X11 would open a
   // window of some default size instead).
   if (width <= 0 || height <= 0) return false;
+  // Allegro sizes a bitmap as an int; a larger mode would wrap to a few bytes.
+  if (static_cast<long long>(width) * height > INT_MAX) return false;
   set_color_depth(8);
   if (state.backend == Backend::Allegro) {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0 &&
@@ -16,14 +20,16 @@ bool setmode(int width, int height) {
       return false;
     if (state.shadow) destroy_bitmap(state.shadow);
     state.shadow = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!state.shadow) return false;
     clear(state.shadow);
     setdac(state.dac);  // a new mode starts from the palette last loaded
     return true;
   }
   if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
   state.headlessscreen = create_bitmap(width, height);
+  if (!state.headlessscreen) return false;
   clear(state.headlessscreen);
-  return state.headlessscreen != nullptr;
+  return true;
 }
 
 static BITMAP *addressable() {

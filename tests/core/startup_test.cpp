@@ -66,6 +66,13 @@ TEST_F(Startup, MissingColourTableEndsTheRun) {
   EXPECT_EQ(run("disclamer = 0\nblankwld = 1\n"), "Cannot load mix table...BUMMER!!!" + BANNER);
 }
 
+TEST_F(Startup, ModeTooLargeToAllocateIsRefused) {
+  // 3355444 x 1280 bytes wraps a 32-bit size to a few bytes.
+  withassets();
+  EXPECT_EQ(run("disclamer = 0\nwidth = 3355444\nheight = 1280\n"),
+            "Unable to select a 3355444x1280 8 bit screen mode\n\n<press a key>\n" + BANNER);
+}
+
 TEST_F(Startup, BlankWorldRunsTheViewerUntilEscape) {
   withassets();
   platform::headless::setkey(KEY_ESC, true);
