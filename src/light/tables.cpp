@@ -17,6 +17,7 @@
 #include "script/script.h"
 #include "video/pcx.h"
 #include "video/video.h"
+#include "viewer/viewer.h"
 
 Tables tables;
 
@@ -234,6 +235,8 @@ void loadtables() {
   }
 
   model.pitch = model.yaw = model.roll = 0;
+  viewer.move = 0;
+  mouseinput.mickeyx = mouseinput.mickeyy = 0;
   model.lightcount = 0;
   // The lists are empty at start-up; nothing is freed here.
   emptyworldlists();

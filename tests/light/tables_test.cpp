@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "support/expectexit.h"
 #include "video/pcxfiles.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ TEST_F(TableFiles, SetUpFillsTablesAndResetsState) {
   model.yaw = 100;
   model.pitch = 7;
   model.lightcount = 3;
+  viewer.move = 100;
+  mouseinput.mickeyx = 4;
+  mouseinput.mickeyy = -6;
   loadtables();
   EXPECT_EQ(Bytes(tables.shadetable, tables.shadetable + 4), (Bytes{1, 2, 3, 0})) << "short file: zeros";
   EXPECT_EQ(tables.shadetable[SHADESIZE - 1], 0);
@@ -203,6 +207,9 @@ TEST_F(TableFiles, SetUpFillsTablesAndResetsState) {
   EXPECT_EQ(model.yaw, 0);
   EXPECT_EQ(model.pitch, 0);
   EXPECT_EQ(model.lightcount, 0);
+  EXPECT_EQ(viewer.move, 0) << "the forward move";
+  EXPECT_EQ(mouseinput.mickeyx, 0) << "the mouse movement counts";
+  EXPECT_EQ(mouseinput.mickeyy, 0) << "the mouse movement counts";
   EXPECT_EQ(tables.sintable[1024], std::sin(1024 * 3.1415 / 1024)) << "3.1415, not pi";
   EXPECT_NE(tables.sintable[1024], 0.0);
   EXPECT_EQ(tables.costable[512], std::cos(512 * 3.1415 / 1024));
