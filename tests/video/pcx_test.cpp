@@ -77,6 +77,15 @@ TEST_F(PcxReading, ImagePaletteIsTheFilePaletteDividedByFourAndIsShown) {
     EXPECT_EQ(pictures.imagepalette[i * 3 + 2], i / 2 / 4) << i;
   }
   EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.imagepalette, 768));
+
+  // A file shorter than a palette: its bytes end the palette, the missing
+  // bytes before them read as 255.
+  dir_.write("short.pcx", pcxbytes(0, 0, 0, 0, {100}, false));
+  loadpcx("short.pcx", &pixel, 1);
+  EXPECT_EQ(pictures.imagepalette[0], 255 / 4);
+  EXPECT_EQ(pictures.imagepalette[768 - 129 - 1], 255 / 4);
+  EXPECT_EQ(pictures.imagepalette[768 - 129], 10 / 4) << "the file's first byte";
+  EXPECT_EQ(pictures.imagepalette[767], 100 / 4) << "the file's last byte";
 }
 
 TEST(PcxPalette, GammaStepTellingValues) {
