@@ -174,6 +174,31 @@ TEST_F(SightTest, HitPolyRotMeasuresTheNearestSolidPolyInTheMatrixFrame) {
   }
 }
 
+// Slices 10 units deep, each with a doorway into the next and a wall at the
+// end; a shadow line from the first slice passes every one of them.
+int32_t shadowthroughslices(int sectors) {
+  for (int i = 0; i < sectors; i++) {
+    const std::string name = "slice" + std::to_string(i);
+    Sector *s = sector(name.c_str(), -5000, -5000, 990 + 10 * i, 5000, 5000, 1000 + 10 * i);
+    const std::string next = "slice" + std::to_string(i + 1);
+    if (i + 1 < sectors)
+      facingminusz(s, next.c_str(), 13, 1000 + 10 * i);
+    else
+      facingminusz(s, "end", 1, 1000 + 10 * i);
+  }
+  setportals();
+  Point start = at(0, 0, 995);
+  start.rx = 0, start.ry = 0, start.rz = 995;
+  return hitpolyrot(start, at(0, 0, 3000), translation(0, 0, 0));
+}
+
+TEST_F(SightTest, AShadowLinePassesThroughAtMostSixtyFourSectors) {
+  EXPECT_EQ(shadowthroughslices(64), 635 * 635);
+  fresh();
+  EXPECT_EQ(endingof([] { shadowthroughslices(65); }),
+            "(raysector) shadow line passed through more than 64 sectors");
+}
+
 TEST_F(SightTest, HitPolyRotLeavesTheWorldPlanesIntact) {
   doorway();
   Point start = at(0, 0, 0);
