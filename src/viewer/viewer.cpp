@@ -135,19 +135,22 @@ static void wrapangles() {
     statusexit("ANGLE DISCRUPTENCY");
 }
 
-// Along the view direction, so looking up and walking forward climbs.
-static void moveforward() {
-  const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
-  Point &v = model.viewpoint;
-  v.x = truncated(viewer.move * m[2] + v.x);
-  v.y = truncated(viewer.move * m[6] + v.y);
-  v.z = truncated(viewer.move * m[10] + v.z);
+// Along the view direction, so looking up and walking forward climbs: where
+// a move of the given length from the origin ends, truncated toward zero.
+static Point alongview(const Matrix &m, const Point &origin, int32_t length) {
+  Point p = origin;
+  p.x = truncated(length * m[2] + origin.x);
+  p.y = truncated(length * m[6] + origin.y);
+  p.z = truncated(length * m[10] + origin.z);
+  return p;
 }
 
 // A wall pushes only while the viewer is in front of it, so a single step as
 // long as the wall distance could carry the viewer from the closest place a wall
 // allows onto its plane and the next step past it. Longer moves are therefore
 // made in steps of at most MAXSTEP units, each followed by its own collision.
+// Each step goes as far as the whole move would have got by then, so without a
+// wall in the way the viewer ends where one step of the whole length would.
 constexpr int MAXSTEP = 100;
 
 static void moveandcollide() {
@@ -155,13 +158,19 @@ static void moveandcollide() {
   const int32_t length = total < 0 ? -total : total;
   const int32_t steps =
       render.viewsector && length > MAXSTEP ? (length + MAXSTEP - 1) / MAXSTEP : 1;
+  const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
+  const Point origin = model.viewpoint;
+  Point reached = origin;
   for (int32_t i = 0; i < steps; i++) {
-    viewer.move = total * (i + 1) / steps - total * i / steps;
     if (i > 0) collision.lastviewpoint = model.viewpoint;
-    moveforward();
+    const Point next = alongview(m, origin, total * (i + 1) / steps);
+    Point &v = model.viewpoint;
+    v.x += next.x - reached.x;
+    v.y += next.y - reached.y;
+    v.z += next.z - reached.z;
+    reached = next;
     if (render.viewsector) collide(render.viewsector);
   }
-  viewer.move = total;
 }
 
 void movement() {

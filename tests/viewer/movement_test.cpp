@@ -117,6 +117,7 @@ TEST_F(MovementTest, TheMouseTurnsOneAngleUnitPerMickey) {
       {"right and down", 10, 10, 10, 2038},
       {"left and up", -10, -10, 2038, 10},
       {"a whole turn less one", 2047, 0, 2047, 0},
+      {"16-bit sums: 65536 + 10 mickeys turn by 10", 65546, -65546, 10, 10},
   };
   for (const auto &c : cases) {
     model.yaw = model.pitch = 0;
@@ -198,6 +199,37 @@ TEST_F(MovementTest, RunningStraightAtAWallStopsInFrontOfIt) {
     movement();
     collision.lastviewpoint = model.viewpoint;
     EXPECT_EQ(model.viewpoint.z, z);
+  }
+}
+
+// Split into collided steps, a run in the open still ends where one step of the
+// whole speed would: the position is truncated once, not once per step.
+TEST_F(MovementTest, ARunInTheOpenEndsWhereOneWholeStepWould) {
+  struct {
+    const char *rule;
+    std::vector<int> keys;
+    int yaw;
+    Point expected;  // from the viewpoint (0, 0, 0)
+  } const cases[] = {
+      {"a quarter turn: 200 x 0.99999... truncates to 199", {KEY_UP, KEY_LSHIFT}, 512,
+       at(199, 0, 0)},
+      {"backwards, truncated toward zero", {KEY_DOWN, KEY_LSHIFT}, 512, at(-199, 0, 0)},
+      {"an eighth turn: 141.4 on both axes", {KEY_UP, KEY_LSHIFT}, 256, at(141, 0, 141)},
+      {"straight ahead", {KEY_UP, KEY_LSHIFT}, 0, at(0, 0, 200)},
+  };
+  Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
+  facingminusz(room, "far wall", 1, 4000);
+  for (const auto &c : cases) {
+    platform::headless::reset();
+    for (int k : c.keys) platform::headless::setkey(k, true);
+    render.viewsector = room;
+    model.yaw = static_cast<int16_t>(c.yaw);
+    model.pitch = 0;
+    model.viewpoint = collision.lastviewpoint = at(0, 0, 0);
+    movement();
+    EXPECT_EQ(model.viewpoint.x, c.expected.x) << c.rule;
+    EXPECT_EQ(model.viewpoint.y, c.expected.y) << c.rule;
+    EXPECT_EQ(model.viewpoint.z, c.expected.z) << c.rule;
   }
 }
 
@@ -304,6 +336,29 @@ TEST_F(ViewerLoopTest, TheLastLightFollowsTheViewerAndPulses) {
   EXPECT_EQ(distances[20], 550);
   EXPECT_EQ(distances[39], 1500);
   EXPECT_EQ(distances[40], 1450);
+}
+
+// The sum of offset and position is truncated, toward zero, not each part.
+TEST_F(ViewerLoopTest, TheMovingLightIsTruncatedAfterTheSum) {
+  struct {
+    const char *rule;
+    int yaw;
+    Point viewpoint;
+    int expectedx, expectedz;
+  } const cases[] = {
+      {"a quarter turn: z = -200 + 0.046", 512, at(100, 0, -200), 1099, -199},
+      {"three quarters: x = -999.99..., z = 500 - 0.139", 1536, at(0, 0, 500), -999, 499},
+  };
+  for (const auto &c : cases) {
+    platform::headless::reset();
+    model.lightcount = 1;
+    model.yaw = static_cast<int16_t>(c.yaw);
+    model.viewpoint = c.viewpoint;
+    platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+    viewerloop();
+    EXPECT_EQ(model.lights[0].x, c.expectedx) << c.rule;
+    EXPECT_EQ(model.lights[0].z, c.expectedz) << c.rule;
+  }
 }
 
 TEST_F(ViewerLoopTest, AWorldWithoutLightsHasNoLightToMove) {
