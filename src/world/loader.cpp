@@ -34,10 +34,13 @@ std::string checkedname(const std::string &name) {
   return name;
 }
 
-// A name read from the file: everything up to an opening quote is dropped.
+// A name read from the file: everything before the opening quote on the
+// keyword's line is dropped. Both quotes must stand on that line, so that a
+// name left unquoted is not taken from a later statement.
 std::string readquoted() {
-  if (!skipupto('"')) readerfault("Name without quotes");
-  if (!readupto('"')) readerfault("Name without closing quote", " : '" + reader.linebuf + "'");
+  if (!readuptoonline('"')) readerfault("Name without quotes", " : '" + reader.linebuf + "'");
+  if (!readuptoonline('"'))
+    readerfault("Name without closing quote", " : '" + reader.linebuf + "'");
   return checkedname(reader.linebuf);
 }
 

@@ -94,12 +94,14 @@ bool readword() {
   return !reader.word.empty();
 }
 
-bool readupto(char c) {
+namespace {
+
+bool readuntil(char c, bool withinline) {
   reader.linebuf.clear();
   reader.linepos = -1;
   for (;;) {
     const int ch = readchar();
-    if (ch == EOF) return false;
+    if (ch == EOF || (withinline && ch == '\n')) return false;
     if (ch == c) return true;
     if (reader.linebuf.size() == static_cast<size_t>(LINESIZE))
       readerfault("Statement longer than " + std::to_string(LINESIZE) + " characters",
@@ -107,6 +109,12 @@ bool readupto(char c) {
     reader.linebuf += static_cast<char>(ch);
   }
 }
+
+}  // namespace
+
+bool readupto(char c) { return readuntil(c, false); }
+
+bool readuptoonline(char c) { return readuntil(c, true); }
 
 bool skipupto(char c) {
   reader.linebuf.clear();

@@ -45,6 +45,9 @@ bool readword();
 // linebuf = the characters up to c (c consumed, not kept); linepos -1. Returns
 // whether c was found before the end of the file.
 bool readupto(char c);
+// The same within the current line: false when a line break or the end of the
+// file comes before c.
+bool readuptoonline(char c);
 // The same, dropping the text instead of keeping it (no length limit).
 bool skipupto(char c);
 
