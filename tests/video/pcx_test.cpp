@@ -56,6 +56,7 @@ TEST_F(PcxReading, RowsDecodeByTheRunRules) {
       {"a run past the row's end is dropped, the next row starts afresh", 0, 0, 2, 1,
        {197, 7, 1, 2, 3}, true, {7, 7, 7, 1, 2, 3}},
       {"width and height come from both bounds", 2, 5, 4, 5, {195, 8}, true, {8, 8, 8}},
+      {"the bounds are signed", -1, -2, 1, -1, {1, 2, 3, 4, 5, 6}, true, {1, 2, 3, 4, 5, 6}},
       {"reads past the end give 255: runs of 63 pixels of 255", 0, 0, 3, 1, {1}, false,
        {1, 255, 255, 255, 255, 255, 255, 255}},
   };
