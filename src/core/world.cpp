@@ -140,13 +140,14 @@ int polycount(const Sector *sector) {
 }
 
 // Angles are kept in 0..2047; a change of any size wraps fully.
-static int16_t wrapangle(int angle) {
+static int16_t wrapangle(int64_t angle) {
   angle %= 2048;
   if (angle < 0) angle += 2048;
   return static_cast<int16_t>(angle);
 }
 
-static void turn(PutObject *o, int dax, int day, int daz, int sign) {
+// In 64 bits, so no change of any int size overflows on the way.
+static void turn(PutObject *o, int dax, int day, int daz, int64_t sign) {
   o->ax = wrapangle(o->ax + sign * dax);
   o->ay = wrapangle(o->ay + sign * day);
   o->az = wrapangle(o->az + sign * daz);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "core/construct.h"
@@ -171,6 +172,8 @@ TEST_F(WorldModel, AnglesWrapIntoOneTurn) {
       {0, 5000, 0, 904, "a change over two turns wraps fully"},
       {0, 5000, 1, 1144, "and backwards"},
       {0, 2048, 0, 0, "a whole turn"},
+      {5, INT_MIN, 1, 5, "the most negative change wraps without overflow"},
+      {5, INT_MAX, 0, 4, "and the largest"},
   };
   for (const auto &c : cases) {
     p->ax = p->ay = p->az = static_cast<int16_t>(c.start);
