@@ -107,14 +107,20 @@ void writelights(FILE *f) {
 }
 
 // Object markers stand for placements: each is written as the "putobject"
-// statement that makes it again, not as a poly.
+// statement that makes it again, not as a poly. A marker stands for the
+// placement of its name at its position (placements of other worlds may share
+// the name).
 struct Placements {
   std::vector<const PutObject *> written;
 
   const PutObject *claim(const Poly *poly) {
-    if (poly->type != POLY_OBJECT_MARKER) return nullptr;
+    if (poly->type != POLY_OBJECT_MARKER || poly->count < 1 || !poly->points ||
+        !poly->points[0])
+      return nullptr;
+    const Point &at = *poly->points[0];
     for (const PutObject *p = model.putobjects; p; p = p->next) {
       if (std::strcmp(p->name, poly->name) != 0) continue;
+      if (p->pos->x != at.x || p->pos->y != at.y || p->pos->z != at.z) continue;
       bool taken = false;
       for (const PutObject *w : written) taken = taken || w == p;
       if (taken) continue;

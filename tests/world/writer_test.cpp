@@ -122,6 +122,16 @@ TEST_F(Writer, PlacementsAndDefinitionsSurviveAReload) {
   EXPECT_EQ(listlength(model.objects->polys), 1);
 }
 
+TEST_F(Writer, APlacementIsWrittenWhereItsOwnMarkerStands) {
+  // Only the second world is written; its marker must not take the first
+  // world's placement of the same name.
+  load("world \"one\"\n{\n  sector \"a\"\n  {\n    putobject \"p\" \"o\" (1, 2, 3);\n  }\n}\n"
+       "world \"two\"\n{\n  sector \"b\"\n  {\n    putobject \"p\" \"o\" (4, 5, 6);\n  }\n}\n");
+  const std::string text = written(at(0, 0, 0));
+  EXPECT_NE(text.find("    putobject \"p\" \"o\" ( 4, 5, 6 );\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("( 1, 2, 3 )"), std::string::npos) << text;
+}
+
 TEST_F(Writer, TheWidestPolyLineReadsBack) {
   addworld(startsectorout("w"));
   addsector(model.curworld, startserctor("s"));
