@@ -129,12 +129,16 @@ static void place(Poly *poly) {
 
 void makevwall(const char *name, int x1, int z1, int x2, int z2, int y1, int y2, int type,
                int texture) {
-  const int32_t w = construction.wallunit;
+  // Grid units to world units in 32-bit arithmetic that wraps rather than overflows.
+  auto units = [](int grid) {
+    return static_cast<int32_t>(static_cast<uint32_t>(grid) *
+                                static_cast<uint32_t>(construction.wallunit));
+  };
   Point a, b, c, d;
-  a.x = x1 * w, a.y = y2, a.z = z1 * w;
-  b.x = x2 * w, b.y = y2, b.z = z2 * w;
-  c.x = x2 * w, c.y = y1, c.z = z2 * w;
-  d.x = x1 * w, d.y = y1, d.z = z1 * w;
+  a.x = units(x1), a.y = y2, a.z = units(z1);
+  b.x = units(x2), b.y = y2, b.z = units(z2);
+  c.x = units(x2), c.y = y1, c.z = units(z2);
+  d.x = units(x1), d.y = y1, d.z = units(z1);
   place(createpoly4(name, a, b, c, d, type, texture));
 }
 

@@ -73,6 +73,11 @@ TEST_F(Construct, MakevwallCountsXAndZInWallUnits) {
   }
 }
 
+TEST_F(Construct, MakevwallWrapsHugeGridValuesInsteadOfOverflowing) {
+  makevwall("far", 2147483647, 0, 1, 0, 0, 0, 1, 0);
+  EXPECT_EQ(model.cursector->polys->points[0]->x, static_cast<int32_t>(2147483647u * 800u));
+}
+
 TEST_F(Construct, MakeboxMakesSixFacesInOrder) {
   makebox("b", 0, 0, 0, 10, 20, 30, 1, 0);
   // The face at y1, at y2, x1, x2, z1, z2; the corner order turns every
