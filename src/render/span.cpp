@@ -3,6 +3,9 @@
 // light advance linearly in fixed point in between.
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "light/tables.h"
 #include "render/draw.h"
@@ -72,56 +75,244 @@ bool setupspan(int row, bool withlight, Span &s) {
   return true;
 }
 
-// 16.16 texture coordinate of a u/z (or v/z) at a 1/z, the form spanshade and
-// spanblend use.
-inline int32_t dividedcoordinate(float cz, float wz) { return truncint(cz * 65536.0f / wz); }
-// The form spansurface uses.
-inline int32_t reciprocalcoordinate(float cz, float wz) { return tofixed(cz * (1.0f / wz)); }
+// A block's texture coordinates at its end, 16.16.
+struct Coordinates {
+  int32_t u, v;
+};
 
-// Walks the row block by block; pixel(offset, u, v, light) writes one pixel
-// after the depth test passed.
-template <bool Surface, typename Pixel>
-void drawspan(int row, Span &s, float guard, Pixel pixel) {
-  uint32_t *depthrow = tables.depthbuffer + view.rowoffset[row];
-  float uz = s.uz, vz = s.vz, wz = s.wz;
-  if (Surface && wz > -0.0000001f && wz < 0.0000001f) wz = 1;
-  auto coordinate = [](float cz, float w) {
-    return Surface ? reciprocalcoordinate(cz, w) : dividedcoordinate(cz, w);
-  };
-  int32_t ustart = coordinate(uz, wz), vstart = coordinate(vz, wz);
-  int32_t light = s.light;
-  const float duz16 = s.duz * BLOCK, dvz16 = s.dvz * BLOCK, dwz16 = s.dwz * BLOCK;
-  const uint32_t ddepth = static_cast<uint32_t>(tofixed(s.dwz * 256));
-  int32_t x = s.x1;
-  while (x < s.x2) {
-    const int32_t count = s.x2 - x < BLOCK ? s.x2 - x : BLOCK;
-    uint32_t depth = static_cast<uint32_t>(tofixed(wz * 256));
-    uz += duz16;
-    vz += dvz16;
-    wz += dwz16;
-    if (wz > -guard && wz < guard) wz = 1;
-    const int32_t uend = coordinate(uz, wz), vend = coordinate(vz, wz);
-    const int32_t du = blockstep(ustart, uend), dv = blockstep(vstart, vend);
-    int32_t u = ustart, v = vstart;
-    for (int32_t k = 0; k < count; k++, x++) {
-      if (depthrow[x] < depth) {
-        depthrow[x] = depth;
-        pixel(x, u, v, light);
-      }
-      u = advance(u, du);
-      v = advance(v, dv);
-      light = advance(light, s.dlight);
-      depth += ddepth;
+#if defined(__SSE2__)
+// Both coordinates go through one packed division or multiplication; each lane
+// is rounded exactly as the single operation would be. The conversions give
+// 0x80000000 for anything at or above 2^31 (and NaN), where the scalar forms
+// saturate to INT32_MAX; flipping every bit of those lanes gives that.
+inline Coordinates saturated(__m128i converted, __m128 values) {
+  const __m128 over = _mm_cmpnlt_ps(values, _mm_set1_ps(2147483648.0f));
+  const __m128i fixed = _mm_xor_si128(converted, _mm_castps_si128(over));
+  return {_mm_cvtsi128_si32(fixed), _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4))};
+}
+
+// trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
+inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
+  const __m128 q = _mm_div_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(65536.0f)),
+                              _mm_set1_ps(wz));
+  return saturated(_mm_cvttps_epi32(q), q);
+}
+
+// tofixed((u/z) * (1 / (1/z))): the form spansurface uses.
+inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
+  const __m128 q = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(1.0f / wz)),
+                              _mm_set1_ps(65536.0f));
+  return saturated(_mm_cvtps_epi32(q), q);  // the default rounding: nearest, ties to even
+}
+#else
+inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
+  return {truncint(uz * 65536.0f / wz), truncint(vz * 65536.0f / wz)};
+}
+
+inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
+  return {tofixed(uz * (1.0f / wz)), tofixed(vz * (1.0f / wz))};
+}
+#endif
+
+// The depth values of a full block, depth, depth + step, ... as the pixel loop
+// makes them: which of them are nearer than the buffer holds (bit k for pixel
+// k), and writing all of them.
+struct BlockDepths {
+#if defined(__SSE2__)
+  __m128i ramp, step4;
+  explicit BlockDepths(uint32_t step)
+      : ramp(_mm_setr_epi32(0, int32_t(step), int32_t(2 * step), int32_t(3 * step))),
+        step4(_mm_set1_epi32(int32_t(4 * step))) {}
+
+  int nearer(const uint32_t *row, uint32_t depth) const {
+    // Unsigned comparison through the signed one, both sides flipped at the top bit.
+    const __m128i top = _mm_set1_epi32(INT32_MIN);
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth)), ramp);
+    int mask = 0;
+    for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4)) {
+      const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * q));
+      const __m128i wins = _mm_cmpgt_epi32(_mm_xor_si128(d, top), _mm_xor_si128(held, top));
+      mask |= _mm_movemask_ps(_mm_castsi128_ps(wins)) << (4 * q);
     }
-    ustart = uend;
-    vstart = vend;
+    return mask;
+  }
+
+  void store(uint32_t *row, uint32_t depth) const {
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth)), ramp);
+    for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4))
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q), d);
+  }
+#else
+  uint32_t step;
+  explicit BlockDepths(uint32_t s) : step(s) {}
+
+  int nearer(const uint32_t *row, uint32_t depth) const {
+    int mask = 0;
+    for (int k = 0; k < 16; k++, depth += step)
+      if (row[k] < depth) mask |= 1 << k;
+    return mask;
+  }
+
+  void store(uint32_t *row, uint32_t depth) const {
+    for (int k = 0; k < 16; k++, depth += step) row[k] = depth;
+  }
+#endif
+};
+
+constexpr int ALLNEARER = 0xffff;
+
+// Where a block starts and how u, v and the light step along it.
+struct Steps {
+  int32_t u, v, light;
+  int32_t du, dv, dlight;
+};
+
+// Row-major index of the texel at 16.16 coordinates, wrapping at 128 both ways.
+inline uint32_t texelindex(int32_t u, int32_t v) {
+  return (((static_cast<uint32_t>(v) >> 16) & 127) << 7) | ((static_cast<uint32_t>(u) >> 16) & 127);
+}
+
+// The offset of the turned-over shade table's row for an 8.8 light.
+inline uint32_t shaderow(int32_t light) { return ((static_cast<uint32_t>(light) >> 8) & 127) << 8; }
+
+// What each drawer writes: painter.pixel(out, u, v, light) writes one pixel.
+// A block wholly in front of what was drawn there before is written without
+// a test, in a loop the compiler unrolls.
+template <typename Painter>
+void eachpixel(const Painter &painter, uint8_t *out, Steps s) {
+  for (int k = 0; k < BLOCK; k++) {
+    painter.pixel(out[k], s.u, s.v, s.light);
+    s.u = advance(s.u, s.du);
+    s.v = advance(s.v, s.dv);
+    s.light = advance(s.light, s.dlight);
   }
 }
+
+// A texture at one light level.
+struct LevelPainter {
+  const uint8_t *texture, *level;
+  void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
+    out = level[texture[texelindex(u, v)]];
+  }
+};
+
+// A texture with the light stepping along the span.
+struct ShadePainter {
+  const uint8_t *texture, *shade;
+  void pixel(uint8_t &out, int32_t u, int32_t v, int32_t light) const {
+    out = shade[shaderow(light) + texture[texelindex(u, v)]];
+  }
+};
 
 inline int32_t clampto(int32_t value, int32_t size) {
   if (value > size - 1) value = size - 1;
   if (value < 0) value = 0;
   return value;
+}
+
+struct SurfacePainter {
+  const uint8_t *surface;
+  int32_t w, h;
+  void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
+    out = surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
+  }
+};
+
+// The surface blended over what the frame holds.
+struct BlendPainter {
+  const uint8_t *surface, *mix;
+  int32_t w, h;
+  void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
+    out = mix[surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)] * 256 + out];
+  }
+};
+
+// The exact perspective points of a row, one per block boundary: the texture
+// coordinates there and the depth the block starting there begins with.
+struct Boundary {
+  Coordinates at;
+  uint32_t depth;
+};
+
+template <bool Surface>
+class Perspective {
+ public:
+  Perspective(const Span &s, float guard)
+      : uz(s.uz), vz(s.vz), wz(s.wz), duz16(s.duz * BLOCK), dvz16(s.dvz * BLOCK),
+        dwz16(s.dwz * BLOCK), guard(guard) {
+    if (Surface && wz > -0.0000001f && wz < 0.0000001f) wz = 1;
+  }
+
+  Boundary here() const { return {coordinates(uz, vz, wz), depthat(wz)}; }
+
+  Boundary next() {
+    uz += duz16;
+    vz += dvz16;
+    wz += dwz16;
+    if (wz > -guard && wz < guard) wz = 1;
+    return here();
+  }
+
+ private:
+  static Coordinates coordinates(float uz, float vz, float wz) {
+    return Surface ? reciprocalcoordinates(uz, vz, wz) : dividedcoordinates(uz, vz, wz);
+  }
+  static uint32_t depthat(float wz) { return static_cast<uint32_t>(tofixed(wz * 256)); }
+
+  float uz, vz, wz;
+  const float duz16, dvz16, dwz16, guard;
+};
+
+// Walks the row block by block, writing each pixel that passes the depth
+// test. Nearly every full block lies wholly in front of what was drawn there
+// before (or wholly behind it); those skip the per-pixel test. The boundary
+// after next is worked out before a block is drawn, so that its divisions
+// are under way while the pixels are written.
+template <bool Surface, typename Painter>
+void drawspan(int row, const Span &s, float guard, const Painter &painter) {
+  uint32_t *depthrow = tables.depthbuffer + view.rowoffset[row];
+  uint8_t *out = video.frame + view.rowoffset[row];
+  Perspective<Surface> perspective(s, guard);
+  int32_t light = s.light;
+  const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
+  const uint32_t ddepth = static_cast<uint32_t>(tofixed(s.dwz * 256));
+  const BlockDepths blockdepths(ddepth);
+  Boundary start = perspective.here();
+  Boundary end = perspective.next();
+  for (int32_t x = s.x1; x < s.x2;) {
+    const int32_t count = s.x2 - x < BLOCK ? s.x2 - x : BLOCK;
+    const Boundary after = s.x2 - x > BLOCK ? perspective.next() : end;
+    Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
+               blockstep(start.at.v, end.at.v), s.dlight};
+    uint32_t depth = start.depth;
+    start = end;
+    end = after;
+    uint32_t *held = depthrow + x;
+    uint8_t *pixels = out + x;
+    x += count;
+    if (count == BLOCK) {
+      const int nearer = blockdepths.nearer(held, depth);
+      if (nearer == ALLNEARER) {
+        blockdepths.store(held, depth);
+        eachpixel(painter, pixels, step);
+      }
+      if (nearer == 0 || nearer == ALLNEARER) {
+        light = advance(light, dlight16);
+        continue;
+      }
+    }
+    for (int k = 0; k < count; k++) {
+      if (held[k] < depth) {
+        held[k] = depth;
+        painter.pixel(pixels[k], step.u, step.v, step.light);
+      }
+      step.u = advance(step.u, step.du);
+      step.v = advance(step.v, step.dv);
+      step.light = advance(step.light, step.dlight);
+      depth += ddepth;
+    }
+    light = step.light;
+  }
 }
 
 }  // namespace
@@ -131,44 +322,23 @@ void spanshade(int first, int last) {
   Span s;
   for (int row = first; row <= last; row++) {
     if (!setupspan(row, true, s)) continue;
-    uint8_t *out = video.frame + view.rowoffset[row];
-    if (s.dlight == 0) {
-      // One light level along the whole span (unlit worlds light every corner alike).
-      const uint8_t *level = shade + ((s.light >> 8) & 127) * 256;
-      drawspan<false>(row, s, 0.0001f, [=](int32_t x, int32_t u, int32_t v, int32_t) {
-        out[x] = level[texture[((v >> 16) & 127) * 128 + ((u >> 16) & 127)]];
-      });
-      continue;
-    }
-    drawspan<false>(row, s, 0.0001f, [=](int32_t x, int32_t u, int32_t v, int32_t light) {
-      const uint8_t texel = texture[((v >> 16) & 127) * 128 + ((u >> 16) & 127)];
-      out[x] = shade[((light >> 8) & 127) * 256 + texel];
-    });
+    if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
+      drawspan<false>(row, s, 0.0001f, LevelPainter{texture, shade + shaderow(s.light)});
+    else
+      drawspan<false>(row, s, 0.0001f, ShadePainter{texture, shade});
   }
 }
 
 void spansurface(Poly *poly, int first, int last) {
-  const uint8_t *surface = poly->surface;
-  const int32_t w = poly->surfw, h = poly->surfh;
+  const SurfacePainter painter{poly->surface, poly->surfw, poly->surfh};
   Span s;
-  for (int row = first; row <= last; row++) {
-    if (!setupspan(row, false, s)) continue;
-    uint8_t *out = video.frame + view.rowoffset[row];
-    drawspan<true>(row, s, 0.00001f, [=](int32_t x, int32_t u, int32_t v, int32_t) {
-      out[x] = surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
-    });
-  }
+  for (int row = first; row <= last; row++)
+    if (setupspan(row, false, s)) drawspan<true>(row, s, 0.00001f, painter);
 }
 
 void spanblend(Poly *poly, int first, int last) {
-  const uint8_t *surface = poly->surface, *mix = tables.mixtable;
-  const int32_t w = poly->surfw, h = poly->surfh;
+  const BlendPainter painter{poly->surface, tables.mixtable, poly->surfw, poly->surfh};
   Span s;
-  for (int row = first; row <= last; row++) {
-    if (!setupspan(row, false, s)) continue;
-    uint8_t *out = video.frame + view.rowoffset[row];
-    drawspan<false>(row, s, 0.0001f, [=](int32_t x, int32_t u, int32_t v, int32_t) {
-      out[x] = mix[surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)] * 256 + out[x]];
-    });
-  }
+  for (int row = first; row <= last; row++)
+    if (setupspan(row, false, s)) drawspan<false>(row, s, 0.0001f, painter);
 }
