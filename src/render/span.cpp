@@ -120,21 +120,25 @@ inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
 struct BlockDepths {
 #if defined(__SSE2__)
   __m128i ramp, step4;
+  uint32_t perpixel;
   explicit BlockDepths(uint32_t step)
       : ramp(_mm_setr_epi32(0, int32_t(step), int32_t(2 * step), int32_t(3 * step))),
-        step4(_mm_set1_epi32(int32_t(4 * step))) {}
+        step4(_mm_set1_epi32(int32_t(4 * step))), perpixel(step) {}
+  uint32_t step() const { return perpixel; }
 
   int nearer(const uint32_t *row, uint32_t depth) const {
-    // Unsigned comparison through the signed one, both sides flipped at the top bit.
+    // Unsigned comparison through the signed one, both sides flipped at the
+    // top bit (for the ramp, flipping the start flips every value).
     const __m128i top = _mm_set1_epi32(INT32_MIN);
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth)), ramp);
-    int mask = 0;
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth ^ 0x80000000u)), ramp);
+    __m128i wins[4];
     for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4)) {
       const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * q));
-      const __m128i wins = _mm_cmpgt_epi32(_mm_xor_si128(d, top), _mm_xor_si128(held, top));
-      mask |= _mm_movemask_ps(_mm_castsi128_ps(wins)) << (4 * q);
+      wins[q] = _mm_cmpgt_epi32(d, _mm_xor_si128(held, top));
     }
-    return mask;
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(wins[0], wins[1]),
+                                          _mm_packs_epi32(wins[2], wins[3]));
+    return _mm_movemask_epi8(bytes);
   }
 
   void store(uint32_t *row, uint32_t depth) const {
@@ -143,18 +147,19 @@ struct BlockDepths {
       _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q), d);
   }
 #else
-  uint32_t step;
-  explicit BlockDepths(uint32_t s) : step(s) {}
+  uint32_t perpixel;
+  explicit BlockDepths(uint32_t step) : perpixel(step) {}
+  uint32_t step() const { return perpixel; }
 
   int nearer(const uint32_t *row, uint32_t depth) const {
     int mask = 0;
-    for (int k = 0; k < 16; k++, depth += step)
+    for (int k = 0; k < 16; k++, depth += perpixel)
       if (row[k] < depth) mask |= 1 << k;
     return mask;
   }
 
   void store(uint32_t *row, uint32_t depth) const {
-    for (int k = 0; k < 16; k++, depth += step) row[k] = depth;
+    for (int k = 0; k < 16; k++, depth += perpixel) row[k] = depth;
   }
 #endif
 };
@@ -263,6 +268,35 @@ class Perspective {
   const float duz16, dvz16, dwz16, guard;
 };
 
+// Writes the pixels of one block that pass the depth test; u and v step
+// linearly from one boundary to the next.
+template <typename Painter>
+void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
+               uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
+               int32_t light, const Span &s) {
+  Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
+             blockstep(start.at.v, end.at.v), s.dlight};
+  if (count == BLOCK) {
+    const int nearer = blockdepths.nearer(held, start.depth);
+    if (nearer == ALLNEARER) {
+      blockdepths.store(held, start.depth);
+      eachpixel(painter, pixels, step);
+    }
+    if (nearer == 0 || nearer == ALLNEARER) return;
+  }
+  uint32_t depth = start.depth;
+  for (int k = 0; k < count; k++) {
+    if (held[k] < depth) {
+      held[k] = depth;
+      painter.pixel(pixels[k], step.u, step.v, step.light);
+    }
+    step.u = advance(step.u, step.du);
+    step.v = advance(step.v, step.dv);
+    step.light = advance(step.light, step.dlight);
+    depth += blockdepths.step();
+  }
+}
+
 // Walks the row block by block, writing each pixel that passes the depth
 // test. Nearly every full block lies wholly in front of what was drawn there
 // before (or wholly behind it); those skip the per-pixel test. The boundary
@@ -270,49 +304,22 @@ class Perspective {
 // are under way while the pixels are written.
 template <bool Surface, typename Painter>
 void drawspan(int row, const Span &s, float guard, const Painter &painter) {
-  uint32_t *depthrow = tables.depthbuffer + view.rowoffset[row];
-  uint8_t *out = video.frame + view.rowoffset[row];
-  Perspective<Surface> perspective(s, guard);
-  int32_t light = s.light;
+  uint32_t *const held = tables.depthbuffer + view.rowoffset[row];
+  uint8_t *const pixels = video.frame + view.rowoffset[row];
+  const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
-  const uint32_t ddepth = static_cast<uint32_t>(tofixed(s.dwz * 256));
-  const BlockDepths blockdepths(ddepth);
+  Perspective<Surface> perspective(s, guard);
   Boundary start = perspective.here();
   Boundary end = perspective.next();
-  for (int32_t x = s.x1; x < s.x2;) {
-    const int32_t count = s.x2 - x < BLOCK ? s.x2 - x : BLOCK;
-    const Boundary after = s.x2 - x > BLOCK ? perspective.next() : end;
-    Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
-               blockstep(start.at.v, end.at.v), s.dlight};
-    uint32_t depth = start.depth;
+  int32_t x = s.x1, light = s.light;
+  for (; s.x2 - x > BLOCK; x += BLOCK) {
+    const Boundary after = perspective.next();
+    drawblock(painter, blockdepths, held + x, pixels + x, BLOCK, start, end, light, s);
+    light = advance(light, dlight16);
     start = end;
     end = after;
-    uint32_t *held = depthrow + x;
-    uint8_t *pixels = out + x;
-    x += count;
-    if (count == BLOCK) {
-      const int nearer = blockdepths.nearer(held, depth);
-      if (nearer == ALLNEARER) {
-        blockdepths.store(held, depth);
-        eachpixel(painter, pixels, step);
-      }
-      if (nearer == 0 || nearer == ALLNEARER) {
-        light = advance(light, dlight16);
-        continue;
-      }
-    }
-    for (int k = 0; k < count; k++) {
-      if (held[k] < depth) {
-        held[k] = depth;
-        painter.pixel(pixels[k], step.u, step.v, step.light);
-      }
-      step.u = advance(step.u, step.du);
-      step.v = advance(step.v, step.dv);
-      step.light = advance(step.light, step.dlight);
-      depth += ddepth;
-    }
-    light = step.light;
   }
+  if (x < s.x2) drawblock(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
 }
 
 }  // namespace
