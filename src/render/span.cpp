@@ -172,9 +172,19 @@ struct Steps {
   int32_t du, dv, dlight;
 };
 
-// Row-major index of the texel at 16.16 coordinates, wrapping at 128 both ways.
+// The texture drawers keep u and v shifted up by 9 bits: the 7 bits that
+// pick a texel column (bits 16 to 22 of u) are then the top bits, and the
+// shifted values step exactly as the 16.16 ones do, modulo 2^32.
+inline void shiftup(Steps &s) {
+  s.u = static_cast<int32_t>(static_cast<uint32_t>(s.u) << 9);
+  s.v = static_cast<int32_t>(static_cast<uint32_t>(s.v) << 9);
+  s.du = static_cast<int32_t>(static_cast<uint32_t>(s.du) << 9);
+  s.dv = static_cast<int32_t>(static_cast<uint32_t>(s.dv) << 9);
+}
+
+// Row-major index of the texel at shifted-up coordinates, wrapping at 128 both ways.
 inline uint32_t texelindex(int32_t u, int32_t v) {
-  return (((static_cast<uint32_t>(v) >> 16) & 127) << 7) | ((static_cast<uint32_t>(u) >> 16) & 127);
+  return ((static_cast<uint32_t>(v) >> 25) << 7) | (static_cast<uint32_t>(u) >> 25);
 }
 
 // The offset of the turned-over shade table's row for an 8.8 light.
@@ -199,6 +209,7 @@ struct LevelPainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = level[texture[texelindex(u, v)]];
   }
+  static void prepare(Steps &s) { shiftup(s); }
 };
 
 // A texture with the light stepping along the span.
@@ -207,6 +218,7 @@ struct ShadePainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t light) const {
     out = shade[shaderow(light) + texture[texelindex(u, v)]];
   }
+  static void prepare(Steps &s) { shiftup(s); }
 };
 
 inline int32_t clampto(int32_t value, int32_t size) {
@@ -221,6 +233,7 @@ struct SurfacePainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
   }
+  static void prepare(Steps &) {}
 };
 
 // The surface blended over what the frame holds.
@@ -230,6 +243,7 @@ struct BlendPainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = mix[surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)] * 256 + out];
   }
+  static void prepare(Steps &) {}
 };
 
 // The exact perspective points of a row, one per block boundary: the texture
@@ -276,6 +290,7 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
                int32_t light, const Span &s) {
   Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
              blockstep(start.at.v, end.at.v), s.dlight};
+  painter.prepare(step);
   if (count == BLOCK) {
     const int nearer = blockdepths.nearer(held, start.depth);
     if (nearer == ALLNEARER) {
