@@ -75,7 +75,7 @@ bool setupspan(int row, bool withlight, Span &s) {
   return true;
 }
 
-// A block's texture coordinates at its end, 16.16.
+// Texture coordinates at a block boundary, 16.16.
 struct Coordinates {
   int32_t u, v;
 };
