@@ -25,7 +25,7 @@ inline int32_t truncint(float x) {
 }
 
 inline int32_t blockstep(int32_t from, int32_t to) {
-  return static_cast<int32_t>((int64_t(to) - from) >> 4);
+  return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from)) >> 4;
 }
 
 inline int32_t advance(int32_t value, int32_t step) {
@@ -256,7 +256,7 @@ struct Boundary {
 template <bool Surface>
 class Perspective {
  public:
-  Perspective(const Span &s, float guard)
+  Perspective(const Span &s, double guard)
       : uz(s.uz), vz(s.vz), wz(s.wz), duz16(s.duz * BLOCK), dvz16(s.dvz * BLOCK),
         dwz16(s.dwz * BLOCK), guard(guard) {
     if (Surface && wz > -0.0000001f && wz < 0.0000001f) wz = 1;
@@ -279,7 +279,8 @@ class Perspective {
   static uint32_t depthat(float wz) { return static_cast<uint32_t>(tofixed(wz * 256)); }
 
   float uz, vz, wz;
-  const float duz16, dvz16, dwz16, guard;
+  const float duz16, dvz16, dwz16;
+  const double guard;  // compared with 1/z in double, as the decimal bound is meant
 };
 
 // Writes the pixels of one block that pass the depth test; u and v step
@@ -318,7 +319,7 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 // after next is worked out before a block is drawn, so that its divisions
 // are under way while the pixels are written.
 template <bool Surface, typename Painter>
-void drawspan(int row, const Span &s, float guard, const Painter &painter) {
+void drawspan(int row, const Span &s, double guard, const Painter &painter) {
   uint32_t *const held = tables.depthbuffer + view.rowoffset[row];
   uint8_t *const pixels = video.frame + view.rowoffset[row];
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
@@ -345,9 +346,9 @@ void spanshade(int first, int last) {
   for (int row = first; row <= last; row++) {
     if (!setupspan(row, true, s)) continue;
     if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
-      drawspan<false>(row, s, 0.0001f, LevelPainter{texture, shade + shaderow(s.light)});
+      drawspan<false>(row, s, 0.0001, LevelPainter{texture, shade + shaderow(s.light)});
     else
-      drawspan<false>(row, s, 0.0001f, ShadePainter{texture, shade});
+      drawspan<false>(row, s, 0.0001, ShadePainter{texture, shade});
   }
 }
 
@@ -355,12 +356,12 @@ void spansurface(Poly *poly, int first, int last) {
   const SurfacePainter painter{poly->surface, poly->surfw, poly->surfh};
   Span s;
   for (int row = first; row <= last; row++)
-    if (setupspan(row, false, s)) drawspan<true>(row, s, 0.00001f, painter);
+    if (setupspan(row, false, s)) drawspan<true>(row, s, 0.00001, painter);
 }
 
 void spanblend(Poly *poly, int first, int last) {
   const BlendPainter painter{poly->surface, tables.mixtable, poly->surfw, poly->surfh};
   Span s;
   for (int row = first; row <= last; row++)
-    if (setupspan(row, false, s)) drawspan<false>(row, s, 0.0001f, painter);
+    if (setupspan(row, false, s)) drawspan<false>(row, s, 0.0001, painter);
 }
