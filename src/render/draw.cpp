@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "light/tables.h"
+#include "render/clip.h"
 #include "render/render.h"
 #include "render/window.h"
 #include "video/pcx.h"
@@ -36,33 +37,6 @@ void turnshadetable() {
 namespace {
 
 constexpr double NEARZ = 50;
-
-int clipnear(const Poly *poly, ClipVertex *out) {
-  int n = 0;
-  const int count = poly->count;
-  for (int i = 0; i < count; i++) {
-    const Point &a = *poly->points[i];
-    const Point &b = *poly->points[(i + 1) % count];
-    const bool ain = a.rz > NEARZ, bin = b.rz > NEARZ;
-    if (ain != bin) {
-      const double t = (NEARZ - a.rz) / (b.rz - a.rz);
-      ClipVertex &c = out[n++];
-      c.rx = a.rx + t * (b.rx - a.rx);
-      c.ry = a.ry + t * (b.ry - a.ry);
-      c.rz = NEARZ;
-      c.u = a.u + t * (b.u - a.u);
-      c.v = a.v + t * (b.v - a.v);
-      c.light = static_cast<int8_t>(std::trunc(a.light + t * (b.light - a.light)));
-    }
-    if (bin) {
-      ClipVertex &c = out[n++];
-      c.rx = b.rx, c.ry = b.ry, c.rz = b.rz;
-      c.u = b.u, c.v = b.v;
-      c.light = static_cast<int8_t>(b.light);
-    }
-  }
-  return n;
-}
 
 void project(ClipVertex *v, int n, bool lit, int level) {
   const float cx = static_cast<float>(view.centrex), cy = static_cast<float>(view.centrey);
@@ -181,7 +155,7 @@ void drawpoly(Poly *poly) {
   const bool lit = poly->lightmap != nullptr;
 
   ClipVertex *v = drawstate.clipped;
-  const int n = clipnear(poly, v);
+  const int n = clipnear(poly, NEARZ, v);
   if (n < 3) return;
   project(v, n, lit, level);
 

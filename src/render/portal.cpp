@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/statusexit.h"
+#include "render/clip.h"
 #include "render/render.h"
 #include "render/window.h"
 #include "video/video.h"
@@ -14,28 +15,6 @@ PortalState portals;
 namespace {
 
 constexpr double NEARZ = 10;
-
-int clipnear(const Poly *poly, PortalVertex *out) {
-  int n = 0;
-  const int count = poly->count;
-  for (int i = 0; i < count; i++) {
-    const Point &a = *poly->points[i];
-    const Point &b = *poly->points[(i + 1) % count];
-    const bool ain = a.rz > NEARZ, bin = b.rz > NEARZ;
-    if (ain != bin) {
-      const double t = (NEARZ - a.rz) / (b.rz - a.rz);
-      PortalVertex &c = out[n++];
-      c.rx = a.rx + t * (b.rx - a.rx);
-      c.ry = a.ry + t * (b.ry - a.ry);
-      c.rz = NEARZ;
-    }
-    if (bin) {
-      PortalVertex &c = out[n++];
-      c.rx = b.rx, c.ry = b.ry, c.rz = b.rz;
-    }
-  }
-  return n;
-}
 
 // Integer projection; the products are taken in 64 bits so a far corner
 // cannot overflow them.
@@ -85,7 +64,7 @@ int portalwindow(const Poly *poly) {
     statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
                poly->count, MAXPORTALCORNERS);
   PortalVertex *v = portals.clipped;
-  const int n = clipnear(poly, v);
+  const int n = clipnear(poly, NEARZ, v);
   if (n < 3) return 0;
   project(v, n);
 
