@@ -18,21 +18,11 @@
 #include "light/tables.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "tool/frame.h"
 #include "tool/tool.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "world/loader.h"
-
-// Shared with the bench command (bench.cpp).
-struct ToolCamera {
-  int x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
-};
-bool parsesize(const char *text, int &width, int &height);
-bool enterassets(const std::string &folder);
-void prepareworldframe(const std::string &worldfile, int width, int height);
-void placecamera(const ToolCamera &c);
-void drawworldframe(bool readouts);
-int reportending(const StatusExit *exit, const SyntaxAbort *abort);
 
 namespace {
 
