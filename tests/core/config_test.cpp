@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
+#include "support/expectexit.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -132,12 +133,8 @@ TEST(Config, LastWordCutByEndOfFileIsIgnored) {
 
 TEST(Config, MissingFileIsAStatusExit) {
   resetsettings();
-  try {
-    loadconfig("/nonexistent/ostrel.cfg");
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_EQ(e.message, "Could not find the configuration file!!!");
-  }
+  EXPECT_EQ(exitmessage([] { loadconfig("/nonexistent/ostrel.cfg"); }),
+            "Could not find the configuration file!!!");
 }
 
 TEST(Settings, Defaults) {
@@ -180,12 +177,8 @@ TEST(Settings, AlmNameIsTheStemBeforeTheFirstDotPlusAlm) {
 TEST(Settings, AlmNameThatWouldNotFitIsAClearError) {
   resetsettings();
   std::strcpy(settings.worldfile, "1234567890123456.x");
-  try {
-    makealmname();
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_NE(e.message.find("1234567890123456.x"), std::string::npos) << e.message;
-  }
+  const std::string message = exitmessage([] { makealmname(); });
+  EXPECT_NE(message.find("1234567890123456.x"), std::string::npos) << message;
 }
 
 }  // namespace

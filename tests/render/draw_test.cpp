@@ -5,6 +5,7 @@
 
 #include "core/statusexit.h"
 #include "render/harness.h"
+#include "support/expectexit.h"
 
 using namespace rendertest;
 
@@ -235,24 +236,16 @@ TEST_F(Draw, CornersBeyondTheClipStorageAreRefused) {
     const double a = i * 2 * 3.14159265 / 41;
     addpoint(int(500 * std::cos(a)), int(500 * std::sin(a)), 1000);
   }
-  try {
-    drawpoly(p);
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_EQ(e.message, "(drawpoly) poly many has 41 corners; at most 40 can be drawn");
-  }
+  EXPECT_EQ(exitmessage([&] { drawpoly(p); }),
+            "(drawpoly) poly many has 41 corners; at most 40 can be drawn");
   freepoly(p);
 }
 
 TEST_F(Draw, ATextureOutsideTheSheetIsRefused) {
   Poly *p = wall(-500, -500, 500, 500, 1000, 1);
   p->texture = 35;
-  try {
-    draw(p);
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_EQ(e.message, "(drawpoly) poly wall uses texture 35; the texture sheet holds 0 to 34");
-  }
+  EXPECT_EQ(exitmessage([&] { draw(p); }),
+            "(drawpoly) poly wall uses texture 35; the texture sheet holds 0 to 34");
 }
 
 TEST(Rounding, RoundIntAndToFixedRoundHalfToEven) {

@@ -4,6 +4,7 @@
 
 #include "core/statusexit.h"
 #include "render/harness.h"
+#include "support/expectexit.h"
 #include "render/portal.h"
 
 using namespace rendertest;
@@ -187,12 +188,7 @@ TEST_F(Portals, FifteenSectorPassesDrawAndTheSixteenthEndsTheRun) {
   world = newworld();
   camera(0, 0, -900);
   corridor(world, 16);
-  try {
-    renderframe();
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_EQ(e.message, "portal count went over threshold");
-  }
+  EXPECT_EQ(exitmessage([&] { renderframe(); }), "portal count went over threshold");
 }
 
 TEST_F(Portals, AViewpointOutsideEverySectorDrawsNothing) {
@@ -252,12 +248,7 @@ TEST_F(Portals, AnObjectMarkerNamingNoPlacedObjectEndsTheRun) {
        at(0, 1, 900), ROOM.centre());
   makeputobject("thing", "cube", 0, 0, 800);
   addobject(startobject("cube"));
-  try {
-    renderframe();
-    FAIL() << "no exit";
-  } catch (const StatusExit &e) {
-    EXPECT_EQ(e.message, "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT");
-  }
+  EXPECT_EQ(exitmessage([&] { renderframe(); }), "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT");
 }
 
 TEST(Facing, TheOrientationTestIsTheSignOfTheCrossProduct) {
