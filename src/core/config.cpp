@@ -37,6 +37,7 @@ const NumberKey numberkeys[] = {
     {"lightg", &Settings::lightg},
     {"lightintensity", &Settings::lightintensity},
     {"dodynamic", &Settings::dodynamic},
+    {"maxfps", &Settings::maxfps},
 };
 
 struct FileCloser {

@@ -15,6 +15,7 @@ void resetsettings() {
   settings.disclamer = 1;
   settings.lightintensity = 63;
   settings.shotnumber = 15;
+  settings.maxfps = 35;
   std::strcpy(settings.worldfile, "world.txt");
 }
 

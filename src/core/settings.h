@@ -24,6 +24,7 @@ struct Settings {
   int32_t lightr, lightg, lightb;
   int32_t lightintensity;
   int32_t dodynamic;
+  int32_t maxfps;  // frames a second at most in the interactive loops, 0: no cap
   int32_t shotnumber;
   char worldfile[NAMESIZE];
   char almfile[NAMESIZE];

@@ -29,4 +29,23 @@ void delayms(int ms) {
   }
 }
 
+long long microseconds() {
+  if (state.backend == Backend::Headless) return headlessinput.microseconds;
+  return (monotonicnanoseconds() - state.starttime) / 1000;
+}
+
+void sleepuntil(long long until) {
+  if (state.backend == Backend::Headless) {
+    if (until > headlessinput.microseconds) {
+      headlessinput.slept += until - headlessinput.microseconds;
+      headlessinput.microseconds = until;
+    }
+    return;
+  }
+  const long long target = state.starttime + until * 1000;
+  timespec ts{static_cast<time_t>(target / 1000000000LL), static_cast<long>(target % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+  }
+}
+
 }  // namespace platform

@@ -24,4 +24,9 @@ int presentcount();
 // Total milliseconds asked of delayms() (delays do not sleep headless).
 long delayedms();
 
+// The fine clock: moved by hand, and by sleepuntil(), which does not sleep
+// headless but moves the clock to the time asked for and counts the wait.
+void advancemicroseconds(long long us);
+long long sleptmicroseconds();
+
 }  // namespace platform::headless

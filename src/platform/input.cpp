@@ -84,6 +84,8 @@ void reset() {
   headlessinput.mickeyx = headlessinput.mickeyy = 0;
   headlessinput.ticks = 0;
   headlessinput.delayed = 0;
+  headlessinput.microseconds = 0;
+  headlessinput.slept = 0;
   headlessinput.presents = 0;
   headlessinput.presenthook = nullptr;
 }
@@ -106,6 +108,8 @@ void advanceticks(long t) { headlessinput.ticks += t; }
 void onpresent(std::function<void(int)> hook) { headlessinput.presenthook = std::move(hook); }
 int presentcount() { return headlessinput.presents; }
 long delayedms() { return headlessinput.delayed; }
+void advancemicroseconds(long long us) { headlessinput.microseconds += us; }
+long long sleptmicroseconds() { return headlessinput.slept; }
 
 }  // namespace headless
 }  // namespace platform

@@ -29,6 +29,8 @@ struct HeadlessInput {
   int mickeyx = 0, mickeyy = 0;
   long ticks = 0;
   long delayed = 0;
+  long long microseconds = 0;  // the fine clock
+  long long slept = 0;         // microseconds asked of sleepuntil()
   int presents = 0;
   std::function<void(int)> presenthook;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/framepace.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "light/tables.h"
@@ -71,6 +72,7 @@ static void measureframerate() {
 
 void viewerloop() {
   viewer.framestart = platform::ticks();
+  startpacing();
   while (!platform::keydown(KEY_ESC)) {
     clearbuffers();
     movement();
@@ -83,6 +85,7 @@ void viewerloop() {
     printtext(0, 0, 250, "%d", viewer.displayed);
     showframe();
     viewer.countdown--;
+    paceframe();
   }
 }
 

@@ -101,7 +101,7 @@ TEST(Config, EveryKeyIsStored) {
       "width = 640\nheight = 480\neditor = 1\ndolight = 1\nblankwld = 1\nworld = my level.txt\n"
       "ambience = 7\ndocoloredlight = 1\ndoshadetable = 1\ndorgbtable = 1\ndomixtable = 1\n"
       "loadlight = 0\ncalctruelight = 1\nsavelight = 1\ndisclamer = 0\nlightr = 300\n"
-      "lightb = 2\nlightg = 3\nlightintensity = 40\ndodynamic = 1\n");
+      "lightb = 2\nlightg = 3\nlightintensity = 40\ndodynamic = 1\nmaxfps = 60\n");
   ASSERT_FALSE(r.aborted) << r.text;
   EXPECT_EQ(settings.screenwidth, 640);
   EXPECT_EQ(settings.screenheight, 480);
@@ -123,6 +123,7 @@ TEST(Config, EveryKeyIsStored) {
   EXPECT_EQ(settings.lightg, 3);
   EXPECT_EQ(settings.lightintensity, 40);
   EXPECT_EQ(settings.dodynamic, 1);
+  EXPECT_EQ(settings.maxfps, 60);
 }
 
 TEST(Config, LastWordCutByEndOfFileIsIgnored) {
@@ -146,6 +147,7 @@ TEST(Settings, Defaults) {
   EXPECT_EQ(settings.disclamer, 1);
   EXPECT_EQ(settings.lightintensity, 63);
   EXPECT_EQ(settings.shotnumber, 15);
+  EXPECT_EQ(settings.maxfps, 35);
   EXPECT_STREQ(settings.worldfile, "world.txt");
   EXPECT_EQ(settings.editor + settings.dolight + settings.blankwld + settings.savelight +
                 settings.calctruelight + settings.docoloredlight + settings.doshadetable +

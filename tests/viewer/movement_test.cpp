@@ -271,6 +271,26 @@ TEST_F(ViewerLoopTest, FiveFramesInNinetyOneTicksShow500) {
   EXPECT_EQ(shown, expected);
 }
 
+// The wait comes after the frame is shown: at each present, only the frames
+// before it have waited.
+TEST_F(ViewerLoopTest, EachFrameWaitsAfterItIsShownUntilItsPeriodIsOver) {
+  for (int maxfps : {35, 0}) {
+    platform::headless::reset();
+    settings.maxfps = maxfps;
+    std::vector<long long> slept;
+    platform::headless::onpresent([&](int frame) {
+      slept.push_back(platform::headless::sleptmicroseconds());
+      platform::headless::advancemicroseconds(1000);  // the rest of the frame's work
+      if (frame == 3) platform::headless::setkey(KEY_ESC, true);
+    });
+    viewerloop();
+    slept.push_back(platform::headless::sleptmicroseconds());
+    const std::vector<long long> expected =
+        maxfps ? std::vector<long long>{0, 27571, 55142, 82713} : std::vector<long long>{0, 0, 0, 0};
+    EXPECT_EQ(slept, expected) << "maxfps " << maxfps;
+  }
+}
+
 TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
   platform::headless::onpresent([&](int frame) {
     if (frame == 5) platform::headless::advanceticks(91);

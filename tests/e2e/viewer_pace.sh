@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# With the default configuration the viewer draws at most 35 frames a second,
+# so a short press of Up walks a short way: a press of 0.2 s moves the viewer
+# at most 1000 units. The position is read back from the engine's screenshots:
+# each is compared with frames that ostrel-tool render draws at the start and
+# at every 100 units along the walk (Up moves 100 units a frame).
+set -u
+bin=${OSTREL_BIN:?}
+tool=${OSTREL_TOOL:?}
+assets=${OSTREL_ASSETS:?}
+data=${OSTREL_DATA:?}
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cd "$work"
+cp "$data/world.txt" . || fail "no demo world in $data"
+for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
+  cp "$assets/$f" . || fail "asset $f missing from $assets"
+done
+# No maxfps line: the default cap. No lighting, so the tool draws the same frames.
+printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\n' > ostrel.cfg
+
+"$bin" > out.txt 2>&1 < /dev/null &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
+[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+
+shoot() { xdotool keydown p; sleep 0.15; xdotool keyup p; sleep 0.5; }
+shoot
+xdotool keydown Up; sleep 0.2; xdotool keyup Up; sleep 0.5
+shoot
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the engine is still running 5 s after Escape"
+wait "$pid"
+pid=""
+[ -f 7-15-15.pcx ] && [ -f 7-15-16.pcx ] || fail "P gave no screenshots: $(ls)"
+
+# The picture below the frame-rate read-out (its top 8 rows change every frame).
+body() { convert "$1" -crop 320x232+0+8 +repage "$2"; }
+body 7-15-15.pcx start.png
+body 7-15-16.pcx after.png
+
+# Which of the frames drawn 0, 100, ... 3000 units along the walk the picture is.
+read -r x y z < <(sed -n 's/^viewpoint *\([-0-9]*\), *\([-0-9]*\), *\([-0-9]*\).*/\1 \2 \3/p' world.txt)
+position() {
+  local k
+  for k in $(seq 0 30); do
+    "$tool" render world.txt --camera "$x,$y,$((z + 100 * k)),0,0" --size 320x240 \
+      --readouts -o frame.png > /dev/null || fail "ostrel-tool render failed"
+    body frame.png frame-body.png
+    if [ "$(compare -metric AE "$1" frame-body.png null: 2>&1)" = "0" ]; then
+      echo $((100 * k))
+      return
+    fi
+  done
+  echo none
+}
+start=$(position start.png)
+[ "$start" = "0" ] || fail "the first screenshot is not the frame at the viewpoint (found: $start)"
+moved=$(position after.png)
+[ "$moved" != "none" ] || fail "the screenshot after the walk is no frame along the walk"
+[ "$moved" -gt 0 ] || fail "a 0.2 s press of Up did not move the viewer"
+[ "$moved" -le 1000 ] || fail "a 0.2 s press of Up moved the viewer $moved units (at most 1000)"
+echo "ok   a 0.2 s press of Up moved the viewer $moved units"
