@@ -126,6 +126,24 @@ TEST(Config, EveryKeyIsStored) {
   EXPECT_EQ(settings.maxfps, 60);
 }
 
+TEST(Config, TheWorldFileNameHoldsNineteenCharactersAndNoMore) {
+  const struct {
+    const char *name;
+    bool accepted;
+  } cases[] = {
+      {"abcdefghijklmno.txt", true},    // 19
+      {"abcdefghijklmn.txt", true},     // 18
+      {"abcdefghijklmnop.txt", false},  // 20
+  };
+  for (const auto &c : cases) {
+    const ConfigResult r = load(std::string("world = ") + c.name + "\n");
+    EXPECT_EQ(!r.aborted, c.accepted) << c.name << ": " << r.text;
+    if (c.accepted) {
+      EXPECT_STREQ(settings.worldfile, c.name);
+    }
+  }
+}
+
 TEST(Config, LastWordCutByEndOfFileIsIgnored) {
   const ConfigResult r = load("width = 640\nbogus");
   EXPECT_FALSE(r.aborted) << r.text;

@@ -98,4 +98,33 @@ TEST_F(Startup, WorldSyntaxErrorAbortsWithoutTheBanner) {
   EXPECT_EQ(run("disclamer = 0\n"), "(world) Unknown Command : 'bogus'\nAborting due to error");
 }
 
+// Each table key builds its own table file from the texture sheet's palette
+// (the same file the asset build made) and no other, then ends the run.
+TEST_F(Startup, EachTableKeyBuildsItsOwnTable) {
+  const struct {
+    const char *key, *file;
+    size_t size;
+  } tables[] = {{"doshadetable", "shade.dat", 32768},
+                {"domixtable", "mix.dat", 65536},
+                {"dorgbtable", "rgb.dat", 262144}};
+  for (const auto &asked : tables) {
+    for (const auto &entry : std::filesystem::directory_iterator(dir_.path()))
+      std::filesystem::remove(entry.path());
+    withassets({"shade.dat", "mix.dat", "rgb.dat"});
+    for (const auto &t : tables) dir_.write(t.file, std::string(t.size, '\x05'));
+    platform::headless::reset();
+    EXPECT_EQ(run(std::string("disclamer = 0\nblankwld = 1\n") + asked.key + " = 1\n"),
+              "done with table" + BANNER)
+        << asked.key;
+    for (const auto &t : tables) {
+      const std::string now = readfile(dir_.file(t.file));
+      if (&t == &asked)
+        EXPECT_TRUE(now == readfile(std::string(OSTREL_ASSETS) + "/" + t.file))
+            << asked.key << " must build " << t.file;
+      else
+        EXPECT_EQ(now, std::string(t.size, '\x05')) << asked.key << " must leave " << t.file;
+    }
+  }
+}
+
 }  // namespace

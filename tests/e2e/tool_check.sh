@@ -55,23 +55,57 @@ expect "portal to no sector" \
   "(findsector) sector not found when searching for it : kitchen${banner}rc=1" \
   "$tool" check portal.txt
 
-# The engine reads the same broken world the same way.
-if [ -n "${DISPLAY:-}" ] && [ -n "${OSTREL_BIN:-}" ] && [ -d "${OSTREL_ASSETS:-}" ]; then
+# The engine reads the same broken world the same way. It needs a display;
+# without one the comparison is not made, and the test says so and ends as
+# skipped (exit 77) rather than passing.
+skipped=""
+if [ -z "${OSTREL_BIN:-}" ] || [ ! -d "${OSTREL_ASSETS:-}" ]; then
+  fail "engine comparison: OSTREL_BIN and OSTREL_ASSETS must name the engine and its assets"
+elif [ -z "${DISPLAY:-}" ]; then
+  skipped="engine comparison: no DISPLAY (run under xvfb-run)"
+  echo "SKIP $skipped"
+else
   mkdir engine && cp "$OSTREL_ASSETS"/* engine/ && cp bad.txt engine/
   printf 'disclamer = 0\nworld = bad.txt\n' > engine/ostrel.cfg
   expect "engine prints the same message" "${badmessage}rc=0" \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
-else
-  echo "skip engine comparison (needs DISPLAY, OSTREL_BIN and OSTREL_ASSETS)"
 fi
+
+# dump NAME FILE OUT: the model of FILE as text into OUT; it must succeed and
+# say something, or a round trip would compare two empty outputs.
+dump() {
+  local name=$1 file=$2 out=$3 rc
+  "$tool" dump --texsize 80 "$file" > "$out" 2> dump.err
+  rc=$?
+  if [ $rc -ne 0 ]; then
+    fail "dump $name: exit $rc"; cat dump.err; return 1
+  fi
+  if ! grep -q '^world "' "$out"; then
+    fail "dump $name: no world in its output"; head -5 "$out"; return 1
+  fi
+  return 0
+}
+
+# A box's last two arguments are its type and its texture: each of its six
+# sides reads back with them.
+for box in 'crate" type 1 texture 7' 'plinth" type 16 texture 6'; do
+  dump boxes "$fixtures/boxes.txt" boxes.dump || continue
+  sides=$(grep -c "^    poly \"$box " boxes.dump)
+  if [ "$sides" = 6 ]; then
+    echo "ok   box \"$box"
+  else
+    fail "box \"$box: $sides sides read back so, not 6"
+    grep 'poly "\(crate\|plinth\)"' boxes.dump | head -6
+  fi
+done
 
 for world in rooms objects boxes example; do
   src="$fixtures/$world.txt"
   if ! "$tool" write "$src" "$world.out" > write.log; then
     fail "write $world"; cat write.log; continue
   fi
-  "$tool" dump --texsize 80 "$src" > "$world.before"
-  "$tool" dump --texsize 80 "$world.out" > "$world.after"
+  dump "$world" "$src" "$world.before" || continue
+  dump "$world.out" "$world.out" "$world.after" || continue
   if diff "$world.before" "$world.after" > "$world.diff"; then
     echo "ok   round trip $world"
   else
@@ -86,3 +120,4 @@ for world in rooms objects boxes example; do
 done
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+[ -z "$skipped" ] || { echo "SKIPPED: $skipped"; exit 77; }

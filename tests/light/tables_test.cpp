@@ -227,24 +227,53 @@ const TableRun runs[] = {
     {TableKind::Rgb, makergbtable, "error trying to create the rgb table"},
 };
 
+// A screen position and the file entry that must be painted there (-1: a
+// position no entry reaches, left black).
+struct Painted {
+  int x, y, entry;
+};
+
 TEST_F(TableFiles, ARunWritesItsTablePaintsItAndEndsAfterAKey) {
   loadpalette((std::string(OSTREL_ASSETS) + "/textest3.pcx").c_str());
   mode();
-  for (const TableRun &run : runs) {
+  const struct {
+    const TableRun &run;
+    std::vector<Painted> painted;
+    std::vector<std::pair<int, int>> differ;  // pairs of entries the picks tell apart
+  } cases[] = {
+      // shade: x = colour, y = level
+      {runs[0],
+       {{0, 0, 0}, {5, 100, 5 * 128 + 100}, {255, 127, 255 * 128 + 127}, {200, 3, 200 * 128 + 3},
+        {5, 128, -1}, {256, 0, -1}, {300, 50, -1}},
+       {{5 * 128 + 100, 100 * 128 + 5}}},
+      // mix: x = front colour a, y = colour b
+      {runs[1],
+       {{3, 200, 3 * 256 + 200}, {250, 10, 250 * 256 + 10}, {255, 239, 255 * 256 + 239},
+        {256, 10, -1}},
+       {{3 * 256 + 200, 200 * 256 + 3}, {250 * 256 + 10, 10 * 256 + 250}}},
+      // rgb: x = blue, y = green; the last red (63) paints over the others
+      {runs[2],
+       {{10, 50, 63 * 4096 + 50 * 64 + 10}, {63, 0, 63 * 4096 + 63}, {0, 63, 63 * 4096 + 63 * 64},
+        {20, 40, 63 * 4096 + 40 * 64 + 20}, {22, 4, 63 * 4096 + 4 * 64 + 22}, {64, 0, -1},
+        {5, 64, -1}},
+       {{63 * 4096 + 50 * 64 + 10, 63 * 4096 + 10 * 64 + 50},
+        {63 * 4096 + 4 * 64 + 22, 63 * 4096 + 22 * 64 + 4},
+        {63 * 4096 + 4 * 64 + 22, 62 * 4096 + 4 * 64 + 22}}},
+  };
+  for (const auto &c : cases) {
+    const TableRun &run = c.run;
     std::memset(video.screen, 0, 320 * 240);
     EXPECT_EQ(exitmessage([&] { run.make(1); }), "done with table") << tablefile(run.kind);
     Bytes expected(tablesize(run.kind));
     computetableplain(run.kind, expected.data());
     const Bytes file = bytesof(readfile(dir_.file(tablefile(run.kind))));
     ASSERT_EQ(file, expected) << tablefile(run.kind);
-    // The last entry painted at each place is what the screen shows.
-    Bytes screen(320 * 240, 0);
-    for (int i = 0; i < tablesize(run.kind); i++) {
-      int x, y;
-      tablepixel(run.kind, i, &x, &y);
-      if (x < 320 && y < 240) screen[y * 320 + x] = expected[i];
-    }
-    EXPECT_EQ(0, std::memcmp(video.screen, screen.data(), screen.size())) << tablefile(run.kind);
+    for (const auto &[a, b] : c.differ)
+      ASSERT_NE(file[a], file[b]) << tablefile(run.kind) << ": the picks must tell entries " << a
+                                  << " and " << b << " apart";
+    for (const Painted &p : c.painted)
+      EXPECT_EQ(video.screen[view.rowoffset[p.y] + p.x], p.entry < 0 ? 0 : file[p.entry])
+          << tablefile(run.kind) << " at " << p.x << "," << p.y;
   }
 }
 

@@ -148,6 +148,8 @@ TEST_F(PcxReading, AWrittenFileReadsBackTheSameAndHasTheDescribedLayout) {
   EXPECT_EQ(back, pixels);
 }
 
+class SmallFrames : public HeadlessFolder {};
+
 class Screenshots : public HeadlessFolder {
  protected:
   void SetUp() override {
@@ -179,6 +181,33 @@ TEST_F(Screenshots, PairHoldsTheScreenAndItsThumbnail) {
   loadpcx("t7-15-15.pcx", thumb.data(), thumb.size());
   EXPECT_EQ(thumb, expected);
   EXPECT_EQ(0, std::memcmp(video.frame, expected.data(), expected.size()));
+}
+
+// A frame smaller than the 160 x 125 thumbnail: the thumbnail is still the
+// nearest pixels of the screen, and the frame buffer, too small to hold it,
+// is left as it was.
+TEST_F(SmallFrames, ASmallFrameStillGetsAWholeThumbnail) {
+  settings.screenwidth = 100;
+  settings.screenheight = 80;
+  settings.mousepresent = 0;
+  setvideomode();
+  ASSERT_EQ(view.framewidth, 100u);
+  for (int y = 0; y < 80; y++)
+    for (int x = 0; x < 100; x++) video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+  std::memset(video.frame, 7, 100 * 80);
+  savescreenshot(20);
+
+  Bytes screen(100 * 80), thumb(160 * 125);
+  loadpcx("7-15-20.pcx", screen.data(), screen.size());
+  EXPECT_EQ(screen[79 * 100 + 99], static_cast<uint8_t>(99 + 3 * 79));
+  loadpcx("t7-15-20.pcx", thumb.data(), thumb.size());
+  // column j shows x = j * 100 / 160, row i shows y = i * 80 / 125
+  const int cases[][4] = {// column, row, screen x, screen y
+                          {0, 0, 0, 0},     {1, 1, 0, 0},      {2, 2, 1, 1},
+                          {16, 25, 10, 16}, {80, 62, 50, 39},  {159, 124, 99, 79}};
+  for (const auto &c : cases)
+    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3])) << c[0] << "," << c[1];
+  for (int i = 0; i < 100 * 80; i++) ASSERT_EQ(video.frame[i], 7) << "frame buffer byte " << i;
 }
 
 }  // namespace

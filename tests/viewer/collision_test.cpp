@@ -206,6 +206,13 @@ TEST_F(CollisionTest, PlacedObjectsPushToThreeHundredAndAreActivatedByAnyTouch) 
        0},
       {"one unit outside the edge does not: no margin for objects", 1, at(500, 0, 1100),
        at(500, 0, 1300), at(500, 0, 1300), 0, 0},
+      {"exactly 300 in front is a touch", 1, at(0, 0, 1100), at(0, 0, 1199), at(0, 0, 1199), 1,
+       0},
+      {"301 in front is none", 1, at(0, 0, 1100), at(0, 0, 1198), at(0, 0, 1198), 0, 0},
+      {"the outline test uses where the movement started", 1, at(2000, 0, 1100), at(0, 0, 1300),
+       at(0, 0, 1300), 0, 0},
+      {"a move from in front of the poly ending beside it still touches", 1, at(0, 0, 1100),
+       at(700, 0, 1300), at(700, 0, 1199), 1, 0},
   };
   for (const ObjectCase &c : cases) {
     fresh();

@@ -202,6 +202,27 @@ TEST_F(MovementTest, RunningStraightAtAWallStopsInFrontOfIt) {
   }
 }
 
+// A run split into collided steps: each step's outline test starts where that
+// step started. Running at an eighth turn, the first step (to 70, 0, 70) ends
+// 230 in front of the wall at z = 300, out of reach; the second (to 141, 0,
+// 141) ends 159 in front. The wall's edge is at x = 200: where the run began
+// (x = 0) lies 200 beside it, past the 150 allowed, while where the second
+// step began (x = 70) lies 130 beside it, so the wall pushes the viewer back
+// to 200 in front of it.
+TEST_F(MovementTest, EachStepOfARunTestsTheOutlineFromWhereThatStepBegan) {
+  Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
+  addpoly(room, createpoly4("wall", at(200, -1000, 300), at(2000, -1000, 300),
+                            at(2000, 1000, 300), at(200, 1000, 300), 1, 0));
+  ASSERT_DOUBLE_EQ(room->polystail->c, -1);
+  render.viewsector = room;
+  model.yaw = 256;
+  model.viewpoint = collision.lastviewpoint = at(0, 0, 0);
+  hold({KEY_UP, KEY_LSHIFT});
+  movement();
+  EXPECT_EQ(model.viewpoint.x, 141);
+  EXPECT_EQ(model.viewpoint.z, 100) << "pushed back to 200 in front of the wall";
+}
+
 // Split into collided steps, a run in the open still ends where one step of the
 // whole speed would: the position is truncated once, not once per step.
 TEST_F(MovementTest, ARunInTheOpenEndsWhereOneWholeStepWould) {

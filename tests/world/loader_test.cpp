@@ -142,9 +142,13 @@ TEST_F(Loader, Lights) {
 
 TEST_F(Loader, BoxesAndWalls) {
   load(sector("    vwall \"w\" (0, 0, 1, 0, -800, 0, 3, 4);\n"
-              "    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n"));
+              "    box \"b\" (0, -10, 0, 10, 0, 10, 16, 7);\n"));
   const Sector *s = firstsector();
   ASSERT_EQ(listlength(s->polys), 7);
+  for (const Poly *b = nthpoly(s->polys, 1); b; b = b->next) {
+    EXPECT_EQ(b->type, 16) << "box arguments: ..., type, texture";
+    EXPECT_EQ(b->texture, 7) << "box arguments: ..., type, texture";
+  }
   const Poly *w = s->polys;
   EXPECT_EQ(w->type, 3);
   EXPECT_EQ(w->texture, 4);
