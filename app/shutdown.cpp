@@ -1,6 +1,6 @@
+#include "app/loadtables.h"
 #include "app/startup.h"
 #include "core/world.h"
-#include "light/tables.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "script/script.h"

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/loadtables.h"
+
 #include "core/config.h"
 #include "core/planes.h"
 #include "core/settings.h"

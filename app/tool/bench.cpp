@@ -20,7 +20,7 @@
 #include "core/planes.h"
 #include "core/statusexit.h"
 #include "core/world.h"
-#include "light/tables.h"
+#include "render/depth.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/tool.h"
@@ -93,11 +93,11 @@ double floorframe(int frames) {
   const uint8_t *texture = pictures.texturesheet + 3 * TEXTURESIZE;
   const Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; f++) {
-    std::memset(tables.depthbuffer, 0, sizeof(uint32_t) * size_t(w) * h);
+    cleardepthbuffer();
     const uint32_t depth = 1000 + f;
     for (int y = 0; y < h; y++) {
       uint8_t *out = video.frame + view.rowoffset[y];
-      uint32_t *z = tables.depthbuffer + view.rowoffset[y];
+      uint32_t *z = renderbuffers.depthbuffer + view.rowoffset[y];
       const uint8_t *row = texture + (y & 127) * 128;
       for (int x = 0; x < w; x++)
         if (z[x] < depth) {

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/loadtables.h"
 #include "app/startup.h"
 #include "core/planes.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
-#include "light/tables.h"
 #include "platform/platform.h"
+#include "render/depth.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/tool.h"
@@ -117,8 +118,7 @@ void placecamera(const ToolCamera &c) {
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
   clear_bitmap(video.framebitmap);
-  std::memset(tables.depthbuffer, 0,
-              sizeof(uint32_t) * size_t(view.framewidth) * view.frameheight);
+  cleardepthbuffer();
   render.readouts = readouts;
   renderview();
 }

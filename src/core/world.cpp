@@ -268,6 +268,12 @@ void emptyworldlists() {
   model.putobjects = model.putobjectstail = nullptr;
 }
 
+void startemptymodel() {
+  model.pitch = model.yaw = model.roll = 0;
+  model.lightcount = 0;
+  emptyworldlists();
+}
+
 void resetmodel() {
   freeworld();
   model = Model{};

@@ -150,4 +150,7 @@ void freeworld();
 // Empties the world, object and placement lists and the current records
 // without freeing anything.
 void emptyworldlists();
+// The model as start-up leaves it before a world is read: camera angles 0, no
+// lights, every list empty (nothing is freed).
+void startemptymodel();
 void freepoly(Poly *poly);

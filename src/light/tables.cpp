@@ -9,15 +9,12 @@
 #include <new>
 #include <vector>
 
-#include "core/construct.h"
+#include "core/buffers.h"
 #include "core/statusexit.h"
-#include "core/world.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "script/script.h"
 #include "video/pcx.h"
 #include "video/video.h"
-#include "viewer/viewer.h"
 
 Tables tables;
 
@@ -196,13 +193,6 @@ void computetableplain(TableKind kind, uint8_t *out) {
 
 // ---- start-up set-up
 
-template <typename T>
-static T *allocate(size_t count, const char *what) {
-  T *buffer = new (std::nothrow) T[count]();
-  if (!buffer) statusexit("(loadtables) Memory Problem : Not enough memory for the %s", what);
-  return buffer;
-}
-
 // Reads up to size bytes; a shorter file leaves the rest of the table zero.
 static void loadtablefile(const char *name, uint8_t *table, size_t size, const char *failure) {
   File file(std::fopen(name, "rb"));
@@ -212,46 +202,21 @@ static void loadtablefile(const char *name, uint8_t *table, size_t size, const c
     done += got;
 }
 
-void loadtables() {
-  registerbuiltins();
-  construction.wallunit = 800;
-
-  freetables();
-  const size_t depthentries = static_cast<size_t>(view.framewidth) * view.frameheight;
-  tables.depthbuffer = allocate<uint32_t>(depthentries, "depth buffer");
-  pictures.texturesheet = allocate<uint8_t>(TEXTURECOUNT * TEXTURESIZE, "texture sheet");
-  tables.shadetable = allocate<uint8_t>(SHADESIZE, "shade table");
-  tables.mixtable = allocate<uint8_t>(MIXSIZE, "mix table");
-  tables.rgbtable = allocate<uint8_t>(RGBSIZE, "rgb table");
+void loadcolourtables() {
+  tables.shadetable = allocatetable<uint8_t>(SHADESIZE, "shade table");
+  tables.mixtable = allocatetable<uint8_t>(MIXSIZE, "mix table");
+  tables.rgbtable = allocatetable<uint8_t>(RGBSIZE, "rgb table");
 
   loadtablefile("shade.dat", tables.shadetable, SHADESIZE, "Cannot load color table...BUMMER!!!");
   loadtablefile("mix.dat", tables.mixtable, MIXSIZE, "Cannot load mix table...BUMMER!!!");
   loadtablefile("rgb.dat", tables.rgbtable, RGBSIZE, "Cannot load rgb table...BUMMER!!!");
-
-  for (int i = 0; i < 2048; i++) {
-    const double x = i * 3.1415 / 1024;
-    tables.sintable[i] = std::sin(x);
-    tables.costable[i] = std::cos(x);
-  }
-
-  model.pitch = model.yaw = model.roll = 0;
-  viewer.move = 0;
-  mouseinput.mickeyx = mouseinput.mickeyy = 0;
-  model.lightcount = 0;
-  // The lists are empty at start-up; nothing is freed here.
-  emptyworldlists();
-  scripts.list = scripts.tail = nullptr;
 }
 
-void freetables() {
+void freecolourtables() {
   delete[] tables.shadetable;
   delete[] tables.mixtable;
   delete[] tables.rgbtable;
-  delete[] tables.depthbuffer;
-  delete[] pictures.texturesheet;
   tables.shadetable = tables.mixtable = tables.rgbtable = nullptr;
-  tables.depthbuffer = nullptr;
-  pictures.texturesheet = nullptr;
 }
 
 // ---- the table-building runs

@@ -1,4 +1,4 @@
-// The colour tables, the depth buffer and the sine and cosine tables.
+// The colour tables: shade, mix and rgb.
 #pragma once
 
 #include <array>
@@ -13,9 +13,6 @@ struct Tables {
   uint8_t *shadetable = nullptr;   // colour * 128 + level
   uint8_t *mixtable = nullptr;     // a * 256 + b
   uint8_t *rgbtable = nullptr;     // r * 4096 + g * 64 + b
-  uint32_t *depthbuffer = nullptr; // framewidth x frameheight
-  double sintable[2048] = {};
-  double costable[2048] = {};
 };
 extern Tables tables;
 
@@ -61,10 +58,11 @@ void tablepixel(TableKind kind, int entry, int *x, int *y);
 void computetable(TableKind kind, uint8_t *out);
 void computetableplain(TableKind kind, uint8_t *out);
 
-// Start-up set-up: buffers, the three table files, sine and cosine tables,
-// script built-ins, camera angles and empty lists.
-void loadtables();
-void freetables();
+// Start-up: allocates the three tables, then reads "shade.dat", "mix.dat" and
+// "rgb.dat" into them in that order. A missing file ends the run; a short one
+// leaves the rest of its table zero.
+void loadcolourtables();
+void freecolourtables();
 
 // The table-building runs: each paints its entries on the visible screen
 // (when show is non-zero), writes its file and ends the run with "done with

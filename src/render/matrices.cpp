@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/planes.h"
-#include "light/tables.h"
+#include "core/trig.h"
 #include "render/render.h"
 
 namespace {
@@ -15,8 +15,8 @@ struct Angles {
 Angles angles(int pitch, int yaw, int roll) {
   // Angles are kept in 0..2047; masking keeps a stray value inside the tables.
   const int a = pitch & 2047, b = yaw & 2047, c = roll & 2047;
-  return {tables.sintable[a], tables.costable[a], tables.sintable[b],
-          tables.costable[b], tables.sintable[c], tables.costable[c]};
+  return {trig.sintable[a], trig.costable[a], trig.sintable[b],
+          trig.costable[b], trig.sintable[c], trig.costable[c]};
 }
 
 Matrix rotationat(const Angles &t, double x, double y, double z) {

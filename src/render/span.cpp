@@ -8,6 +8,7 @@
 #endif
 
 #include "light/tables.h"
+#include "render/depth.h"
 #include "render/draw.h"
 #include "render/window.h"
 #include "video/video.h"
@@ -320,7 +321,7 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 // are under way while the pixels are written.
 template <bool Surface, typename Painter>
 void drawspan(int row, const Span &s, double guard, const Painter &painter) {
-  uint32_t *const held = tables.depthbuffer + view.rowoffset[row];
+  uint32_t *const held = renderbuffers.depthbuffer + view.rowoffset[row];
   uint8_t *const pixels = video.frame + view.rowoffset[row];
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);

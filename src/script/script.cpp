@@ -7,6 +7,8 @@ Scripts scripts;
 
 void registerbuiltins() {}
 
+void emptyscriptlist() { scripts.list = scripts.tail = nullptr; }
+
 void runscript(Script *) {}
 
 void freescripts() {

@@ -15,6 +15,8 @@ extern Scripts scripts;
 
 // Empties the function table and registers the built-ins.
 void registerbuiltins();
+// Forgets the instance list without freeing it (start-up, before any script).
+void emptyscriptlist();
 // Runs one compiled script for one frame.
 void runscript(Script *script);
 // Frees every script instance with its code and empties the list.

@@ -5,12 +5,22 @@
 #include <memory>
 #include <vector>
 
+#include "core/buffers.h"
 #include "core/statusexit.h"
 #include "platform/display.h"
 #include "platform/palette.h"
 #include "video/video.h"
 
 Pictures pictures;
+
+void allocatetexturesheet() {
+  pictures.texturesheet = allocatetable<uint8_t>(TEXTURECOUNT * TEXTURESIZE, "texture sheet");
+}
+
+void freetexturesheet() {
+  delete[] pictures.texturesheet;
+  pictures.texturesheet = nullptr;
+}
 
 namespace {
 

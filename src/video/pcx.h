@@ -17,6 +17,10 @@ extern Pictures pictures;
 
 // Decodes the image into destination (capacity bytes) and sets the image and
 // display palettes. An image of more than capacity bytes ends the run.
+// TEXTURECOUNT x TEXTURESIZE zeroed bytes; a failed allocation ends the run.
+void allocatetexturesheet();
+void freetexturesheet();
+
 void loadpcx(const char *filename, uint8_t *destination, size_t capacity);
 void loadpalette(const char *filename);
 void setdacpalette(const uint8_t palette[768]);

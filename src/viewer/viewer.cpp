@@ -9,9 +9,10 @@
 #include "core/framepace.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
-#include "light/tables.h"
+#include "core/trig.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "render/depth.h"
 #include "render/render.h"
 #include "script/script.h"
 #include "video/pcx.h"
@@ -26,12 +27,16 @@ void resetviewer() {
   mouseinput = MouseInput{};
 }
 
+void resetviewermotion() {
+  viewer.move = 0;
+  mouseinput.mickeyx = mouseinput.mickeyy = 0;
+}
+
 static int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
 
 static void clearbuffers() {
   if (video.framebitmap) clear(video.framebitmap);
-  if (tables.depthbuffer)
-    std::fill_n(tables.depthbuffer, size_t(view.framewidth) * view.frameheight, 0u);
+  cleardepthbuffer();
 }
 
 // The last light of the table follows the viewer, 1000 units ahead in the
@@ -39,9 +44,9 @@ static void clearbuffers() {
 static void movelight() {
   Light &light = model.lights[model.lightcount - 1];
   const int yaw = model.yaw;
-  light.x = truncated(tables.sintable[yaw] * 1000 + model.viewpoint.x);
+  light.x = truncated(trig.sintable[yaw] * 1000 + model.viewpoint.x);
   light.y = model.viewpoint.y;
-  light.z = truncated(tables.costable[yaw] * 1000 + model.viewpoint.z);
+  light.z = truncated(trig.costable[yaw] * 1000 + model.viewpoint.z);
   light.intensity = settings.lightintensity;
   light.r = static_cast<uint8_t>(settings.lightr);
   light.g = static_cast<uint8_t>(settings.lightg);

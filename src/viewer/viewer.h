@@ -23,6 +23,8 @@ struct ViewerState {
 extern ViewerState viewer;
 
 void resetviewer();
+// No forward move and no mouse movement counted yet (start-up).
+void resetviewermotion();
 void viewerloop();
 void movement();
 void readmouse();

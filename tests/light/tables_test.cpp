@@ -4,11 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/loadtables.h"
 #include "core/construct.h"
+#include "core/trig.h"
 #include "core/settings.h"
 #include "core/world.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "render/depth.h"
 #include "support/expectexit.h"
 #include "video/pcxfiles.h"
 #include "viewer/viewer.h"
@@ -201,7 +204,7 @@ TEST_F(TableFiles, SetUpFillsTablesAndResetsState) {
   EXPECT_EQ(tables.shadetable[SHADESIZE - 1], 0);
   EXPECT_EQ(tables.mixtable[MIXSIZE - 1], 5);
   EXPECT_EQ(tables.rgbtable[RGBSIZE - 1], 5);
-  EXPECT_NE(tables.depthbuffer, nullptr);
+  EXPECT_NE(renderbuffers.depthbuffer, nullptr);
   EXPECT_NE(pictures.texturesheet, nullptr);
   EXPECT_EQ(construction.wallunit, 800);
   EXPECT_EQ(model.yaw, 0);
@@ -210,10 +213,10 @@ TEST_F(TableFiles, SetUpFillsTablesAndResetsState) {
   EXPECT_EQ(viewer.move, 0) << "the forward move";
   EXPECT_EQ(mouseinput.mickeyx, 0) << "the mouse movement counts";
   EXPECT_EQ(mouseinput.mickeyy, 0) << "the mouse movement counts";
-  EXPECT_EQ(tables.sintable[1024], std::sin(1024 * 3.1415 / 1024)) << "3.1415, not pi";
-  EXPECT_NE(tables.sintable[1024], 0.0);
-  EXPECT_EQ(tables.costable[512], std::cos(512 * 3.1415 / 1024));
-  EXPECT_EQ(tables.costable[0], 1.0);
+  EXPECT_EQ(trig.sintable[1024], std::sin(1024 * 3.1415 / 1024)) << "3.1415, not pi";
+  EXPECT_NE(trig.sintable[1024], 0.0);
+  EXPECT_EQ(trig.costable[512], std::cos(512 * 3.1415 / 1024));
+  EXPECT_EQ(trig.costable[0], 1.0);
 }
 
 struct TableRun {

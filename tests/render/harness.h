@@ -13,7 +13,9 @@
 #include "core/planes.h"
 #include "core/settings.h"
 #include "core/world.h"
+#include "core/trig.h"
 #include "light/tables.h"
+#include "render/depth.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/render.h"
@@ -47,12 +49,12 @@ struct Frame {
     settings.screenheight = height;
     setvideomode();
     depth.assign(size_t(width) * height, 0);
-    tables.depthbuffer = depth.data();
+    renderbuffers.depthbuffer = depth.data();
     filltextures();
     filltables();
     for (int i = 0; i < 2048; i++) {
-      tables.sintable[i] = std::sin(i * 3.1415 / 1024);
-      tables.costable[i] = std::cos(i * 3.1415 / 1024);
+      trig.sintable[i] = std::sin(i * 3.1415 / 1024);
+      trig.costable[i] = std::cos(i * 3.1415 / 1024);
     }
     resetrender();
     render.readouts = false;
@@ -60,7 +62,7 @@ struct Frame {
   }
 
   void close() {
-    tables.depthbuffer = nullptr;
+    renderbuffers.depthbuffer = nullptr;
     tables.shadetable = tables.mixtable = tables.rgbtable = nullptr;
     pictures.texturesheet = nullptr;
     freevideo();

@@ -5,17 +5,12 @@
 #include "core/construct.h"
 #include "core/planes.h"
 #include "core/world.h"
-#include "light/tables.h"
+#include "core/trig.h"
 #include "render/render.h"
 
 namespace {
 
-void filltrig() {
-  for (int i = 0; i < 2048; i++) {
-    tables.sintable[i] = std::sin(i * 3.1415 / 1024);
-    tables.costable[i] = std::cos(i * 3.1415 / 1024);
-  }
-}
+void filltrig() { maketrigtables(); }
 
 struct Matrices : testing::Test {
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loadtables.h"
 #include "light/tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

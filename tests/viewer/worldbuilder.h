@@ -7,7 +7,7 @@
 #include "core/planes.h"
 #include "core/settings.h"
 #include "core/world.h"
-#include "light/tables.h"
+#include "core/trig.h"
 #include "render/render.h"
 #include "viewer/collision.h"
 #include "viewer/viewer.h"
@@ -20,12 +20,7 @@ inline Point at(int x, int y, int z) {
   return p;
 }
 
-inline void filltrig() {
-  for (int i = 0; i < 2048; i++) {
-    tables.sintable[i] = std::sin(i * 3.1415 / 1024);
-    tables.costable[i] = std::cos(i * 3.1415 / 1024);
-  }
-}
+inline void filltrig() { maketrigtables(); }
 
 // Everything back to a fresh start, with one empty world "w".
 inline void fresh() {

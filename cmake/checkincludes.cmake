@@ -1,0 +1,34 @@
+# The layering test: every quoted include of a file under src/<folder> names
+# its own folder or one its library links (the lists the configure step wrote
+# into ALLOWED); nothing under src includes app/. Run with
+#   cmake -DSOURCE=<source dir> -DALLOWED=<layers-allowed.cmake> -P checkincludes.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${ALLOWED})
+
+set(faults "")
+file(GLOB folders RELATIVE ${SOURCE}/src ${SOURCE}/src/*)
+foreach(folder ${folders})
+  if(NOT IS_DIRECTORY ${SOURCE}/src/${folder})
+    continue()
+  endif()
+  if(NOT folder IN_LIST OSTREL_LAYERS)
+    string(APPEND faults "src/${folder} is not in OSTREL_LAYERS\n")
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/src/${folder}/*.h ${SOURCE}/src/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"/]+)/([^\"]*)\"")
+        set(target ${CMAKE_MATCH_1})
+        if(target STREQUAL "app" OR (target IN_LIST OSTREL_LAYERS AND NOT target IN_LIST allowed_${folder}))
+          string(APPEND faults "${file} includes ${target}/${CMAKE_MATCH_2}, but src/${folder} may include only: ${allowed_${folder}}\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "includes that reach up the library graph:\n${faults}")
+endif()

@@ -1,0 +1,17 @@
+// The sine and cosine tables every angle of the system indexes.
+#pragma once
+
+constexpr int ANGLEUNITS = 2048;  // units per turn; angles are kept in 0..2047
+
+// The half turn the tables are built with: the system's own 3.1415, not pi, so
+// the table entries (and every picture that depends on them) stay what they are.
+constexpr double TABLEPI = 3.1415;
+
+struct Trig {
+  double sintable[ANGLEUNITS] = {};
+  double costable[ANGLEUNITS] = {};
+};
+extern Trig trig;
+
+// sintable[i] = sin(i * TABLEPI / 1024) and the same for cos, in double precision.
+void maketrigtables();
