@@ -1,9 +1,10 @@
-// Whole frames of the fixture worlds compared with the kept pictures.
-// OSTREL_REGEN_FRAMES=1 writes the pictures afresh (scripts/regen-reference-frames.sh).
+// Whole frames of the fixture worlds compared with the kept pictures. A frame
+// that differs is written beside the build, never over the kept picture; only
+// scripts/regen-reference-frames.sh copies new frames into the fixtures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +34,13 @@ const Reference references[] = {
 
 std::string fixture(const std::string &name) {
   return std::string(OSTREL_FIXTURES) + "/render/" + name;
+}
+
+// The build tree's folder for frames that differ from the kept ones.
+std::string newframe(const std::string &name) {
+  const std::string folder = std::string(OSTREL_OUTPUT) + "/frames";
+  std::filesystem::create_directories(folder);
+  return folder + "/" + name + ".new.pcx";
 }
 
 std::string picturename(const Reference &r) {
@@ -67,12 +75,7 @@ TEST_P(Frames, MatchTheKeptPicture) {
   renderview();
 
   const std::string kept = fixture(picturename(r) + ".pcx");
-  const std::string fresh = fixture(picturename(r) + ".new.pcx");
-  if (std::getenv("OSTREL_REGEN_FRAMES")) {
-    savepcx(kept.c_str(), video.frame, 320, 240);
-    std::remove(fresh.c_str());
-    return;
-  }
+  const std::string fresh = newframe(picturename(r));
   int w, h;
   pcxsize(kept, w, h);
   std::vector<uint8_t> expected(size_t(320) * 240);
