@@ -1,11 +1,10 @@
 #include "script/script.h"
 
-// The script compiler and machine are not built yet: the instance list stays
-// empty, so there is nothing to register, run or free beyond the list itself.
+// The script machine is not built yet: compiled scripts are kept in the
+// instance list but do not run.
 
 Scripts scripts;
-
-void registerbuiltins() {}
+Machine machine;
 
 void emptyscriptlist() { scripts.list = scripts.tail = nullptr; }
 
@@ -15,8 +14,15 @@ void freescripts() {
   Script *s = scripts.list;
   while (s) {
     Script *next = s->next;
+    delete[] s->code;
     delete s;
     s = next;
   }
   scripts = Scripts{};
+}
+
+void resetscripttables() {
+  freescripts();
+  scripttables = ScriptTables{};
+  machine = Machine{};
 }

@@ -61,7 +61,7 @@ static void movelight() {
 static void runscripts() {
   for (Script *s = scripts.list; s; s = s->next) runscript(s);
   for (Script *s = scripts.list; s; s = s->next)
-    if (s->object) s->object->activated = 0;
+    if (s->putobject) s->putobject->activated = 0;
 }
 
 // Every fifth frame: 100 times the frames per second over the last five frames.

@@ -430,7 +430,7 @@ TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
 TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {
   PutObject *placed = makeputobject("thing", "none", 0, 0, 0);
   Script script;
-  script.object = placed;
+  script.putobject = placed;
   scripts.list = scripts.tail = &script;
   placed->activated = 1;
   platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
