@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/saturate.h"
+
 Reflection reflection;
 
 void resetreflection() { reflection = Reflection{}; }
@@ -28,11 +30,13 @@ static void setplane(Poly *poly, double ax, double ay, double az, double bx, dou
 void makeplane(Poly *poly) {
   if (poly->count < 3 || !poly->points || !poly->points[2]) return;
   const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
-  // Integer differences, as the corners are integer positions.
-  const double ax = static_cast<double>(p0.x - p1.x), ay = static_cast<double>(p0.y - p1.y),
-               az = static_cast<double>(p0.z - p1.z);
-  const double bx = static_cast<double>(p2.x - p0.x), by = static_cast<double>(p2.y - p0.y),
-               bz = static_cast<double>(p2.z - p0.z);
+  // Integer differences, as the corners are integer positions; in 64 bits, since
+  // two 32-bit coordinates can lie further apart than a 32-bit int reaches.
+  const auto diff = [](int32_t from, int32_t to) {
+    return static_cast<double>(int64_t(from) - int64_t(to));
+  };
+  const double ax = diff(p0.x, p1.x), ay = diff(p0.y, p1.y), az = diff(p0.z, p1.z);
+  const double bx = diff(p2.x, p0.x), by = diff(p2.y, p0.y), bz = diff(p2.z, p0.z);
   setplane(poly, ax, ay, az, bx, by, bz, p0.x, p0.y, p0.z);
 }
 
@@ -74,18 +78,20 @@ void lookat(const Vec3 &eye, const Vec3 &target, Matrix &m) {
   m[14] = -dot(f, eye);
 }
 
-static void reflect(int32_t &x, int32_t &y, int32_t &z) {
-  if (!reflection.reflecting) return;
-  const int32_t *p = reflection.reflectpoint, *s = reflection.reflectscale;
-  x = p[0] + (x - p[0]) * s[0];
-  y = p[1] + (y - p[1]) * s[1];
-  z = p[2] + (z - p[2]) * s[2];
+// A mirrored coordinate, in 64 bits: mirrored about a point of its own range a
+// 32-bit coordinate can land up to three times as far out.
+int64_t mirroredcoordinate(int32_t value, int axis) {
+  const int64_t p = reflection.reflectpoint[axis];
+  return p + (value - p) * reflection.reflectscale[axis];
 }
 
 static void transform(const Point &point, const Matrix &m, double &ox, double &oy, double &oz) {
-  int32_t x = point.x, y = point.y, z = point.z;
-  reflect(x, y, z);
-  const double dx = x, dy = y, dz = z;
+  double dx = point.x, dy = point.y, dz = point.z;
+  if (reflection.reflecting) {
+    dx = static_cast<double>(mirroredcoordinate(point.x, 0));
+    dy = static_cast<double>(mirroredcoordinate(point.y, 1));
+    dz = static_cast<double>(mirroredcoordinate(point.z, 2));
+  }
   ox = dx * m[0] + dy * m[4] + dz * m[8] + m[12];
   oy = dx * m[1] + dy * m[5] + dz * m[9] + m[13];
   oz = dx * m[2] + dy * m[6] + dz * m[10] + m[14];
@@ -142,10 +148,11 @@ void texturespace(Poly *poly) {
     if (p->u < uadd) uadd = std::trunc(p->u);
     if (p->v < vadd) vadd = std::trunc(p->v);
   }
-  poly->uadd = static_cast<int32_t>(uadd);
-  poly->vadd = static_cast<int32_t>(vadd);
-  poly->maxu = static_cast<int32_t>(maxu) - poly->uadd;
-  poly->maxv = static_cast<int32_t>(maxv) - poly->vadd;
+  // A huge texsize can take u and v past the int range: the extents saturate.
+  poly->uadd = saturatedint(uadd);
+  poly->vadd = saturatedint(vadd);
+  poly->maxu = saturatedint(int64_t(saturatedint(maxu)) - poly->uadd);
+  poly->maxv = saturatedint(int64_t(saturatedint(maxv)) - poly->vadd);
   for (int i = 0; i < poly->count; i++) {
     poly->points[i]->u -= poly->uadd;
     poly->points[i]->v -= poly->vadd;

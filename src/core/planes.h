@@ -24,6 +24,10 @@ extern Reflection reflection;
 
 void resetreflection();
 
+// One coordinate mirrored by the reflection state (whether or not it is set):
+// reflectpoint + (value - reflectpoint) * reflectscale on that axis.
+int64_t mirroredcoordinate(int32_t value, int axis);
+
 // a, b, c, d from the first three points' world coordinates; nothing with
 // fewer than three points.
 void makeplane(Poly *poly);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/saturate.h"
 #include "core/statusexit.h"
 
 Plane planethrough(const Point &a, const Point &b, const Point &c) {
@@ -21,9 +22,9 @@ Plane planethrough(const Point &a, const Point &b, const Point &c) {
 
 static Point integerpoint(double x, double y, double z) {
   Point p;
-  p.x = static_cast<int32_t>(std::trunc(x));
-  p.y = static_cast<int32_t>(std::trunc(y));
-  p.z = static_cast<int32_t>(std::trunc(z));
+  p.x = saturatedint(x);
+  p.y = saturatedint(y);
+  p.z = saturatedint(z);
   return p;
 }
 
@@ -68,7 +69,8 @@ Poly *hitpoly(const Point &start, const Point &end) {
     if (t < 0 || t > 1) continue;
     const Point h = integerpoint(start.x + t * ex, start.y + t * ey, start.z + t * ez);
     if (!insidepoly(p, h)) continue;
-    const int64_t dx = h.x - start.x, dy = h.y - start.y, dz = h.z - start.z;
+    const int64_t dx = int64_t(h.x) - start.x, dy = int64_t(h.y) - start.y,
+                  dz = int64_t(h.z) - start.z;
     const int64_t q = dx * dx + dy * dy + dz * dz;
     if (q < best) {
       best = q;

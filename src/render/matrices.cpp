@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/planes.h"
+#include "core/saturate.h"
 #include "core/trig.h"
 #include "render/render.h"
 
@@ -40,11 +41,6 @@ Matrix rotationat(const Angles &t, double x, double y, double z) {
   return m;
 }
 
-int32_t mirrored(int32_t value, int axis) {
-  const int32_t p = reflection.reflectpoint[axis];
-  return p + (value - p) * reflection.reflectscale[axis];
-}
-
 }  // namespace
 
 Matrix viewmatrix(const Point &position, int pitch, int yaw, int roll) {
@@ -69,15 +65,15 @@ void placepoly(Poly *poly, const PutObject *object, const Matrix &r) {
 void viewpoly(Poly *poly, const Matrix &m) {
   for (int i = 0; i < poly->count; i++) {
     Point *p = poly->points[i];
-    int32_t x = static_cast<int32_t>(std::trunc(p->rx));
-    int32_t y = static_cast<int32_t>(std::trunc(p->ry));
-    int32_t z = static_cast<int32_t>(std::trunc(p->rz));
+    // Placed corners can lie beyond the int range (an object placed near the
+    // limit): they saturate there.
+    const int32_t x = saturatedint(p->rx), y = saturatedint(p->ry), z = saturatedint(p->rz);
+    double dx = x, dy = y, dz = z;
     if (reflection.reflecting) {
-      x = mirrored(x, 0);
-      y = mirrored(y, 1);
-      z = mirrored(z, 2);
+      dx = static_cast<double>(mirroredcoordinate(x, 0));
+      dy = static_cast<double>(mirroredcoordinate(y, 1));
+      dz = static_cast<double>(mirroredcoordinate(z, 2));
     }
-    const double dx = x, dy = y, dz = z;
     p->rx = std::trunc(dx * m[0] + dy * m[4] + dz * m[8] + m[12]);
     p->ry = std::trunc(dx * m[1] + dy * m[5] + dz * m[9] + m[13]);
     p->rz = std::trunc(dx * m[2] + dy * m[6] + dz * m[10] + m[14]);

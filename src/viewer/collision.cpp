@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/saturate.h"
 #include "core/sight.h"
 #include "core/statusexit.h"
 #include "render/render.h"
@@ -10,7 +11,7 @@ Collision collision;
 
 void resetcollision() { collision = Collision{}; }
 
-static int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+static int32_t truncated(double value) { return saturatedint(value); }
 
 static bool solid(const Poly *poly) {
   return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
@@ -33,9 +34,9 @@ static Point startonplane(const Poly *poly, double d) {
 // Along the normal, so the movement along the wall is kept and the viewer slides.
 static void pushout(const Poly *poly, double keep, double d) {
   Point &v = model.viewpoint;
-  v.x += truncated(poly->a * (keep - d));
-  v.y += truncated(poly->b * (keep - d));
-  v.z += truncated(poly->c * (keep - d));
+  v.x = saturatedint(int64_t(v.x) + truncated(poly->a * (keep - d)));
+  v.y = saturatedint(int64_t(v.y) + truncated(poly->b * (keep - d)));
+  v.z = saturatedint(int64_t(v.z) + truncated(poly->c * (keep - d)));
 }
 
 void collide(Sector *sector) {

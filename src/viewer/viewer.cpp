@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/framepace.h"
+#include "core/saturate.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/trig.h"
@@ -32,7 +33,8 @@ void resetviewermotion() {
   mouseinput.mickeyx = mouseinput.mickeyy = 0;
 }
 
-static int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+// Positions near the int limit saturate there rather than leave the range.
+static int32_t truncated(double value) { return saturatedint(value); }
 
 static void clearbuffers() {
   if (video.framebitmap) clear(video.framebitmap);
@@ -173,9 +175,9 @@ static void moveandcollide() {
     if (i > 0) collision.lastviewpoint = model.viewpoint;
     const Point next = alongview(m, origin, total * (i + 1) / steps);
     Point &v = model.viewpoint;
-    v.x += next.x - reached.x;
-    v.y += next.y - reached.y;
-    v.z += next.z - reached.z;
+    v.x = saturatedint(int64_t(v.x) + next.x - reached.x);
+    v.y = saturatedint(int64_t(v.y) + next.y - reached.y);
+    v.z = saturatedint(int64_t(v.z) + next.z - reached.z);
     reached = next;
     if (render.viewsector) collide(render.viewsector);
   }

@@ -64,6 +64,20 @@ std::array<int32_t, N> readnumbers(const char *what) {
   return numbers;
 }
 
+// Coordinates beyond MAXCOORDINATE are a fault of the file, named with its line.
+int32_t coordinate(int64_t value, const char *statement) {
+  if (value < -MAXCOORDINATE || value > MAXCOORDINATE)
+    readerfault("Coordinate " + std::to_string(value) + " is outside -" +
+                    std::to_string(MAXCOORDINATE) + " to " + std::to_string(MAXCOORDINATE),
+                std::string(" : ") + statement + " '" + reader.linebuf + "'");
+  return static_cast<int32_t>(value);
+}
+
+template <size_t N>
+void coordinates(const std::array<int32_t, N> &values, size_t count, const char *statement) {
+  for (size_t i = 0; i < count; i++) coordinate(values[i], statement);
+}
+
 void place(Poly *poly) {
   if (construction.objectmode)
     addobjectpoly(model.curobject, poly);
@@ -190,6 +204,7 @@ void loadworld(const char *filename) {
 void readviewpoint() {
   readupto('\n');
   const auto xyz = readnumbers<3>("viewpoint");
+  coordinates(xyz, 3, "viewpoint");
   model.viewpoint.x = xyz[0];
   model.viewpoint.y = xyz[1];
   model.viewpoint.z = xyz[2];
@@ -266,6 +281,7 @@ void readvertex() {
   skipupto('(');
   readupto(')');
   const auto xyz = readnumbers<3>("vertex");
+  coordinates(xyz, 3, "vertex");
   addvertex(xyz[0], xyz[1], xyz[2]);
   skipupto(';');
 }
@@ -323,6 +339,7 @@ void readlight() {
   runcommands([light](const std::string &command) {
     if (command == "pos") {
       loadnums(3);
+      coordinates(reader.numbers, 3, "light");
       light->x = reader.numbers[0];
       light->y = reader.numbers[1];
       light->z = reader.numbers[2];
@@ -347,6 +364,7 @@ void readbox() {
   const std::string name = cutname();
   readupto(')');
   const auto n = readnumbers<8>("box");
+  coordinates(n, 6, "box");
   makebox(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
   skipupto(';');
 }
@@ -356,6 +374,10 @@ void readvwall() {
   const std::string name = cutname();
   readupto(')');
   const auto n = readnumbers<8>("vwall");
+  // x1, z1, x2, z2 count in wall units; y1, y2 are world units.
+  for (size_t i = 0; i < 4; i++) coordinate(int64_t(n[i]) * construction.wallunit, "vwall");
+  coordinate(n[4], "vwall");
+  coordinate(n[5], "vwall");
   makevwall(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
   skipupto(';');
 }
@@ -366,6 +388,7 @@ void readputobject() {
   const std::string objname = cutname();
   readupto(')');
   const auto xyz = readnumbers<3>("putobject");
+  coordinates(xyz, 3, "putobject");
   Point p;
   p.x = xyz[0];
   p.y = xyz[1];

@@ -42,6 +42,54 @@ TEST(Planes, PlaneDistanceIsNormalDotFirstCorner) {
   freepoly(p);
 }
 
+// Corners may lie further apart than a 32-bit int reaches; their differences
+// still give the right normal.
+TEST(Planes, CornersFarApartStillFaceTheRightWay) {
+  constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+  struct {
+    const char *rule;
+    std::array<int, 3> p0, p1, p2;
+    double a, b, c, d;
+  } const cases[] = {
+      {"x from the top of the range past zero", {MAX, 0, 0}, {-2, 0, 0}, {0, 1, 0}, 0, 0, 1, 0},
+      {"x from the bottom of the range", {MIN, 0, 0}, {2, 0, 0}, {0, 1, 0}, 0, 0, -1, 0},
+      {"y across the whole range", {0, MIN, 0}, {0, MAX, 0}, {0, 0, 1}, -1, 0, 0, 0},
+      {"z across the whole range", {0, 0, MAX}, {0, 0, MIN}, {1, 0, 0}, 0, 1, 0, 0},
+      {"a plane far out keeps its distance", {5, 7, MAX}, {6, 7, MAX}, {5, 8, MAX}, 0, 0, -1,
+       -double(MAX)},
+  };
+  for (const auto &c : cases) {
+    Poly *p = polyof({c.p0, c.p1, c.p2});
+    makeplane(p);
+    EXPECT_EQ(p->a, c.a) << c.rule;
+    EXPECT_EQ(p->b, c.b) << c.rule;
+    EXPECT_EQ(p->c, c.c) << c.rule;
+    EXPECT_EQ(p->d, c.d) << c.rule;
+    freepoly(p);
+  }
+}
+
+// u and v past the int range (a huge texsize) leave the extents at the int
+// limits instead of wrapping them.
+TEST(Planes, TextureExtentsSaturateAtTheIntRange) {
+  struct {
+    const char *rule;
+    int texsize;
+    int32_t maxu, uadd;
+  } const cases[] = {
+      {"ordinary size", 100, 1111, 0},
+      {"u up to 2.4e14 saturates", 2147483647, 2147483647, 0},
+  };
+  for (const auto &c : cases) {
+    Poly *p = polyof({{0, 0, 0}, {0, 0, 10000}, {0, 10000, 10000}, {0, 10000, 0}}, c.texsize);
+    makeplane(p);
+    texturespace(p);
+    EXPECT_EQ(p->maxu, c.maxu) << c.rule;
+    EXPECT_EQ(p->uadd, c.uadd) << c.rule;
+    freepoly(p);
+  }
+}
+
 TEST(Planes, LookatFrameMapsEyeToOriginAndTargetAlongZ) {
   Matrix m{};
   lookat({100, 200, 300}, {100, 200, 1300}, m);

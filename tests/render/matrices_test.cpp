@@ -104,4 +104,40 @@ TEST_F(Matrices, ViewPolyTruncatesAndMirrorsThePlacedCoordinatesWhileReflecting)
   freepoly(q);
 }
 
+// Placed corners beyond the int range stop at its limits before the view
+// matrix; a mirror far out reflects them in 64 bits.
+TEST_F(Matrices, ViewPolySaturatesPlacedCornersAndMirrorsFarOut) {
+  constexpr double MAX = 2147483647, MIN = -2147483648.0;
+  struct {
+    const char *rule;
+    Vec3 placed;
+    bool reflecting;
+    int32_t mirrorz;
+    Vec3 expected;
+  } const cases[] = {
+      {"in range: truncated", {10.9, -20.7, 300.5}, false, 0, {10, -20, 300}},
+      {"past the top", {2147484000.0, 5, 3e12}, false, 0, {MAX, 5, MAX}},
+      {"past the bottom", {-3e9, -2147483648.5, -1e300}, false, 0, {MIN, MIN, MIN}},
+      {"mirrored about a far plane", {0, 0, -2147483000.0}, true, 2147483000,
+       {0, 0, 6442449000.0}},
+      {"a saturated corner mirrored", {0, 0, 3e9}, true, -2147483000, {0, 0, -6442449647.0}},
+  };
+  const Matrix m = viewmatrix(at(0, 0, 0), 0, 0, 0);
+  for (const auto &c : cases) {
+    Poly *q = createpoly4("q", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0);
+    q->points[0]->rx = c.placed.x, q->points[0]->ry = c.placed.y, q->points[0]->rz = c.placed.z;
+    resetreflection();
+    if (c.reflecting) {
+      reflection.reflecting = true;
+      reflection.reflectpoint[2] = c.mirrorz;
+      reflection.reflectscale[2] = -1;
+    }
+    viewpoly(q, m);
+    EXPECT_EQ(q->points[0]->rx, c.expected.x) << c.rule;
+    EXPECT_EQ(q->points[0]->ry, c.expected.y) << c.rule;
+    EXPECT_EQ(q->points[0]->rz, c.expected.z) << c.rule;
+    freepoly(q);
+  }
+}
+
 }  // namespace

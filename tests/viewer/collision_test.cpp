@@ -234,6 +234,42 @@ TEST_F(CollisionTest, PlacedObjectsPushToThreeHundredAndAreActivatedByAnyTouch) 
   }
 }
 
+// An object placed so far out that some of its placed corners pass the int
+// limit: those corners stop at the limit, and the poly still stops the viewer.
+// The definition's one poly is the wall x = 500 for z in -1000..1000, facing -x.
+TEST_F(CollisionTest, ObjectsPlacedNearTheIntLimitStillPush) {
+  struct {
+    const char *rule;
+    int placedz;
+    Point from, to;
+    int expectedx, activated;
+  } const cases[] = {
+      {"placed at the origin", 0, at(100, 0, 0), at(300, 0, 0), 199, 1},
+      {"far corners past the top of the range", 2147483000, at(100, 0, 2147483400),
+       at(300, 0, 2147483400), 199, 1},
+      {"far corners past the bottom of the range", -2147483000, at(100, 0, -2147483400),
+       at(300, 0, -2147483400), 199, 1},
+      {"beside the wall is no touch", 2147483000, at(100, 600, 2147483400),
+       at(300, 600, 2147483400), 300, 0},
+  };
+  for (const auto &c : cases) {
+    fresh();
+    Sector *s = sector("s", -5000, -5000, -5000, 5000, 5000, 5000);
+    Object *o = startobject("wall");
+    addobject(o);
+    addobjectpoly(o, createpoly4("side", at(500, -500, 1000), at(500, -500, -1000),
+                                 at(500, 500, -1000), at(500, 500, 1000), 1, 0));
+    addpoly(s, createpoly4("w1", at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), 15, 1));
+    PutObject *placed = makeputobject("w1", "wall", 0, 0, c.placedz);
+    setportals();
+    walk(c.from, c.to);
+    collide(s);
+    EXPECT_EQ(model.viewpoint.x, c.expectedx) << c.rule;
+    EXPECT_EQ(model.viewpoint.z, c.to.z) << c.rule;
+    EXPECT_EQ(placed->activated, c.activated) << c.rule;
+  }
+}
+
 // The top of a box placed at (0, 0, 0): standing on it lifts the viewer.
 TEST_F(CollisionTest, OnObjectTellsWhetherTheLastCollisionMovedTheViewerVertically) {
   struct {

@@ -402,6 +402,42 @@ TEST_F(ViewerLoopTest, TheMovingLightIsTruncatedAfterTheSum) {
   }
 }
 
+// Near the int limit the moving light and the walk stop at the limit instead
+// of leaving the int range.
+TEST_F(ViewerLoopTest, PositionsNearTheIntLimitSaturate) {
+  constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+  struct {
+    const char *rule;
+    int yaw;
+    bool up;
+    Point viewpoint;
+    Point light, reached;
+  } const cases[] = {
+      {"light ahead along +z", 0, false, at(0, 0, 2147483600), at(0, 0, MAX),
+       at(0, 0, 2147483600)},
+      {"light ahead along -z", 1024, false, at(0, 0, -2147483600), at(0, 0, MIN),
+       at(0, 0, -2147483600)},
+      {"light ahead along +x", 512, false, at(2147483000, 5, 0), at(MAX, 5, 0),
+       at(2147483000, 5, 0)},
+      {"a step along +z", 0, true, at(0, 0, 2147483600), at(0, 0, MAX), at(0, 0, MAX)},
+      {"a step along -x", 1536, true, at(-2147483600, 0, 0), at(MIN, 0, 0), at(MIN, 0, 0)},
+  };
+  for (const auto &c : cases) {
+    platform::headless::reset();
+    model.lightcount = 1;
+    model.yaw = static_cast<int16_t>(c.yaw);
+    model.viewpoint = c.viewpoint;
+    if (c.up) platform::headless::setkey(KEY_UP, true);
+    platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+    viewerloop();
+    EXPECT_EQ(model.lights[0].x, c.light.x) << c.rule;
+    EXPECT_EQ(model.lights[0].y, c.light.y) << c.rule;
+    EXPECT_EQ(model.lights[0].z, c.light.z) << c.rule;
+    EXPECT_EQ(model.viewpoint.x, c.reached.x) << c.rule;
+    EXPECT_EQ(model.viewpoint.z, c.reached.z) << c.rule;
+  }
+}
+
 TEST_F(ViewerLoopTest, AWorldWithoutLightsHasNoLightToMove) {
   platform::headless::onpresent([](int frame) {
     if (frame == 2) platform::headless::setkey(KEY_ESC, true);

@@ -246,6 +246,74 @@ TEST_F(Loader, GlobalAssignedInsideTheWorldBlock) {
   EXPECT_EQ(values.vertices[0].x, 6);
 }
 
+// Every coordinate a file gives is kept within -1073741823..1073741823, so that
+// sums and differences of two stay 32-bit; one beyond is an error naming the
+// file, the line and the statement.
+TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
+  const std::string f = path();
+  const std::string range = " is outside -1073741823 to 1073741823 in " + f;
+  const std::string aborting = "Aborting due to error";
+  const std::string object = "  object \"o\"\n  {\n    vertex (0, 0, 0);\n  }\n";
+  const struct {
+    std::string text;
+    std::string message;  // empty: it loads
+    const char *rule;
+  } cases[] = {
+      {sector("    vertex (1073741823, -1073741823, 0);\n"), "", "a vertex at the bound"},
+      {sector("    vertex (0, 0, 1073741824);\n"),
+       "Coordinate 1073741824" + range + " at line 5 : vertex '0, 0, 1073741824'\n",
+       "a vertex past it"},
+      {sector("    vertex (0, -1073741824, 0);\n"),
+       "Coordinate -1073741824" + range + " at line 5 : vertex '0, -1073741824, 0'\n",
+       "a vertex past the bottom"},
+      {sector("    vertex (0, 2147483647+2, 0);\n"),
+       "Coordinate -2147483647" + range + " at line 5 : vertex '0, 2147483647+2, 0'\n",
+       "a sum that wraps is judged by its wrapped value"},
+      {"world \"w\"\n{\n" + object.substr(0, object.size() - 4) +
+           "    vertex (2000000000, 0, 0);\n  }\n}\n",
+       "Coordinate 2000000000" + range + " at line 6 : vertex '2000000000, 0, 0'\n",
+       "an object's vertex"},
+      {"viewpoint 0,-1073741823,1073741823\n" + sector(""), "", "the camera at the bound"},
+      {"viewpoint 0,0,2147483600\n" + sector(""),
+       "Coordinate 2147483600" + range + " at line 1 : viewpoint ' 0,0,2147483600'\n",
+       "the camera past it"},
+      {sector("    light pos(0, 1073741823, 0);\n"), "", "a light at the bound"},
+      {sector("    light pos(-1073741824, 0, 0) intensity(9);\n"),
+       "Coordinate -1073741824" + range +
+           " at line 5 : light ' pos(-1073741824, 0, 0) intensity(9)'\n",
+       "a light past it"},
+      {sector("    box \"b\" (0, 0, 0, 1073741823, 1, 1, 1, 0);\n"), "", "a box at the bound"},
+      {sector("    box \"b\" (0, 0, 0, 1, 1, 1073741824, 1, 0);\n"),
+       "Coordinate 1073741824" + range + " at line 5 : box '0, 0, 0, 1, 1, 1073741824, 1, 0'\n",
+       "a box corner past it"},
+      {sector("    box \"b\" (0, 0, 0, 1, 1, 1, 2000000000, 2000000000);\n"), "",
+       "type and texture of a box are no coordinates"},
+      {sector("    vwall \"w\" (0, 0, 1342177, 0, -1073741823, 0, 1, 0);\n"), "",
+       "a wall at 1342177 units of 800 is inside"},
+      {sector("    vwall \"w\" (0, 0, 1342178, 0, -800, 0, 1, 0);\n"),
+       "Coordinate 1073742400" + range + " at line 5 : vwall '0, 0, 1342178, 0, -800, 0, 1, 0'\n",
+       "a wall's grid units are judged in world units"},
+      {sector("    vwall \"w\" (0, 5368709, 0, 0, -800, 0, 1, 0);\n"),
+       "Coordinate 4294967200" + range + " at line 5 : vwall '0, 5368709, 0, 0, -800, 0, 1, 0'\n",
+       "grid units whose world units would wrap"},
+      {sector("    vwall \"w\" (0, 0, 1, 0, -1073741824, 0, 1, 0);\n"),
+       "Coordinate -1073741824" + range + " at line 5 : vwall '0, 0, 1, 0, -1073741824, 0, 1, 0'\n",
+       "a wall's height past it"},
+      {sector("    putobject \"p\" \"o\" (0, 0, 1073741823);\n") , "", "a placement at the bound"},
+      {sector("    putobject \"p\" \"o\" (0, 0, 2147483000);\n"),
+       "Coordinate 2147483000" + range + " at line 5 : putobject '0, 0, 2147483000'\n",
+       "a placement past it"},
+  };
+  for (const auto &c : cases) {
+    resetlanguage();
+    const std::string message = failure(c.text);
+    if (c.message.empty())
+      EXPECT_EQ(message, "<no exit>") << c.rule;
+    else
+      EXPECT_EQ(message, "<abort> " + c.message + aborting) << c.rule;
+  }
+}
+
 TEST_F(Loader, MissingFile) {
   EXPECT_EQ(exitmessage([] { loadworld("/nonexistent/world.txt"); }),
             "Could not find world files /nonexistent/world.txt --Check name and try again");

@@ -137,7 +137,8 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
   addsector(model.curworld, startserctor("s"));
   for (int n = 0; n < 12; n++) {  // 480 positions: indices of three digits
     makepoly("ring", 40, 1, 0);
-    for (int i = 0; i < 40; i++) addpoint(n * 100 + i, -2147483647 - 1, 2147483647);
+    // The widest coordinates a world file may give.
+    for (int i = 0; i < 40; i++) addpoint(n * 100 + i, -MAXCOORDINATE, MAXCOORDINATE);
   }
   Poly *wide = model.cursector->polystail;
   wide->texture = wide->type = wide->gridu = wide->gridv = -2147483647 - 1;
@@ -149,7 +150,7 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
   EXPECT_EQ(back->count, 40);
   EXPECT_EQ(back->texture, -2147483647 - 1);
   EXPECT_EQ(back->gridv, -2147483647 - 1);
-  EXPECT_EQ(back->points[39]->z, 2147483647);
+  EXPECT_EQ(back->points[39]->z, MAXCOORDINATE);
 }
 
 TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
