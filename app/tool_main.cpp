@@ -13,7 +13,8 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"check", toolcheck, "check FILE            load and link a world, print a summary"},
+    {"check", toolcheck,
+     "check [--lint] FILE   load and link a world, print a summary (--lint: and warnings)"},
     {"dump", tooldump, "dump FILE             print the whole loaded world model"},
     {"write", toolwrite, "write IN OUT          load IN and write it out as a world file"},
     {"tables", tooltables, "tables PALETTE.pcx    build shade.dat, mix.dat and rgb.dat"},

@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "core/settings.h"
@@ -7,6 +9,7 @@
 #include "core/world.h"
 #include "platform/platform.h"
 #include "tool/tool.h"
+#include "world/lint.h"
 #include "world/loader.h"
 
 namespace {
@@ -47,9 +50,18 @@ int summary() {
   return 0;
 }
 
-}  // namespace
+// The engine's message exactly; then, for check, on a line of its own where
+// the load ended.
+void reporterror(const std::string &text, const std::string &message, bool where) {
+  printout(text);
+  if (!where) return;
+  const std::string line = whereline(message);
+  if (line.empty()) return;
+  if (!text.empty() && text.back() != '\n') printout("\n");
+  printout(line + "\n");
+}
 
-int withworld(const char *filename, const std::function<int()> &body) {
+int loadandrun(const char *filename, const std::function<int()> &body, bool where) {
   platform::init(platform::Backend::Headless);
   resetsettings();
   int status = 1;
@@ -57,9 +69,9 @@ int withworld(const char *filename, const std::function<int()> &body) {
     loadlikestartup(filename);
     status = body();
   } catch (const StatusExit &e) {
-    printout(statusreport(e.message));
+    reporterror(statusreport(e.message), e.message, where);
   } catch (const SyntaxAbort &e) {
-    printout(e.text);
+    reporterror(e.text, e.text, where);
   }
   std::fflush(stdout);
   freeworld();
@@ -67,10 +79,36 @@ int withworld(const char *filename, const std::function<int()> &body) {
   return status;
 }
 
+int printwarnings() {
+  const std::vector<std::string> warnings = lintwarnings();
+  for (const std::string &w : warnings) printout(w + "\n");
+  return warnings.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int withworld(const char *filename, const std::function<int()> &body) {
+  return loadandrun(filename, body, false);
+}
+
 int toolcheck(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: ostrel-tool check FILE\n");
+  const char *filename = nullptr;
+  bool lint = false, wrong = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--lint") == 0)
+      lint = true;
+    else if (!filename && argv[i][0] != '-')
+      filename = argv[i];
+    else
+      wrong = true;
+  }
+  if (!filename || wrong) {
+    std::fprintf(stderr, "usage: ostrel-tool check [--lint] FILE\n");
     return 2;
   }
-  return withworld(argv[1], summary);
+  return loadandrun(filename, [lint] {
+    summary();
+    std::fflush(stdout);
+    return lint ? printwarnings() : 0;
+  }, true);
 }

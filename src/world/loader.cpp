@@ -6,6 +6,7 @@
 #include "core/construct.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "world/places.h"
 #include "world/reader.h"
 #include "world/values.h"
 
@@ -144,12 +145,13 @@ void skipscript() {
 }
 
 // The contents of a "sector" (or, with objectblock, an "object") block up to
-// its "}".
-void readblock(bool objectblock) {
+// its "}"; false when the file ended first.
+bool readblock(bool objectblock) {
   while (readword()) {
     const std::string word = reader.word;
-    if (word == "}") return;
+    if (word == "}") return true;
     if (skipcomment()) continue;
+    const StatementMark mark = markstatement(reader.wordline);
     if (word == "vertex")
       readvertex();
     else if (word == "variable")
@@ -168,7 +170,9 @@ void readblock(bool objectblock) {
       readvwall();
     else
       readerabort("Unknown Command : '" + word + "'\n");
+    notestatement(mark);
   }
+  return false;
 }
 
 }  // namespace
@@ -176,10 +180,12 @@ void readblock(bool objectblock) {
 void loadworld(const char *filename) {
   resetreader();
   resetvalues();
+  resetplaces();
   reader.infile = std::fopen(filename, "r");
   if (!reader.infile)
     statusexit("Could not find world files %s --Check name and try again", filename);
   reader.filename = filename;
+  places.filename = filename;
   const FileGuard guard;
   while (readword()) {
     const std::string word = reader.word;
@@ -199,9 +205,11 @@ void loadworld(const char *filename) {
     else
       readerabort("(world) Unknown Command : '" + word + "'\n");
   }
+  places.loaded = true;
 }
 
 void readviewpoint() {
+  places.viewpointline = reader.wordline;
   readupto('\n');
   const auto xyz = readnumbers<3>("viewpoint");
   coordinates(xyz, 3, "viewpoint");
@@ -242,10 +250,11 @@ void readworld() {
   readupto('\n');
   const std::string name = cutname();
   addworld(startsectorout(name.c_str()));
+  enterplace(PlaceKind::World, name, reader.wordline);
   if (!openedonworldline()) skipupto('{');
   while (readword()) {
     const std::string word = reader.word;
-    if (word == "}") return;
+    if (word == "}") return leaveplace(true);
     if (skipcomment()) continue;
     if (word == "sector" || word == "outsector")
       readsector();
@@ -258,23 +267,26 @@ void readworld() {
     else
       readerabort("(wld) Unknown Command : '" + word + "'\n");
   }
+  leaveplace(false);
 }
 
 void readsector() {
   const std::string name = readquoted();
   emptyblock();
   addsector(model.curworld, startserctor(name.c_str()));
+  enterplace(PlaceKind::Sector, name, reader.wordline);
   skipupto('{');
-  readblock(false);
+  leaveplace(readblock(false));
 }
 
 void readobject() {
   const std::string name = readquoted();
   emptyblock();
   addobject(startobject(name.c_str()));
+  enterplace(PlaceKind::Object, name, reader.wordline);
   skipupto('{');
   const ObjectMode objectmode;
-  readblock(true);
+  leaveplace(readblock(true));
 }
 
 void readvertex() {
@@ -303,6 +315,7 @@ void assignvariable() {
 
 void Loadpoly() {
   const std::string name = readquoted();
+  enterplace(PlaceKind::Poly, name, reader.wordline);
   Poly *poly = newpoly(name.c_str(), 0, POLY_WALL, 0, "Loadpoly");
   poly->texsize = 80;
   beginpoly(poly);
@@ -327,6 +340,7 @@ void Loadpoly() {
       readerabort("(poly) Unknown Command : '" + command + "'\n");
     }
   });
+  leaveplace(true);
 }
 
 void readlight() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/statusexit.h"
+#include "world/places.h"
 #include "world/values.h"
 
 Reader reader;
@@ -135,13 +136,19 @@ bool skipcomment() {
   }
   if (w.compare(0, 2, "/*") != 0) return false;
   // Ends at the first "*" immediately followed by "/" after the word.
+  const int32_t opened = reader.wordline;
   for (;;) {
-    if (!skipupto('*')) return true;
-    int ch;
-    do {
-      ch = readchar();
-    } while (ch == '*');
-    if (ch == '/' || ch == EOF) return true;
+    int ch = EOF;
+    if (skipupto('*')) {
+      do {
+        ch = readchar();
+      } while (ch == '*');
+      if (ch == '/') return true;
+    }
+    if (ch == EOF) {
+      places.opencomment = opened;
+      return true;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ostrel-tool check prints a world's summary, or exactly the engine's message
-# for a broken world (exit 1); the engine itself prints the same message and
-# exits 0. Fixture worlds written with ostrel-tool write and read again give
+# for a broken world followed by a line saying where (exit 1); the engine itself
+# prints the same message, without that line, and exits 0. With --lint it also
+# warns about what loads but cannot be meant, and exits 1 when it does. Fixture worlds written with ostrel-tool write and read again give
 # the same model (texsize, which reads back as 80, set alike on both sides).
 set -u
 tool=${OSTREL_TOOL:?}
@@ -44,16 +45,32 @@ expect "a file without a world gets the default world" \
 
 printf 'world "w"\n{\n  sector "s"\n  {\n    poly "p" foo(1);\n  }\n}\n' > bad.txt
 badmessage=$'(poly) Unknown Command : \'foo\'\nAborting due to error'
-expect "syntax error" "${badmessage}rc=1" "$tool" check bad.txt
+expect "syntax error, then where" $'(poly) Unknown Command : \'foo\'\nAborting due to error\nbad.txt:5: in poly "p"\nrc=1' \
+  "$tool" check bad.txt
 
 expect "missing file" \
   "Could not find world files nothere.txt --Check name and try again${banner}rc=1" \
   "$tool" check nothere.txt
 
 printf 'world "w"\n{\n  sector "s"\n  {\n    poly "kitchen" type(13);\n  }\n}\n' > portal.txt
-expect "portal to no sector" \
-  "(findsector) sector not found when searching for it : kitchen${banner}rc=1" \
+expect "portal to no sector, then where" \
+  "(findsector) sector not found when searching for it : kitchen${banner}portal.txt:5: in sector \"s\""$'\nrc=1' \
   "$tool" check portal.txt
+
+summary=$'worlds 1\nsectors 2\npolys 12\nbounds 12\nlights 1\nobjects 0\nputobjects 0\nviewpoint 800 -400 800'
+cp "$fixtures/two-rooms.txt" two.txt
+expect "lint of a clean world" "${summary}"$'\nrc=0' "$tool" check --lint two.txt
+head -n -1 two.txt > open.txt
+expect "lint warns after the summary and exits 1" \
+  "${summary}"$'\nopen.txt:3: warning: world "two rooms" has no closing "}"\nrc=1' \
+  "$tool" check --lint open.txt
+expect "without --lint the same world is only summed up" "${summary}"$'\nrc=0' "$tool" check open.txt
+expect "lint of a broken world: the message and where" \
+  $'(poly) Unknown Command : \'foo\'\nAborting due to error\nbad.txt:5: in poly "p"\nrc=1' \
+  "$tool" check bad.txt --lint
+expect "check without a file" "rc=2" "$tool" check --lint
+expect "check with an unknown option" "rc=2" "$tool" check --tidy two.txt
+expect "check with two files" "rc=2" "$tool" check two.txt open.txt
 
 # The engine reads the same broken world the same way. It needs a display;
 # without one the comparison is not made, and the test says so and ends as

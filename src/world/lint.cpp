@@ -1,0 +1,214 @@
+#include "world/lint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/world.h"
+#include "world/places.h"
+#include "world/reader.h"
+
+namespace {
+
+constexpr double EPSILON = 1.0;  // world units: a corner this close to a plane lies on it
+
+std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
+
+std::string at(int32_t line) { return places.filename + ":" + std::to_string(line) + ":"; }
+
+bool isportal(const Poly *p) {
+  return p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL;
+}
+
+bool ismirror(const Poly *p) {
+  return p->type == POLY_MIRROR_X || p->type == POLY_MIRROR_Y || p->type == POLY_MIRROR_Z;
+}
+
+bool sectornamed(const char *name) {
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *s = w->sectors; s; s = s->next)
+      if (std::strcmp(s->name, name) == 0) return true;
+  return false;
+}
+
+bool objectnamed(const char *name) {
+  for (const Object *o = model.objects; o; o = o->next)
+    if (std::strcmp(o->name, name) == 0) return true;
+  return false;
+}
+
+// The portal links in the order the engine makes them: the first portal
+// named after no sector, and the first placement of no definition.
+std::string wherelink(const std::string &message) {
+  const bool portal = message.rfind("(findsector) sector not found", 0) == 0;
+  const bool object = message == "OBJECT NOT THERE WHEN SEARCHING FOR IT" ||
+                      message == "NO OBJECTS TO SEARCH FOR";
+  if (portal)
+    for (const World *w = model.worldlist; w; w = w->next)
+      for (const Sector *s = w->sectors; s; s = s->next)
+        for (const Poly *p = s->polys; p; p = p->next)
+          if (isportal(p) && !sectornamed(p->name))
+            return at(polyline(p)) + " in sector " + quoted(s->name);
+  if (object)
+    for (const PutObject *o = model.putobjects; o; o = o->next) {
+      if (objectnamed(o->objname)) continue;
+      for (const World *w = model.worldlist; w; w = w->next)
+        for (const Sector *s = w->sectors; s; s = s->next)
+          for (const Poly *p = s->polys; p; p = p->next)
+            if (p->type == POLY_OBJECT_MARKER && std::strcmp(p->name, o->name) == 0)
+              return at(polyline(p)) + " in sector " + quoted(s->name);
+    }
+  return places.filename + ": when linking the portals and placed objects";
+}
+
+}  // namespace
+
+std::string whereline(const std::string &message) {
+  if (places.filename.empty()) return "";
+  if (places.loaded) return wherelink(message);
+  const Place *place = innermostplace();
+  if (!place) return at(reader.wordline) + " at the top level";
+  return at(reader.wordline) + " in " + placekindname(place->kind) + " " +
+         quoted(place->name.c_str());
+}
+
+namespace {
+
+struct Finding {
+  int32_t line;
+  std::string text;
+};
+
+double distance(const Poly *p, double x, double y, double z) {
+  return p->a * x + p->b * y + p->c * z - p->d;
+}
+
+bool hasplane(const Poly *p) {
+  return p->count >= 3 && (p->a != 0 || p->b != 0 || p->c != 0);
+}
+
+struct Centre {
+  bool any = false;
+  double x = 0, y = 0, z = 0;
+};
+
+// The mean of the corners of a sector's boundaries: inside the room they
+// bound, whichever way they face.
+Centre boundcentre(const Sector *s) {
+  Centre c;
+  int n = 0;
+  for (const Poly *b = s->bounds; b; b = b->next)
+    for (int i = 0; i < b->count; i++)
+      if (b->points[i]) {
+        c.x += b->points[i]->x;
+        c.y += b->points[i]->y;
+        c.z += b->points[i]->z;
+        n++;
+      }
+  if (n == 0) return c;
+  c.any = true;
+  c.x /= n;
+  c.y /= n;
+  c.z /= n;
+  return c;
+}
+
+// Whether some boundary corner of the sector lies in front of the poly's plane.
+bool facesintosector(const Poly *poly, const Sector *s) {
+  for (const Poly *b = s->bounds; b; b = b->next)
+    for (int i = 0; i < b->count; i++)
+      if (b->points[i] && distance(poly, b->points[i]->x, b->points[i]->y, b->points[i]->z) >
+                              EPSILON)
+        return true;
+  return false;
+}
+
+// The width of a standing poly along its plane, across; -1 for a poly that
+// lies flat (a hole in a floor or ceiling).
+double horizontalwidth(const Poly *p) {
+  const double length = std::sqrt(p->a * p->a + p->c * p->c);
+  if (length < 0.5) return -1;
+  const double hx = p->c / length, hz = -p->a / length;
+  double low = 0, high = 0;
+  bool first = true;
+  for (int i = 0; i < p->count; i++) {
+    if (!p->points[i]) continue;
+    const double t = p->points[i]->x * hx + p->points[i]->z * hz;
+    if (first || t < low) low = t;
+    if (first || t > high) high = t;
+    first = false;
+  }
+  return high - low;
+}
+
+const char *polykind(const Poly *p) {
+  if (isportal(p)) return "portal";
+  if (ismirror(p)) return "mirror";
+  return "wall";
+}
+
+void checksector(const Sector *s, std::vector<Finding> &found) {
+  const Centre centre = boundcentre(s);
+  if (centre.any)
+    for (const Poly *b = s->bounds; b; b = b->next)
+      if (hasplane(b) && distance(b, centre.x, centre.y, centre.z) < -EPSILON)
+        found.push_back({polyline(b), "a boundary of sector " + quoted(s->name) +
+                                          " faces out of it, so a viewer inside is outside "
+                                          "the sector and sees solid black"});
+  for (const Poly *p = s->polys; p; p = p->next) {
+    const int32_t line = polyline(p);
+    if (isportal(p) && p->portal) {
+      bool back = false;
+      for (const Poly *q = p->portal->polys; q && !back; q = q->next)
+        back = isportal(q) && q->portal == s;
+      if (!back)
+        found.push_back({line, "portal " + quoted(p->name) + " of sector " + quoted(s->name) +
+                                   " leads one way: sector " + quoted(p->portal->name) +
+                                   " has no portal back to " + quoted(s->name)});
+    }
+    if (isportal(p)) {
+      const double width = horizontalwidth(p);
+      if (width >= 0 && width <= DOORWAYWIDTH)
+        found.push_back({line, "doorway " + quoted(p->name) + " of sector " + quoted(s->name) +
+                                   " is " + std::to_string(static_cast<int>(std::lround(width))) +
+                                   " units wide; a viewer needs more than " +
+                                   std::to_string(static_cast<int>(DOORWAYWIDTH)) +
+                                   " to pass"});
+    }
+    const bool drawn = p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE &&
+                       p->type != POLY_TEXREF;
+    if (drawn && centre.any && hasplane(p) && !facesintosector(p, s))
+      found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
+                                 quoted(s->name) +
+                                 " faces out of its sector: it can never be seen from inside"});
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> lintwarnings() {
+  std::vector<Finding> found;
+  if (places.opencomment)
+    found.push_back({places.opencomment, "comment \"/*\" runs to the end of the file"});
+  for (const Place &b : places.blocks)
+    if (b.kind != PlaceKind::Poly && !b.closed)
+      found.push_back({b.line, std::string(placekindname(b.kind)) + " " +
+                                   quoted(b.name.c_str()) + " has no closing \"}\""});
+  if (model.curworld && model.curworld->sectors && !insector(model.viewpoint, model.curworld)) {
+    const Point &v = model.viewpoint;
+    found.push_back({places.viewpointline ? places.viewpointline : 1,
+                     "the viewpoint " + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+                         std::to_string(v.z) + (places.viewpointline ? "" : " (no viewpoint line)") +
+                         " is in no sector of world " + quoted(model.curworld->name)});
+  }
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *s = w->sectors; s; s = s->next) checksector(s, found);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Finding &a, const Finding &b) { return a.line < b.line; });
+  std::vector<std::string> lines;
+  for (const Finding &f : found) {
+    const std::string text = at(f.line) + " warning: " + f.text;
+    if (std::find(lines.begin(), lines.end(), text) == lines.end()) lines.push_back(text);
+  }
+  return lines;
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup.h"
+#include "core/world.h"
+#include "world/lint.h"
+#include "world/places.h"
+#include "worldfile.h"
+
+namespace {
+
+// A sector block around body, inside a world block; body starts on line 5.
+std::string sector(const std::string &body) {
+  return "world \"w\"\n{\n  sector \"s\"\n  {\n" + body + "  }\n}\n";
+}
+
+class Lint : public WorldFile {
+ protected:
+  void SetUp() override {
+    WorldFile::SetUp();
+    resetplaces();
+  }
+  void TearDown() override {
+    resetplaces();
+    WorldFile::TearDown();
+  }
+
+  // Loads text as world.txt the way the engine starts (camera at 0, -400, 0,
+  // the default world when there is none, portals linked); returns the
+  // message the load ended with, empty when it loaded.
+  std::string startwith(const std::string &text) {
+    path = dir.write("world.txt", text);
+    return startfile(path);
+  }
+
+  std::string startfile(const std::string &file) {
+    try {
+      model.viewpoint.x = 0;
+      model.viewpoint.y = -400;
+      model.viewpoint.z = 0;
+      loadworld(file.c_str());
+      if (!model.curworld) makedefaultworld();
+      setportals();
+    } catch (const StatusExit &e) {
+      return e.message;
+    } catch (const SyntaxAbort &e) {
+      return e.text;
+    }
+    return "";
+  }
+
+  std::string path;
+};
+
+TEST_F(Lint, TheWhereLineNamesTheLineAndTheBlockTheLoadEndedIn) {
+  const struct {
+    const char *rule;
+    std::string text;
+    std::string line;  // after "FILE:"
+  } cases[] = {
+      {"a keyword typo: its own line, in its sector",
+       sector("    vertex (0, 0, 0);\n    polly \"p\" vertex(0);\n"), "6: in sector \"s\""},
+      {"a missing \";\" after a poly: the poly's line, not the next one",
+       sector("    poly \"a\" texture(1)\n    poly \"b\" texture(2);\n"), "5: in poly \"a\""},
+      {"a missing \";\" after a light: the light's line",
+       sector("    light pos(1, 2, 3)\n    poly \"b\" texture(2);\n"), "5: in sector \"s\""},
+      {"an unclosed sector: the block still open when the next one began",
+       "world \"w\"\n{\n  sector \"s\"\n  {\n    poly \"a\" texture(1);\n"
+       "  sector \"t\"\n  {\n  }\n}\n",
+       "6: in sector \"s\""},
+      {"an unclosed object",
+       "world \"w\"\n{\n  object \"lamp\"\n  {\n  sector \"t\"\n  {\n  }\n}\n",
+       "5: in object \"lamp\""},
+      {"a portal to a missing sector: the portal's line, in the sector that holds it",
+       sector("    poly \"wall\" texture(1);\n    poly \"kitchen\" type(13);\n"),
+       "6: in sector \"s\""},
+      {"a portal made by a box",
+       sector("    box \"cellar\" (0, 0, 0, 10, 10, 10, 13, 1);\n"), "5: in sector \"s\""},
+      {"a placement of a missing definition",
+       sector("    putobject \"lamp1\" \"lamp\" (0, 0, 0);\n") +
+           "world \"v\"\n{\n  object \"chair\"\n  {\n  }\n}\n",
+       "5: in sector \"s\""},
+      {"a placement with no definitions at all",
+       sector("    poly \"a\" texture(1);\n    putobject \"lamp1\" \"lamp\" (0, 0, 0);\n"),
+       "6: in sector \"s\""},
+      {"a poly command typo", sector("    poly \"p\" textur(1);\n"), "5: in poly \"p\""},
+      {"a world block statement", "world \"w\"\n{\n  sectr \"s\"\n}\n", "3: in world \"w\""},
+      {"the top level", "viewpoint 0,0,0\n\nbogus\n", "3: at the top level"},
+      {"a bad number", sector("\n    vertex (0, a b, 0);\n"), "6: in sector \"s\""},
+  };
+  for (const auto &c : cases) {
+    resetlanguage();
+    const std::string message = startwith(c.text);
+    EXPECT_NE(message, "") << c.rule;
+    EXPECT_EQ(whereline(message), path + ":" + c.line) << c.rule << "\nmessage: " << message;
+  }
+}
+
+TEST_F(Lint, AFileThatCannotBeOpenedHasNoWhereLine) {
+  const std::string message = startfile(dir.file("nothere.txt"));
+  EXPECT_EQ(message, "Could not find world files " + dir.file("nothere.txt") +
+                         " --Check name and try again");
+  EXPECT_EQ(whereline(message), "");
+}
+
+std::string fixture() { return readfile(std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt"); }
+
+// The fixture with each (from, to) replaced once; from must be in it.
+std::string edited(std::vector<std::pair<std::string, std::string>> edits) {
+  std::string text = fixture();
+  for (const auto &[from, to] : edits) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "not in the fixture: " << from;
+    else text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+const std::string westportal = "    poly \"east\" type(13) vertex(1, 2, 6, 5);\n";
+const std::string westcorners = "    vertex (0, -800, 1600);\n";
+const std::string theend = "  }\n}\n";
+
+TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
+  const struct {
+    const char *rule;
+    std::string text;
+    std::vector<std::string> warnings;  // after "FILE:"
+  } cases[] = {
+      {"two rooms joined both ways, the viewer inside: nothing to say", fixture(), {}},
+      {"a viewpoint in no sector",
+       edited({{"viewpoint 800,-400,800", "viewpoint 5000,-400,800"}}),
+       {"1: warning: the viewpoint 5000, -400, 800 is in no sector of world \"two rooms\""}},
+      {"a boundary wound the wrong way (which also leaves the viewer outside)",
+       edited({{"\"sectorboundary\" vertex(4, 5, 6, 7)", "\"sectorboundary\" vertex(7, 6, 5, 4)"}}),
+       {"1: warning: the viewpoint 800, -400, 800 is in no sector of world \"two rooms\"",
+        "17: warning: a boundary of sector \"west\" faces out of it, so a viewer inside is "
+        "outside the sector and sees solid black"}},
+      {"a portal whose twin is a wall",
+       edited({{"\"west\" type(13)", "\"west\" texture(2)"}}),
+       {"27: warning: portal \"east\" of sector \"west\" leads one way: sector \"east\" has no "
+        "portal back to \"west\""}},
+      {"a wall that faces out of its sector",
+       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(4, 5, 1, 0)"}}),
+       {"24: warning: wall \"south\" of sector \"west\" faces out of its sector: it can never "
+        "be seen from inside"}},
+      {"a doorway of 400 units",
+       edited({{westcorners, "    vertex (0, -800, 1600); vertex (1600, 0, 400); "
+                             "vertex (1600, -800, 400);\n"},
+               {westportal, "    poly \"east\" type(13) vertex(1, 8, 9, 5);\n"}}),
+       {"27: warning: doorway \"east\" of sector \"west\" is 400 units wide; a viewer needs "
+        "more than 400 to pass"}},
+      {"a doorway of 401 units is wide enough",
+       edited({{westcorners, "    vertex (0, -800, 1600); vertex (1600, 0, 401); "
+                             "vertex (1600, -800, 401);\n"},
+               {westportal, "    poly \"east\" type(13) vertex(1, 8, 9, 5);\n"}}),
+       {}},
+      {"a world block without its \"}\"", edited({{theend, "  }\n"}}),
+       {"3: warning: world \"two rooms\" has no closing \"}\""}},
+      {"a sector without its \"}\": the world's closes it, so the world is left open",
+       edited({{theend, "}\n"}}),
+       {"3: warning: world \"two rooms\" has no closing \"}\""}},
+      {"an object block without its \"}\" at the end of the file",
+       edited({{theend, "  }\n  object \"lamp\"\n  {\n    vertex (0, 0, 0);\n"}}),
+       {"3: warning: world \"two rooms\" has no closing \"}\"",
+        "54: warning: object \"lamp\" has no closing \"}\""}},
+      {"a comment left open to the end of the file",
+       edited({{theend, "  }\n  /* the rooms end here\n}\n"}}),
+       {"3: warning: world \"two rooms\" has no closing \"}\"",
+        "54: warning: comment \"/*\" runs to the end of the file"}},
+      {"a closed comment at the end is fine", edited({{theend, "  }\n  /* the end */\n}\n"}}), {}},
+  };
+  for (const auto &c : cases) {
+    resetlanguage();
+    ASSERT_EQ(startwith(c.text), "") << c.rule;
+    std::vector<std::string> expected;
+    for (const std::string &w : c.warnings) expected.push_back(path + ":" + w);
+    EXPECT_EQ(lintwarnings(), expected) << c.rule;
+  }
+}
+
+TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
+  for (const std::string &file : {std::string(OSTREL_DATA) + "/world.txt",
+                                 std::string(OSTREL_DATA) + "/bench-world.txt",
+                                 std::string(OSTREL_FIXTURES) + "/world/example.txt",
+                                 std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt"}) {
+    resetlanguage();
+    ASSERT_EQ(startfile(file), "") << file;
+    EXPECT_EQ(lintwarnings(), std::vector<std::string>{}) << file;
+  }
+}
+
+}  // namespace
