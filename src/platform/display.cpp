@@ -63,6 +63,7 @@ void present(BITMAP *frame) {
     blit(frame, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
   } else {
     headlessinput.presents++;
+    advancescript();
     if (headlessinput.presenthook) headlessinput.presenthook(headlessinput.presents);
   }
 }

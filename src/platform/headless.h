@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform::headless {
 
@@ -20,6 +22,23 @@ void advanceticks(long ticks);
 // frame by frame (for example to press Escape after a number of frames).
 void onpresent(std::function<void(int framenumber)> hook);
 int presentcount();
+
+// A script of input frames, played one frame per shown frame: frame 0 takes
+// effect at once, each present() (and each nextinput()) moves on to the next.
+// A frame sets the held keys (every other key is released), the pointer and
+// its buttons, the mickeys reported by the next mouse read, and queues its
+// typed characters for the key buffer. After the last frame the input stays
+// as the last frame left it (mickeys and typed characters are not repeated).
+struct InputFrame {
+  std::vector<int> keys;  // scan codes held
+  int x = 0, y = 0;
+  int buttons = 0;        // bit 0 left, bit 1 right
+  int mickeyx = 0, mickeyy = 0;
+  std::string typed;
+};
+void playscript(std::vector<InputFrame> frames);
+// Frames of the script not yet taken effect.
+int framesleft();
 
 // Total milliseconds asked of delayms() (delays do not sleep headless).
 long delayedms();

@@ -38,6 +38,26 @@ void clearkeybuffer() {
 }
 
 void removekeyboard() { state.keyboardremoved = true; }
+void installkeyboard() { state.keyboardremoved = false; }
+
+void nextinput() {
+  if (!real()) advancescript();
+}
+
+void advancescript() {
+  HeadlessInput &in = headlessinput;
+  if (in.scriptnext >= in.script.size()) return;
+  const headless::InputFrame &f = in.script[in.scriptnext++];
+  for (bool &k : in.keys) k = false;
+  for (int code : f.keys)
+    if (code >= 0 && code < KEY_MAX) in.keys[code] = true;
+  in.mousex = f.x;
+  in.mousey = f.y;
+  in.mousebuttons = f.buttons;
+  in.mickeyx = f.mickeyx;
+  in.mickeyy = f.mickeyy;
+  for (char c : f.typed) in.queued.push_back(static_cast<unsigned char>(c));
+}
 
 MouseState mouse() {
   MouseState m;
@@ -88,6 +108,8 @@ void reset() {
   headlessinput.slept = 0;
   headlessinput.presents = 0;
   headlessinput.presenthook = nullptr;
+  headlessinput.script.clear();
+  headlessinput.scriptnext = 0;
 }
 
 void setkey(int scancode, bool down) {
@@ -110,6 +132,16 @@ int presentcount() { return headlessinput.presents; }
 long delayedms() { return headlessinput.delayed; }
 void advancemicroseconds(long long us) { headlessinput.microseconds += us; }
 long long sleptmicroseconds() { return headlessinput.slept; }
+
+void playscript(std::vector<InputFrame> frames) {
+  headlessinput.script = std::move(frames);
+  headlessinput.scriptnext = 0;
+  advancescript();
+}
+
+int framesleft() {
+  return static_cast<int>(headlessinput.script.size() - headlessinput.scriptnext);
+}
 
 }  // namespace headless
 }  // namespace platform

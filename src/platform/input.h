@@ -14,6 +14,12 @@ void clearkeybuffer();
 // The warning screen hands the keyboard back to the system's key buffer. Under
 // X11 typed keys always reach the same buffer, so this only records the fact.
 void removekeyboard();
+void installkeyboard();
+
+// Called by loops that wait for the mouse or keys to change without showing a
+// frame. The real handlers update the state by themselves; the headless back
+// end moves its input script on by one frame.
+void nextinput();
 
 struct MouseState {
   int x = 0, y = 0;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
+
+#include "platform/headless.h"
 
 #include "platform/platform.h"
 
@@ -33,9 +36,13 @@ struct HeadlessInput {
   long long slept = 0;         // microseconds asked of sleepuntil()
   int presents = 0;
   std::function<void(int)> presenthook;
+  std::vector<headless::InputFrame> script;
+  size_t scriptnext = 0;  // the next frame to take effect
 };
 extern HeadlessInput headlessinput;
 
 long long monotonicnanoseconds();
+// Applies the script's next frame, when there is one.
+void advancescript();
 
 }  // namespace platform
