@@ -1,6 +1,7 @@
 #include "app/loadtables.h"
 #include "app/startup.h"
 #include "core/world.h"
+#include "editor/editor.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "script/script.h"
@@ -8,6 +9,7 @@
 
 void shutdownprogram() {
   platform::clearkeyboardstatusbyte();
+  reseteditor();  // windows left by an editor that ended on an error
   freeworld();
   freescripts();
   freevideo();

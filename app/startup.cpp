@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "editor/editor.h"
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -61,7 +62,8 @@ void startup(platform::Backend backend) {
   setportals();
   prepareplanes();
 
-  // The editor and the lighting step join here when their subsystems are built.
+  if (settings.editor) runeditor();
+  // The lighting step joins here when its subsystem is built.
   viewerloop();
   statusexit("All done!!!");
 }

@@ -1,0 +1,292 @@
+#include "editor/editor.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/statusexit.h"
+#include "editor/keys.h"
+#include "editor/views.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "render/render.h"
+#include "video/pcx.h"
+#include "video/video.h"
+#include "viewer/viewer.h"
+#include "world/writer.h"
+
+EditModes editmodes;
+Editor editor;
+
+namespace {
+
+void freedeleted() {
+  for (Poly *p = editor.deleted; p;) {
+    Poly *next = p->next;
+    freepoly(p);
+    p = next;
+  }
+  editor.deleted = editor.deletedtail = nullptr;
+}
+
+void makewindows() {
+  editor.textured = createwindow("Textured view", KIND_TEXTURED, 0, 15, 200, 125);
+  editor.top = createwindow("XZ view (above view)", KIND_TOP, 430, 15, 200, 200);
+  editor.front = createwindow("YX view ( side/height )", KIND_FRONT, 210, 15, 200, 200);
+  editor.sectors = createwindow("Sectors", KIND_PANEL, 400, 290, 200, 100);
+  editor.buttons = createwindow("BUTTONS", KIND_PANEL, 0, 240, 300, 150);
+}
+
+void makebuttons() {
+  const char *const b = "BUTTONS";
+  editor.point = createbutton("POINT", b, 5, 0, 80, 20);
+  editor.poly = createbutton("POLY", b, 5, 20, 80, 20);
+  editor.move = createbutton("MOVE", b, 5, 40, 80, 20);
+  editor.select = createbutton("SELECT", b, 5, 60, 80, 20);
+  editor.light = createbutton("LIGHT", b, 5, 80, 80, 20);
+  editor.grid = createbutton("GRID", b, 95, 0, 80, 20);
+  editor.sectorbound = createbutton("SECTORBOUND", b, 95, 20, 80, 20);
+  editor.newsector = createbutton("NEW SECTOR", b, 95, 40, 80, 20);
+  editor.invert = createbutton("INVERT", b, 95, 60, 80, 20);
+  editor.box = createbutton("BOX", b, 195, 0, 80, 20);
+  editor.wall = createbutton("WALL", b, 195, 20, 80, 20);
+  editor.floor = createbutton("FLOOR", b, 195, 40, 80, 20);
+  editor.texture = createbutton("1", b, 195, 60, 40, 20);
+  editor.vx = createbutton("vx", b, 5, 130, 180, 20);
+  editor.vy = createbutton("vy", b, 105, 130, 80, 20);
+  editor.vz = createbutton("vz", b, 205, 130, 80, 20);
+  editor.seclist = createtextwindow("seclist", "Sectors", 0, 0, 100, 100);
+}
+
+bool pressed(const Button *b) { return b->inside && b->leftdown; }
+
+void setmode(Button *b) {
+  editor.mode->on = 0;
+  editor.mode = b;
+  b->on = 1;
+}
+
+void setshapesvisible(int32_t visible) {
+  editor.box->visible = editor.floor->visible = editor.wall->visible = visible;
+}
+
+bool isshape(const Button *b) { return b == editor.box || b == editor.wall || b == editor.floor; }
+
+// Unlinks poly from the list when the list holds it.
+bool unlink(Poly *&head, Poly *&tail, Poly *poly) {
+  Poly *before = nullptr;
+  for (Poly *p = head; p; before = p, p = p->next) {
+    if (p != poly) continue;
+    (before ? before->next : head) = p->next;
+    if (tail == p) tail = before;
+    p->next = nullptr;
+    return true;
+  }
+  return false;
+}
+
+// The sector-list line under the pointer, when it holds a name.
+TextLine *pickedline() {
+  TextWindow *list = editor.seclist;
+  if (list->line < 0 || list->line >= textlinecount(list)) return nullptr;
+  return textnum(list->lines, list->line);
+}
+
+void renamesector() {
+  TextLine *line = pickedline();
+  if (!line) return;
+  char old[TEXTLINESIZE];
+  std::memcpy(old, line->text, sizeof old);
+  textentry(NAMESIZE, line->text, sizeof line->text);
+  // A name the world file could not hold again is not taken.
+  if (line->text[0] == '\0' || std::strchr(line->text, '"')) {
+    std::memcpy(line->text, old, sizeof old);
+  } else {
+    Sector *s = findsector(old);
+    model.cursector = s;
+    setname(s->name, line->text, "sector");
+  }
+  dirtyall();
+}
+
+void picksector() {
+  if (TextLine *line = pickedline()) {
+    model.cursector = findsector(line->text);
+    dirtyall();
+  }
+}
+
+void entertexturenumber() {
+  textentry(3, editor.texture->label, sizeof editor.texture->label);
+  const int number = std::atoi(editor.texture->label);
+  // A number the texture sheet does not hold would end the run at the next
+  // redraw, edits unsaved: it is not taken, and the label shows what holds.
+  if (number >= 0 && number < TEXTURECOUNT)
+    editor.texturenumber = number;
+  else
+    setlabel(editor.texture, "%d", editor.texturenumber);
+}
+
+void newsector() {
+  if (!model.curworld) return;
+  Sector *s = startserctor("new sector");
+  addsector(model.curworld, s);
+  addtextline(editor.seclist, s->name);
+  editor.newsector->on = 0;
+  dirtyall();
+}
+
+void editmode(Window *s) {
+  const Button *mode = editor.mode, *shape = editor.shape;
+  auto call = [s](EditMode m) {
+    if (m) m(s);
+  };
+  if (mode == editor.light) call(editmodes.light);
+  if (mode == editor.move) panview(s);
+  if (mode == editor.poly && shape == editor.floor) call(editmodes.circle);
+  if (mode == editor.poly && shape == editor.wall) call(editmodes.wall);
+  if (mode == editor.poly && shape == editor.box) call(editmodes.box);
+  if (mode == editor.select && shape == editor.box) call(editmodes.select);
+}
+
+void selectedwindow(Window *s) {
+  titlebar(s);
+  if (s->kind == KIND_TEXTURED) mouselook(s);
+  if (s->kind >= KIND_FRONT && s->kind <= KIND_SIDE) {
+    editmode(s);
+    if (s->leftdown && s != windows.head) bringtotop(s);
+  }
+}
+
+[[noreturn]] void finisheditor() {
+  writeworld("test.txt", editor.textured->camera);
+  reseteditor();
+  statusexit("Editor completed succesfully");
+}
+
+}  // namespace
+
+void reseteditor() {
+  resetwindows();
+  freedeleted();
+  editor = Editor{};
+}
+
+void starteditor() {
+  reseteditor();
+  loadpcx("mouse.pcx", windows.pointer.data(), windows.pointer.size());
+  windows.titleheight = 11;
+  if (!model.curworld) addworld(startsectorout("world"));
+  makewindows();
+  makebuttons();
+  for (const Sector *s = model.curworld->sectors; s; s = s->next)
+    addtextline(editor.seclist, s->name);
+  setshapesvisible(1);
+  editor.mode = editor.move;
+  editor.shape = editor.box;
+  editor.move->on = editor.box->on = editor.grid->on = 1;
+  editor.gridsize = 10;
+  editor.texturenumber = 1;
+  platform::installkeyboard();
+}
+
+void editorframe() {
+  if (platform::keydown(editorkeys::ESC)) finisheditor();
+  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
+  readmouse();
+
+  Window *const s = windows.selected;
+  if (windows.hovered) windows.hovered->highlight = 1;
+  modebuttons();
+  if (platform::keydown(editorkeys::DEL) && render.aimpoly) {
+    deletepoly(render.aimpoly);
+    dirtyall();
+  }
+  if (platform::keydown(editorkeys::T) && render.aimpoly) {
+    render.aimpoly->texture = editor.texturenumber;
+    dirtyall();
+  }
+  if (platform::keydown(editorkeys::INSERT)) {
+    undeletepoly();
+    dirtyall();
+  }
+  if (s) selectedwindow(s);
+
+  if (editor.seclist->rightdown) renamesector();
+  if (editor.seclist->leftdown) picksector();
+  if (platform::keydown(editorkeys::P) && render.aimpoly) makeportal();
+  if (editor.texture->rightdown) entertexturenumber();
+  if (windows.hovered == editor.newsector && editor.newsector->on) newsector();
+  if (platform::keydown(editorkeys::W)) {
+    savescreenshot(editor.shotcounter++);
+    platform::delayms(200);
+  }
+  drawallwindows();
+  pollwindows();
+  showframe();
+}
+
+void runeditor() {
+  starteditor();
+  for (;;) editorframe();
+}
+
+void modebuttons() {
+  if (pressed(editor.move)) {
+    setmode(editor.move);
+    setshapesvisible(0);
+    dirtyall();
+  } else if (Button *b = pressed(editor.poly)     ? editor.poly
+                         : pressed(editor.point)  ? editor.point
+                         : pressed(editor.select) ? editor.select
+                                                  : nullptr) {
+    setmode(b);
+    setshapesvisible(1);
+    dirtyall();
+  } else if (pressed(editor.light)) {
+    setmode(editor.light);
+    dirtyall();
+  } else if (windows.hovered && windows.hovered->leftdown) {
+    togglebutton(windows.hovered);
+  }
+  if (windows.hovered && isshape(windows.hovered) && windows.hovered->on) {
+    editor.shape->on = 0;
+    editor.shape = windows.hovered;
+  }
+  editor.box->on = editor.floor->on = editor.wall->on = 0;
+  editor.shape->on = 1;
+}
+
+void deletepoly(Poly *poly) {
+  Sector *s = model.cursector;
+  if (!s || !poly) return;
+  if (!unlink(s->polys, s->polystail, poly) && !unlink(s->bounds, s->boundstail, poly)) return;
+  if (!editor.deleted)
+    editor.deleted = poly;
+  else
+    editor.deletedtail->next = poly;
+  editor.deletedtail = poly;
+}
+
+void undeletepoly() {
+  if (!editor.deleted || !model.cursector) return;
+  Poly *last = editor.deletedtail;
+  unlink(editor.deleted, editor.deletedtail, last);
+  addpoly(model.cursector, last);
+}
+
+void makeportal() {
+  Poly *p = render.aimpoly;
+  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
+    drawallwindows();
+    pollwindows();
+    showframe();
+  }
+  if (!editor.seclist->leftdown) return;
+  TextLine *line = pickedline();
+  if (!line) return;
+  Sector *target = findsector(line->text);
+  setname(p->name, line->text, "poly");
+  p->portal = target;
+  p->type = POLY_PORTAL;
+  dirtyall();
+}

@@ -1,0 +1,56 @@
+// The editor: its windows, buttons and sector list, and the loop that reads
+// the keys and the mouse, switches modes, hands the pointer to the active edit
+// mode or to the view navigation, and draws.
+#pragma once
+
+#include <cstdint>
+
+#include "core/world.h"
+#include "editor/windows.h"
+
+// An edit mode is called once per frame with the selected wire view.
+using EditMode = void (*)(Window *view);
+
+// The edit modes of the dispatch table; a mode left empty does nothing.
+struct EditModes {
+  EditMode light = nullptr;
+  EditMode circle = nullptr;  // POLY with FLOOR
+  EditMode wall = nullptr;    // POLY with WALL
+  EditMode box = nullptr;     // POLY with BOX
+  EditMode select = nullptr;  // SELECT with BOX
+};
+extern EditModes editmodes;
+
+struct Editor {
+  Window *textured = nullptr, *top = nullptr, *front = nullptr, *sectors = nullptr,
+         *buttons = nullptr;
+  Button *point = nullptr, *poly = nullptr, *move = nullptr, *select = nullptr,
+         *light = nullptr;
+  Button *grid = nullptr, *sectorbound = nullptr, *newsector = nullptr, *invert = nullptr;
+  Button *box = nullptr, *wall = nullptr, *floor = nullptr, *texture = nullptr;
+  Button *vx = nullptr, *vy = nullptr, *vz = nullptr;
+  TextWindow *seclist = nullptr;
+
+  Button *mode = nullptr;   // MOVE, POLY, POINT, SELECT or LIGHT
+  Button *shape = nullptr;  // BOX, WALL or FLOOR
+  int32_t gridsize = 10;
+  int32_t texturenumber = 1;
+  Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
+  int32_t shotcounter = 10;
+};
+extern Editor editor;
+
+// Frees the windows and the deleted polys and empties the editor's state.
+void reseteditor();
+
+// The editor; ends the run through statusexit after writing "test.txt".
+[[noreturn]] void runeditor();
+
+// The pieces of runeditor: the set-up, and one turn of the loop.
+void starteditor();
+void editorframe();
+
+void modebuttons();
+void deletepoly(Poly *poly);
+void undeletepoly();
+void makeportal();

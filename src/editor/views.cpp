@@ -1,0 +1,196 @@
+#include "editor/views.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/draw.h"
+#include "core/trig.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "render/depth.h"
+#include "render/render.h"
+#include "video/video.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+
+bool iswire(const Window *w) { return w->kind >= KIND_FRONT && w->kind <= KIND_SIDE; }
+
+void mark(ViewPixel p, uint8_t colour) {
+  drawline(int16_t(p.x - 3), int16_t(p.y), int16_t(p.x + 3), int16_t(p.y), colour);
+  drawline(int16_t(p.x), int16_t(p.y - 3), int16_t(p.x), int16_t(p.y + 3), colour);
+}
+
+ViewPixel project(const Window *v, const Point &p) { return worldtoview(v, p.x, p.y, p.z); }
+
+void drawoutline(const Window *v, const Poly *poly, uint8_t colour) {
+  const int32_t n = poly->count;
+  if (!poly->points || n < 1) return;
+  for (int32_t i = 0; i < n; i++)
+    if (!poly->points[i]) return;  // still being drawn
+  for (int32_t i = 0; i < n; i++) {
+    const ViewPixel a = project(v, *poly->points[i == 0 ? n - 1 : i - 1]);
+    const ViewPixel b = project(v, *poly->points[i]);
+    drawline(int16_t(a.x), int16_t(a.y), int16_t(b.x), int16_t(b.y), colour);
+  }
+  for (int32_t i = 0; i < n; i++) mark(project(v, *poly->points[i]), 128);
+}
+
+int16_t wraponce(int32_t angle) {
+  if (angle < 0) angle += 2048;
+  if (angle > 2047) angle -= 2048;
+  return int16_t(angle);
+}
+
+bool inbody(const Window *w, int32_t px, int32_t py) {
+  return px >= w->x && px <= w->x + w->width && py >= w->y && py <= w->y + w->height;
+}
+
+// One turn of a dragging loop: the view is redrawn from scratch.
+void redrawframe(Window *w) {
+  fillwindow(w, 0);
+  drawallwindows();
+  pollwindows();
+}
+
+}  // namespace
+
+ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
+  const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+  const int32_t s = v->scale;
+  const Point &cam = model.viewpoint;
+  switch (v->kind) {
+    case KIND_FRONT:
+      return {cx + (x - cam.x) / s, cy + (y - cam.y) / s};
+    case KIND_SIDE:
+      return {cx + (z - cam.z) / s, cy + (y - cam.y) / s};
+    default:  // the top view, and the textured view's map
+      return {cx + (x - cam.x) / s, cy + (cam.z - z) / s};
+  }
+}
+
+Point viewtoworld(const Window *v, int32_t px, int32_t py) {
+  Point p;
+  const int32_t s = v->scale;
+  const int32_t dx = px - v->x - v->width / 2, dy = py - v->y - v->height / 2;
+  const Point &cam = v->camera;
+  switch (v->kind) {
+    case KIND_FRONT:
+      p.x = cam.x + dx * s, p.y = cam.y + dy * s, p.z = model.viewpoint.z;
+      break;
+    case KIND_TOP:
+      p.x = cam.x + dx * s, p.z = cam.z - dy * s, p.y = model.viewpoint.y;
+      break;
+    case KIND_SIDE:
+      p.z = cam.z + dx * s, p.y = cam.y + dy * s, p.x = model.viewpoint.x;
+      break;
+    case KIND_TEXTURED:
+      p.x = cam.x, p.y = cam.y, p.z = cam.z;
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool bounds) {
+  for (const Poly *p = bounds ? sector->bounds : sector->polys; p; p = p->next)
+    drawoutline(v, p, colour);
+  for (int32_t i = 0; i < model.lightcount; i++) {
+    const Light &l = model.lights[i];
+    mark(worldtoview(v, l.x, l.y, l.z), 245);
+  }
+  if (v->kind == KIND_TEXTURED) {
+    const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+    const int yaw = v->yaw & 2047;
+    drawline(int16_t(cx), int16_t(cy), int16_t(cx + truncated(15 * trig.sintable[yaw])),
+             int16_t(cy - truncated(15 * trig.costable[yaw])), 245);
+  }
+}
+
+void drawviewcontent(Window *v) {
+  model.viewpoint = v->camera;
+  model.pitch = v->pitch;
+  model.yaw = v->yaw;
+  model.roll = v->roll;
+  if (renderbuffers.depthbuffer)
+    std::fill_n(renderbuffers.depthbuffer, size_t(windows.framewidth) * windows.frameheight, 0u);
+  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors) renderview();
+  if (v->showworld && model.curworld) {
+    for (const Sector *s = model.curworld->sectors; s; s = s->next) {
+      drawworldinview(v, s, 245, true);
+      drawworldinview(v, s, 250, false);
+    }
+    if (model.cursector) {
+      drawworldinview(v, model.cursector, 245, true);
+      drawworldinview(v, model.cursector, 64, false);
+    }
+  }
+  if (iswire(v)) {
+    static const char *const vertical[] = {"", "y", "z", "y"};
+    static const char *const horizontal[] = {"", "x", "x", "z"};
+    const int w = v->width, h = v->height;
+    drawtext(5, h / 2 - 4, 128, vertical[v->kind]);
+    drawtext(w / 2 - 4, h - 14, 128, horizontal[v->kind]);
+  }
+}
+
+void showcoords(const Window *w) {
+  findwindow("BUTTONS")->dirty = 1;
+  const Point p = viewtoworld(w, mouseinput.mousex, mouseinput.mousey);
+  if (Button *b = findbutton("vx")) setlabel(b, "x %d", p.x);
+  if (Button *b = findbutton("vy")) setlabel(b, "y %d", p.y);
+  if (Button *b = findbutton("vz")) setlabel(b, "z %d", p.z);
+}
+
+void mouselook(Window *t) {
+  bringtotop(t);
+  windows.capture = 1;
+  while (mouseinput.leftbutton || mouseinput.rightbutton) {
+    t->dirty = 1;
+    if (mouseinput.leftbutton) {
+      t->pitch = wraponce(t->pitch - mouseinput.mickeyy);
+      t->yaw = wraponce(t->yaw + mouseinput.mickeyx);
+    }
+    if (mouseinput.rightbutton) {
+      const Matrix m = viewmatrix(t->camera, t->pitch, t->yaw, t->roll);
+      Point &c = t->camera;
+      c.x = truncated(c.x + 100 * m[2]);
+      c.y = truncated(c.y + 100 * m[6]);
+      c.z = truncated(c.z + 100 * m[10]);
+    }
+    redrawframe(t);
+    showframe();
+  }
+  windows.capture = 0;
+}
+
+void panview(Window *v) {
+  const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+  windows.capture = 1;
+  if (inbody(v, px, py) && mouseinput.leftbutton) {
+    bringtotop(v);
+    while (mouseinput.leftbutton) {
+      v->dirty = 1;
+      const int32_t mx = mouseinput.mickeyx, my = mouseinput.mickeyy, s = v->scale;
+      Point &c = v->camera;
+      if (v->kind == KIND_TOP) c.x -= mx * s, c.z += my * s;
+      if (v->kind == KIND_FRONT) c.x -= mx * s, c.y -= my * s;
+      if (v->kind == KIND_SIDE) c.z -= mx * s, c.y -= my * s;
+      redrawframe(v);
+      platform::positionmouse(px, py);
+      showframe();
+    }
+  } else if (inbody(v, px, py) && mouseinput.rightbutton) {
+    bringtotop(v);
+    while (mouseinput.rightbutton) {
+      v->dirty = 1;
+      drawallwindows();
+      pollwindows();
+      showframe();
+    }
+  }
+  windows.capture = 0;
+}
