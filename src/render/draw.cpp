@@ -13,15 +13,14 @@
 #include "video/pcx.h"
 #include "video/video.h"
 
-DrawingWindow drawing;
 DrawState drawstate;
 
-void openfullwindow() {
-  drawing.windowtop = 0;
-  drawing.windowbottom = static_cast<int32_t>(view.frameheight) - 1;
+void openfullwindow(DrawingWindow &window) {
+  window.windowtop = 0;
+  window.windowbottom = static_cast<int32_t>(view.frameheight) - 1;
   for (uint32_t r = 0; r < view.frameheight && r < MAXROWS; r++) {
-    drawing.rowwindow[r][0] = 0;
-    drawing.rowwindow[r][1] = static_cast<int32_t>(view.framewidth) - 1;
+    window.rowwindow[r][0] = 0;
+    window.rowwindow[r][1] = static_cast<int32_t>(view.framewidth) - 1;
   }
 }
 
@@ -67,7 +66,7 @@ bool ismirror(const Poly *poly) {
 
 // Orders each row's two sides and tells whether enough rows reach into the
 // window for the poly to be drawn.
-bool rowsvisible(int top, int bottom) {
+bool rowsvisible(int top, int bottom, const DrawingWindow &window) {
   EdgeSet &l = drawstate.left, &r = drawstate.right;
   int outleft = 0, outright = 0;
   for (int row = top; row <= bottom; row++) {
@@ -78,8 +77,8 @@ bool rowsvisible(int top, int bottom) {
       std::swap(l.wz[row], r.wz[row]);
       std::swap(l.light[row], r.light[row]);
     }
-    if (r.x[row] < drawing.rowwindow[row][0]) outleft++;
-    if (l.x[row] > drawing.rowwindow[row][1]) outright++;
+    if (r.x[row] < window.rowwindow[row][0]) outleft++;
+    if (l.x[row] > window.rowwindow[row][1]) outright++;
   }
   const int n = bottom - top - 1;
   return outleft < n && outright < n;
@@ -99,7 +98,8 @@ int detaillevel(const Poly *poly) {
   return level;
 }
 
-void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set) {
+void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
+               const DrawingWindow &window) {
   int32_t dy = b.sy - a.sy;
   if (dy == 0) dy = 1;
   const float fdy = static_cast<float>(dy);
@@ -112,16 +112,16 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set) {
 
   float x = static_cast<float>(a.sx), w = wa, u = ua, v = va;
   int32_t light = int32_t(a.light) * 65536;
-  const int last = std::min(b.sy, drawing.windowbottom);
+  const int last = std::min(b.sy, window.windowbottom);
   int first = a.sy;
-  if (a.sy < drawing.windowtop) {
-    const int skip = drawing.windowtop - a.sy;
+  if (a.sy < window.windowtop) {
+    const int skip = window.windowtop - a.sy;
     x += dx * skip;
     w += dw * skip;
     u += du * skip;
     v += dv * skip;
     light += dl * skip;
-    first = drawing.windowtop;
+    first = window.windowtop;
   }
   for (int row = first; row <= last; row++) {
     set.x[row] = x;
@@ -137,7 +137,7 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set) {
   }
 }
 
-void drawpoly(Poly *poly) {
+void drawpoly(Poly *poly, const DrawingWindow &window) {
   if (!complete(poly)) return;
   if (poly->count > MAXDRAWCORNERS)
     statusexit("(drawpoly) poly %s has %d corners; at most %d can be drawn", poly->name,
@@ -165,32 +165,32 @@ void drawpoly(Poly *poly) {
     if (v[i].sy > v[bottom].sy) bottom = i;
   }
   const int topy = v[top].sy, bottomy = v[bottom].sy;
-  if (topy == bottomy || drawing.windowtop >= bottomy || topy >= drawing.windowbottom) return;
+  if (topy == bottomy || window.windowtop >= bottomy || topy >= window.windowbottom) return;
 
   for (int i = top; i != bottom;) {
     const int j = i == 0 ? n - 1 : i - 1;
-    edgesetup(v[i], v[j], drawstate.left);
+    edgesetup(v[i], v[j], drawstate.left, window);
     i = j;
   }
   for (int i = top; i != bottom;) {
     const int j = i == n - 1 ? 0 : i + 1;
-    edgesetup(v[i], v[j], drawstate.right);
+    edgesetup(v[i], v[j], drawstate.right, window);
     i = j;
   }
 
-  const int first = std::max(topy, drawing.windowtop);
-  const int last = std::min(bottomy, drawing.windowbottom);
-  if (!rowsvisible(first, last)) return;
+  const int first = std::max(topy, window.windowtop);
+  const int last = std::min(bottomy, window.windowbottom);
+  if (!rowsvisible(first, last, window)) return;
   if (ismirror(poly)) return;
 
   if (!lit) {
     turnshadetable();
-    spanshade(first, last);
+    spanshade(first, last, window);
     return;
   }
   buildsurface(poly, level);
   if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
-    spanblend(poly, first, last);
+    spanblend(poly, first, last, window);
   else
-    spansurface(poly, first, last);
+    spansurface(poly, first, last, window);
 }

@@ -9,6 +9,7 @@
 #endif
 
 #include "core/world.h"
+#include "render/window.h"
 #include "video/video.h"
 
 // The loader takes at most this many corners per poly. Clipping against one
@@ -58,13 +59,15 @@ inline int32_t roundint(float x) {
 // 16.16 fixed point, rounded as roundint.
 inline int32_t tofixed(float x) { return roundint(x * 65536.0f); }
 
-void drawpoly(Poly *poly);
+// The camera-space poly, inside the window.
+void drawpoly(Poly *poly, const DrawingWindow &window);
 // Copies the shade table into shadebylevel when it is not the table last copied.
 void turnshadetable();
-void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set);
-void spanshade(int first, int last);
-void spansurface(Poly *poly, int first, int last);
-void spanblend(Poly *poly, int first, int last);
+void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set,
+               const DrawingWindow &window);
+void spanshade(int first, int last, const DrawingWindow &window);
+void spansurface(Poly *poly, int first, int last, const DrawingWindow &window);
+void spanblend(Poly *poly, int first, int last, const DrawingWindow &window);
 void buildsurface(Poly *poly, int level);
 
 // The level (1, 2, 4 or 8) a poly's surface is built at, from its average depth.

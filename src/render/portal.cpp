@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/statusexit.h"
 #include "render/clip.h"
 #include "render/render.h"
-#include "render/window.h"
 #include "video/video.h"
 
 PortalState portals;
@@ -41,16 +41,17 @@ int facing(int x0, int y0, int x1, int y1, int x2, int y2) {
   return int64_t(x0 - x1) * (y2 - y1) - int64_t(y0 - y1) * (x2 - x1) > 0 ? 1 : 0;
 }
 
-void scanedge(const PortalVertex &a, const PortalVertex &b, int side) {
+void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
+              const DrawingWindow &window) {
   int32_t dy = b.sy - a.sy;
   if (dy == 0) dy = 1;
   const double slope = double(b.sx - a.sx) / dy;
   double x = a.sx;
-  const int last = std::min(b.sy, drawing.windowbottom);
+  const int last = std::min(b.sy, window.windowbottom);
   int first = a.sy;
-  if (a.sy < drawing.windowtop) {
-    x += slope * (drawing.windowtop - a.sy);
-    first = drawing.windowtop;
+  if (a.sy < window.windowtop) {
+    x += slope * (window.windowtop - a.sy);
+    first = window.windowtop;
   }
   for (int row = first; row <= last; row++) {
     portals.portalrows[row][side] = static_cast<int32_t>(std::trunc(x));
@@ -58,7 +59,7 @@ void scanedge(const PortalVertex &a, const PortalVertex &b, int side) {
   }
 }
 
-int portalwindow(const Poly *poly) {
+int portalwindow(const Poly *poly, DrawingWindow &window) {
   if (!complete(poly)) return 0;
   if (poly->count > MAXPORTALCORNERS)
     statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
@@ -82,26 +83,26 @@ int portalwindow(const Poly *poly) {
   }
   const int32_t topy = v[top].sy, bottomy = v[bottom].sy;
   if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
-      drawing.windowtop >= bottomy || topy >= drawing.windowbottom)
+      window.windowtop >= bottomy || topy >= window.windowbottom)
     return 0;
 
   for (int i = top; i != bottom;) {
     const int j = i == 0 ? n - 1 : i - 1;
-    scanedge(v[i], v[j], 0);
+    scanedge(v[i], v[j], 0, window);
     i = j;
   }
   for (int i = top; i != bottom;) {
     const int j = i == n - 1 ? 0 : i + 1;
-    scanedge(v[i], v[j], 1);
+    scanedge(v[i], v[j], 1, window);
     i = j;
   }
 
-  const int first = std::max(topy, drawing.windowtop);
-  const int last = std::min(bottomy, drawing.windowbottom);
+  const int first = std::max(topy, window.windowtop);
+  const int last = std::min(bottomy, window.windowbottom);
   int outleft = 0, outright = 0;
   for (int row = first; row <= last; row++) {
     int32_t *cols = portals.portalrows[row];
-    const int32_t wl = drawing.rowwindow[row][0], wr = drawing.rowwindow[row][1];
+    const int32_t wl = window.rowwindow[row][0], wr = window.rowwindow[row][1];
     int32_t left = std::min(cols[0], cols[1]), right = std::max(cols[0], cols[1]);
     left = std::max(left, wl);
     right = std::min(right, wr);
@@ -117,10 +118,10 @@ int portalwindow(const Poly *poly) {
     cols[1] = right;
   }
   const int rows = last - first - 1;
-  if (outleft < rows && outright < rows) {
-    drawing.windowtop = first;
-    drawing.windowbottom = last;
-    return 1;
-  }
-  return 0;
+  if (!(outleft < rows && outright < rows)) return 0;
+  std::memcpy(window.rowwindow[first], portals.portalrows[first],
+              sizeof(int32_t) * 2 * (last - first + 1));
+  window.windowtop = first;
+  window.windowbottom = last;
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/world.h"
+#include "render/window.h"
 #include "video/video.h"
 
 // The loader's corner limit; the clip storage holds any poly up to it.
@@ -22,7 +23,10 @@ struct PortalState {
 extern PortalState portals;
 
 int facing(int x0, int y0, int x1, int y1, int x2, int y2);
-void scanedge(const PortalVertex &upper, const PortalVertex &lower, int side);
-// 1 when the outline of the camera-space poly leaves a usable window: the new
-// row range is then in windowtop, windowbottom and the columns in portalrows.
-int portalwindow(const Poly *poly);
+// One outline edge into portalrows, within the window's rows.
+void scanedge(const PortalVertex &upper, const PortalVertex &lower, int side,
+              const DrawingWindow &window);
+// 1 when the outline of the camera-space poly leaves a usable window inside
+// the given one, which is then narrowed to it (rows and columns); 0 leaves the
+// window as it was.
+int portalwindow(const Poly *poly, DrawingWindow &window);

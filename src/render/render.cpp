@@ -4,7 +4,6 @@
 #include <allegro.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "core/planes.h"
 #include "core/sight.h"
@@ -19,14 +18,11 @@ RenderState render;
 
 void resetrender() {
   render = RenderState{};
-  drawing = DrawingWindow{};
   drawstate.shadesource = nullptr;
   resetreflection();
 }
 
 namespace {
-
-using SaveArea = int32_t[MAXROWS][2];
 
 bool infront(const Poly *poly) {
   const Point &v = model.viewpoint;
@@ -37,23 +33,7 @@ bool ismirror(int type) {
   return type == POLY_MIRROR_Y || type == POLY_MIRROR_X || type == POLY_MIRROR_Z;
 }
 
-// Rows windowtop..windowbottom of the window into the save area, and the
-// portal's columns in their place.
-void narrowwindow(SaveArea &saved) {
-  const int top = drawing.windowtop, bottom = drawing.windowbottom;
-  const size_t bytes = sizeof(int32_t) * 2 * (bottom - top + 1);
-  if (bottom < top) return;
-  std::memcpy(saved[top], drawing.rowwindow[top], bytes);
-  std::memcpy(drawing.rowwindow[top], portals.portalrows[top], bytes);
-}
-
-void restorewindow(const SaveArea &saved) {
-  const int top = drawing.windowtop, bottom = drawing.windowbottom;
-  if (bottom < top) return;
-  std::memcpy(drawing.rowwindow[top], saved[top], sizeof(int32_t) * 2 * (bottom - top + 1));
-}
-
-void drawobject(const Poly *marker, const Matrix &view) {
+void drawobject(const Poly *marker, const Matrix &view, const DrawingWindow &window) {
   const PutObject *o = findputobject(marker->name);
   if (!o->object) return;  // not linked yet
   const Matrix rotation = objectmatrix(o);
@@ -62,7 +42,7 @@ void drawobject(const Poly *marker, const Matrix &view) {
     placedplane(q);
     if (!infront(q)) continue;
     viewpoly(q, view);
-    drawpoly(q);
+    drawpoly(q, window);
   }
 }
 
@@ -79,12 +59,12 @@ void drawmarkersquare(const Poly *poly) {
   if (render.readouts) printtext(100, 120, 250, "spsize %d", size);
 }
 
-void mirrorpass(Sector *sector, const Poly *mirror, const Matrix &view) {
+// The sector again, reflected, inside the mirror's own copy of the window.
+void mirrorpass(Sector *sector, const Poly *mirror, const Matrix &view,
+                const DrawingWindow &window) {
   reflection.reflecting = true;
-  const int32_t top = drawing.windowtop, bottom = drawing.windowbottom;
-  if (portalwindow(mirror)) {
-    SaveArea saved;
-    narrowwindow(saved);
+  DrawingWindow inside = window;
+  if (portalwindow(mirror, inside)) {
     const int32_t parity = render.mirrorparity;
     render.mirrorparity = (render.mirrorparity + 1) % 2;
     const Point &p0 = *mirror->points[0];
@@ -94,31 +74,30 @@ void mirrorpass(Sector *sector, const Poly *mirror, const Matrix &view) {
     if (mirror->type == POLY_MIRROR_Y) point[1] = p0.y, scale[1] = -1;
     if (mirror->type == POLY_MIRROR_X) point[0] = p0.x, scale[0] = -1;
     if (mirror->type == POLY_MIRROR_Z) point[2] = p0.z, scale[2] = -1;
-    rendersector(sector, view);
+    rendersector(sector, view, inside);
     render.mirrorparity = parity;
-    restorewindow(saved);
   }
   reflection.reflecting = false;
-  drawing.windowtop = top;
-  drawing.windowbottom = bottom;
 }
 
-void portalpass(Poly *portal, const Matrix &view) {
-  const int32_t top = drawing.windowtop, bottom = drawing.windowbottom;
-  if (portal->portal && portalwindow(portal)) {
-    SaveArea saved;
-    narrowwindow(saved);
-    rendersector(portal->portal, view);
-    restorewindow(saved);
-    if (portal->type == POLY_SEETHROUGH_PORTAL) drawpoly(portal);
-  }
-  drawing.windowtop = top;
-  drawing.windowbottom = bottom;
+// The sector behind the portal inside the portal's own copy of the window.
+// A see-through portal is then drawn over it on the rows its window opened,
+// in the columns of the window it was seen through.
+void portalpass(Poly *portal, const Matrix &view, const DrawingWindow &window) {
+  if (!portal->portal) return;
+  DrawingWindow inside = window;
+  if (!portalwindow(portal, inside)) return;
+  rendersector(portal->portal, view, inside);
+  if (portal->type != POLY_SEETHROUGH_PORTAL) return;
+  DrawingWindow over = window;
+  over.windowtop = inside.windowtop;
+  over.windowbottom = inside.windowbottom;
+  drawpoly(portal, over);
 }
 
 }  // namespace
 
-void rendersector(Sector *sector, const Matrix &view) {
+void rendersector(Sector *sector, const Matrix &view, const DrawingWindow &window) {
   if (++render.passcount > MAXPASSES) statusexit("portal count went over threshold");
   for (Poly *p = sector->polys; p; p = p->next) {
     const int type = p->type;
@@ -128,22 +107,22 @@ void rendersector(Sector *sector, const Matrix &view) {
     transformpoly(p, view);
     switch (type) {
       case POLY_OBJECT_MARKER:
-        drawobject(p, view);
+        drawobject(p, view, window);
         break;
       case POLY_WALL:
       case POLY_WALL2:
       case POLY_SEETHROUGH:
-        drawpoly(p);
+        drawpoly(p, window);
         break;
       case POLY_MARKER_SQUARE:
         drawmarkersquare(p);
         break;
       case POLY_PORTAL:
       case POLY_SEETHROUGH_PORTAL:
-        portalpass(p, view);
+        portalpass(p, view, window);
         break;
       default:
-        if (ismirror(type) && !reflection.reflecting) mirrorpass(sector, p, view);
+        if (ismirror(type) && !reflection.reflecting) mirrorpass(sector, p, view, window);
         break;
     }
   }
@@ -151,7 +130,8 @@ void rendersector(Sector *sector, const Matrix &view) {
 
 void renderview() {
   const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
-  openfullwindow();
+  DrawingWindow window;
+  openfullwindow(window);
   turnshadetable();
   render.passcount = 0;
   render.mirrorparity = 0;
@@ -167,6 +147,6 @@ void renderview() {
     target.z = static_cast<int32_t>(std::trunc(v.z + 5000 * m[10]));
     render.aimpoly = hitpoly(v, target);
   }
-  rendersector(render.viewsector, m);
+  rendersector(render.viewsector, m, window);
   if (render.readouts) printtext(0, 40, 250, "%s", render.viewsector->name);
 }

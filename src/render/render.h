@@ -5,6 +5,7 @@
 
 #include "core/planes.h"
 #include "core/world.h"
+#include "render/window.h"
 
 struct RenderState {
   Sector *viewsector = nullptr;  // the sector holding the viewpoint, found each frame
@@ -17,7 +18,7 @@ struct RenderState {
 constexpr int MAXPASSES = 15;  // sector passes per frame
 extern RenderState render;
 
-// Clears the renderer's state, the drawing window and the reflection state.
+// Clears the renderer's state and the reflection state.
 void resetrender();
 
 Matrix viewmatrix(const Point &position, int pitch, int yaw, int roll);
@@ -27,4 +28,6 @@ void viewpoly(Poly *poly, const Matrix &view);
 
 // One frame into the frame buffer (the caller cleared it and the depth buffer).
 void renderview();
-void rendersector(Sector *sector, const Matrix &view);
+// The sector's polys drawn inside the window, and the passes its portals and
+// mirrors open.
+void rendersector(Sector *sector, const Matrix &view, const DrawingWindow &window);

@@ -41,8 +41,8 @@ struct Span {
   int32_t light, dlight; // 8.8
 };
 
-bool setupspan(int row, bool withlight, Span &s) {
-  const int32_t wl = drawing.rowwindow[row][0], wr = drawing.rowwindow[row][1];
+bool setupspan(int row, bool withlight, const DrawingWindow &window, Span &s) {
+  const int32_t wl = window.rowwindow[row][0], wr = window.rowwindow[row][1];
   if (wl >= wr) return false;
   const EdgeSet &l = drawstate.left, &r = drawstate.right;
   s.x1 = truncint(l.x[row]);
@@ -341,11 +341,11 @@ void drawspan(int row, const Span &s, double guard, const Painter &painter) {
 
 }  // namespace
 
-void spanshade(int first, int last) {
+void spanshade(int first, int last, const DrawingWindow &window) {
   const uint8_t *texture = drawstate.texture, *shade = drawstate.shadebylevel;
   Span s;
   for (int row = first; row <= last; row++) {
-    if (!setupspan(row, true, s)) continue;
+    if (!setupspan(row, true, window, s)) continue;
     if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
       drawspan<false>(row, s, 0.0001, LevelPainter{texture, shade + shaderow(s.light)});
     else
@@ -353,16 +353,16 @@ void spanshade(int first, int last) {
   }
 }
 
-void spansurface(Poly *poly, int first, int last) {
+void spansurface(Poly *poly, int first, int last, const DrawingWindow &window) {
   const SurfacePainter painter{poly->surface, poly->surfw, poly->surfh};
   Span s;
   for (int row = first; row <= last; row++)
-    if (setupspan(row, false, s)) drawspan<true>(row, s, 0.00001, painter);
+    if (setupspan(row, false, window, s)) drawspan<true>(row, s, 0.00001, painter);
 }
 
-void spanblend(Poly *poly, int first, int last) {
+void spanblend(Poly *poly, int first, int last, const DrawingWindow &window) {
   const BlendPainter painter{poly->surface, tables.mixtable, poly->surfw, poly->surfh};
   Span s;
   for (int row = first; row <= last; row++)
-    if (setupspan(row, false, s)) drawspan<false>(row, s, 0.0001, painter);
+    if (setupspan(row, false, window, s)) drawspan<false>(row, s, 0.0001, painter);
 }

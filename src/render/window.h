@@ -1,5 +1,7 @@
 // The drawing window: the rows that may be drawn and, per row, the inclusive
-// column range. The portal walk narrows it; the span drawers obey it.
+// column range. The portal walk hands each sector pass a window of its own
+// (a portal narrows a copy of the window it was seen through); the drawers
+// obey the window they are given.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,6 @@ struct DrawingWindow {
   // left, right; a row whose left is not smaller than its right draws nothing.
   int32_t rowwindow[MAXROWS][2] = {};
 };
-extern DrawingWindow drawing;
 
 // Every row of the frame, every column.
-void openfullwindow();
+void openfullwindow(DrawingWindow &window);

@@ -30,7 +30,7 @@ struct Draw : testing::Test {
   }
   void draw(Poly *p) {
     transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
-    drawpoly(p);
+    drawpoly(p, frame.window);
   }
   // Bounding rectangle of the pixels that are not 0.
   struct Rect {
@@ -140,8 +140,8 @@ TEST_F(Draw, APolyCrossingTheNearPlaneIsClippedAndDrawn) {
 }
 
 TEST_F(Draw, AWindowRowMarkedOneOneStaysUntouched) {
-  drawing.rowwindow[100][0] = 1;
-  drawing.rowwindow[100][1] = 1;
+  frame.window.rowwindow[100][0] = 1;
+  frame.window.rowwindow[100][1] = 1;
   draw(wall(-500, -500, 500, 500, 1000, flattexture(1)));
   for (int x = 0; x < 320; x++) EXPECT_EQ(frame.at(x, 100), 0) << x;
   EXPECT_EQ(frame.at(160, 99), flat(1));
@@ -154,7 +154,7 @@ TEST_F(Draw, ASpanStartingLeftOfTheWindowBeginsAtItsLeftColumnWithTheSameTexels)
   std::vector<int> whole(320);
   for (int x = 0; x < 320; x++) whole[x] = frame.at(x, 120);
   frame.clearframe();
-  for (int y = 0; y < 240; y++) drawing.rowwindow[y][0] = 100, drawing.rowwindow[y][1] = 200;
+  for (int y = 0; y < 240; y++) frame.window.rowwindow[y][0] = 100, frame.window.rowwindow[y][1] = 200;
   draw(p);
   for (int x = 0; x < 320; x++) {
     const int expect = x >= 100 && x <= 200 ? whole[x] : 0;  // the right column is inclusive
@@ -163,8 +163,8 @@ TEST_F(Draw, ASpanStartingLeftOfTheWindowBeginsAtItsLeftColumnWithTheSameTexels)
 }
 
 TEST_F(Draw, DrawingRowsAreClampedToTheWindowRows) {
-  drawing.windowtop = 50;
-  drawing.windowbottom = 60;
+  frame.window.windowtop = 50;
+  frame.window.windowbottom = 60;
   draw(wall(-500, -500, 500, 500, 1000, flattexture(1)));
   const Rect r = drawn();
   EXPECT_EQ(r.top, 50);
@@ -236,7 +236,7 @@ TEST_F(Draw, CornersBeyondTheClipStorageAreRefused) {
     const double a = i * 2 * 3.14159265 / 41;
     addpoint(int(500 * std::cos(a)), int(500 * std::sin(a)), 1000);
   }
-  EXPECT_EQ(exitmessage([&] { drawpoly(p); }),
+  EXPECT_EQ(exitmessage([&] { drawpoly(p, frame.window); }),
             "(drawpoly) poly many has 41 corners; at most 40 can be drawn");
   freepoly(p);
 }

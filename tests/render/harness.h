@@ -40,6 +40,7 @@ inline int mixof(int a, int b) { return (a * 3 + b * 5) & 255; }
 
 struct Frame {
   std::vector<uint32_t> depth;
+  DrawingWindow window;  // what single polys are drawn in; the whole frame unless a test narrows it
   std::vector<uint8_t> sheet, shade, mix, rgb;
 
   void open(int width, int height) {
@@ -58,7 +59,7 @@ struct Frame {
     }
     resetrender();
     render.readouts = false;
-    openfullwindow();
+    openfullwindow(window);
   }
 
   void close() {

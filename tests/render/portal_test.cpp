@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/statusexit.h"
@@ -249,6 +250,100 @@ TEST_F(Portals, AnObjectMarkerNamingNoPlacedObjectEndsTheRun) {
   makeputobject("thing", "cube", 0, 0, 800);
   addobject(startobject("cube"));
   EXPECT_EQ(exitmessage([&] { renderframe(); }), "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT");
+}
+
+// A square portal across z = 1000 facing the camera at the origin, put into
+// camera space. Its window by the integer projection: columns 256 * -300 / 1000
+// = -76 and 76 from the centre (84 and 236), rows 235 * -300 / 1000 = -70 and
+// 70 (50 and 190).
+Poly *squareportal(Sector *s, int half, bool towards = true) {
+  Poly *p = towards ? face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
+                           at(half, half, 1000), at(-half, half, 1000), at(0, 0, 0))
+                    : face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
+                           at(half, half, 1000), at(-half, half, 1000), at(0, 0, 2000));
+  transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
+  return p;
+}
+
+bool samewindow(const DrawingWindow &a, const DrawingWindow &b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(Portals, APortalWindowNarrowsTheWindowItIsGivenToTheOutline) {
+  Sector *room = newsector(world, "room");
+  Poly *p = squareportal(room, 300);
+  DrawingWindow window = frame.window;
+  ASSERT_EQ(portalwindow(p, window), 1);
+  EXPECT_EQ(window.windowtop, 50);
+  EXPECT_EQ(window.windowbottom, 190);
+  for (int row = 50; row <= 190; row++) {
+    EXPECT_EQ(window.rowwindow[row][0], 84) << row;
+    EXPECT_EQ(window.rowwindow[row][1], 236) << row;
+  }
+  // Rows outside the new range keep what they held.
+  EXPECT_EQ(window.rowwindow[49][0], 0);
+  EXPECT_EQ(window.rowwindow[49][1], 319);
+  EXPECT_EQ(window.rowwindow[191][1], 319);
+}
+
+TEST_F(Portals, APortalWindowInsideANarrowerWindowKeepsToItsColumnsAndRows) {
+  Sector *room = newsector(world, "room");
+  Poly *p = squareportal(room, 300);
+  DrawingWindow window = frame.window;
+  window.windowtop = 100;
+  window.windowbottom = 150;
+  for (int row = 0; row < 240; row++) window.rowwindow[row][0] = 100, window.rowwindow[row][1] = 200;
+  ASSERT_EQ(portalwindow(p, window), 1);
+  EXPECT_EQ(window.windowtop, 100);
+  EXPECT_EQ(window.windowbottom, 150);
+  EXPECT_EQ(window.rowwindow[120][0], 100);
+  EXPECT_EQ(window.rowwindow[120][1], 200);
+}
+
+TEST_F(Portals, APortalWindowThatOpensNothingLeavesTheWindowAsItWas) {
+  struct Case {
+    const char *rule;
+    int half;
+    bool towards;
+    int windowtop, windowbottom;
+  } cases[] = {
+      {"seen from behind", 300, false, 0, 239},
+      {"below the window's rows", 300, true, 0, 40},
+      {"an outline of two rows", 1, true, 0, 239},
+  };
+  for (const Case &c : cases) {
+    resetmodel();
+    world = newworld();
+    Sector *room = newsector(world, "room");
+    Poly *p = squareportal(room, c.half, c.towards);
+    DrawingWindow window = frame.window;
+    window.windowtop = c.windowtop;
+    window.windowbottom = c.windowbottom;
+    const DrawingWindow before = window;
+    EXPECT_EQ(portalwindow(p, window), 0) << c.rule;
+    EXPECT_TRUE(samewindow(window, before)) << c.rule;
+  }
+}
+
+TEST_F(Portals, ASeeThroughPortalIsDrawnOnlyOnTheRowsItsWindowOpened) {
+  // The outline's top and bottom edges, y = -+301 at z = 1000, lie on rows
+  // 120 -+ 70.735: the drawer rounds them to 49 and 191, the window's integer
+  // projection truncates them to 50 and 190. Nothing else in the room is
+  // drawn there, so rows 49 and 191 stay clear.
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  Poly *p = face(room, "beyond", POLY_SEETHROUGH_PORTAL, flattexture(3), at(-300, -301, 1000),
+                 at(300, -301, 1000), at(300, 301, 1000), at(-300, 301, 1000), ROOM.centre());
+  givelightmap(p, 64);
+  Sector *beyond = newsector(world, "beyond");
+  bounds(beyond, BEYOND);
+  walls(beyond, BEYOND, flattexture(2));
+  renderframe();
+  EXPECT_EQ(render.passcount, 2);
+  EXPECT_EQ(frame.at(160, 49), 0);
+  EXPECT_EQ(frame.at(160, 50), mixof(flat(3), flat(2)));
+  EXPECT_EQ(frame.at(160, 190), mixof(flat(3), flat(2)));
+  EXPECT_EQ(frame.at(160, 191), 0);
 }
 
 TEST(Facing, TheOrientationTestIsTheSignOfTheCrossProduct) {

@@ -45,9 +45,9 @@ TEST_F(SpanBounds, OneOverZJustInsideTheGuardBecomesOne) {
     if (!c.lit) {
       drawstate.texture = pictures.texturesheet;
       turnshadetable();
-      spanshade(10, 10);
+      spanshade(10, 10, frame.window);
     } else {
-      spansurface(&poly, 10, 10);
+      spansurface(&poly, 10, 10, frame.window);
     }
     EXPECT_EQ(frame.depth[view.rowoffset[10] + 16], uint32_t(tofixed(256.0f))) << c.drawer;
   }
@@ -58,7 +58,7 @@ TEST_F(SpanBounds, OneOverZJustInsideTheGuardBecomesOne) {
 TEST_F(SpanBounds, BlockStepWrapsIn32Bits) {
   for (int i = 0; i < 5; i++) surface[i] = uint8_t(10 + i);
   row(10, 0, 20, 1, -16000, 46000);
-  spansurface(&poly, 10, 10);
+  spansurface(&poly, 10, 10, frame.window);
   const int32_t ustart = -16000 * 65536;
   const int32_t du = int32_t(uint32_t(INT32_MAX) - uint32_t(ustart)) >> 4;
   for (int k = 0; k < 16; k++) {
