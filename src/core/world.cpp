@@ -163,18 +163,24 @@ void subrot(PutObject *o, int dax, int day, int daz) {
   turn(o, dax, day, daz, -1);
 }
 
+// Positions wrap on 32 bits: a script may move its object for as long as it
+// likes without the sum overflowing.
+static int32_t moved(int32_t at, int64_t by) {
+  return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(by));
+}
+
 void addpos(PutObject *o, int dx, int dy, int dz) {
   if (!o) statusexit("pOBJECT NOT THERE WHEN ADDING pos TO IT");
-  o->pos->x += dx;
-  o->pos->y += dy;
-  o->pos->z += dz;
+  o->pos->x = moved(o->pos->x, dx);
+  o->pos->y = moved(o->pos->y, dy);
+  o->pos->z = moved(o->pos->z, dz);
 }
 
 void subpos(PutObject *o, int dx, int dy, int dz) {
   if (!o) statusexit("pOBJECT NOT THERE WHEN ADDING pos TO IT");
-  o->pos->x -= dx;
-  o->pos->y -= dy;
-  o->pos->z -= dz;
+  o->pos->x = moved(o->pos->x, -int64_t{dx});
+  o->pos->y = moved(o->pos->y, -int64_t{dy});
+  o->pos->z = moved(o->pos->z, -int64_t{dz});
 }
 
 void setportals() {

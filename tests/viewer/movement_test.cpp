@@ -465,13 +465,19 @@ TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
 
 TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {
   PutObject *placed = makeputobject("thing", "none", 0, 0, 0);
+  // vcmp activated, 1; je 8; return; (8:) inc seen; return
+  uint8_t code[] = {17, 0, 0, 1, 12, 0, 8, 6, 10, 0, 6};
   Script script;
+  script.code = code;
+  script.codelength = sizeof code;
+  script.varcount = 1;
   script.putobject = placed;
   scripts.list = scripts.tail = &script;
   placed->activated = 1;
   platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
   viewerloop();
   scripts.list = scripts.tail = nullptr;
+  EXPECT_EQ(script.vars[0], 1) << "the script ran once and saw the touch";
   EXPECT_EQ(placed->activated, 0);
 }
 
