@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, when it is missing.
-# Debian or Ubuntu; uses sudo when not run as root.
+# Debian or Ubuntu; uses sudo when not run as root. With --fuzz it also installs
+# clang and its libFuzzer runtime, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick valgrind)
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
