@@ -103,9 +103,21 @@ TEST_F(Draw, OfTwoOverlappingPolysTheNearerWinsInEitherOrder) {
 }
 
 TEST_F(Draw, APolyAtTheSameDepthDoesNotOverwriteTheFirst) {
-  draw(wall(-500, -500, 500, 500, 1000, flattexture(1)));
-  draw(wall(-500, -500, 500, 500, 1000, flattexture(2)));
-  EXPECT_EQ(frame.at(160, 120), flat(1));
+  // Spans of 256 pixels (whole blocks of 16) and of 262 (160 -+ 130.56 rounded:
+  // columns 29 to 290, a last block of 6 tested pixel by pixel): ties keep the
+  // first everywhere.
+  for (int half : {500, 510}) {
+    frame.clearframe();
+    draw(wall(-half, -half, half, half, 1000, flattexture(1)));
+    draw(wall(-half, -half, half, half, 1000, flattexture(2)));
+    EXPECT_EQ(frame.at(160, 120), flat(1)) << half;
+    const Rect r = drawn();
+    int overwritten = 0;
+    for (int y = r.top; y <= r.bottom; y++)
+      for (int x = r.left; x <= r.right; x++) overwritten += frame.at(x, y) == flat(2);
+    EXPECT_EQ(overwritten, 0) << half;
+    EXPECT_EQ(r.right - r.left + 1, half == 500 ? 256 : 262) << half;
+  }
 }
 
 TEST_F(Draw, PolysTooNearOrTooFlatDrawNothing) {

@@ -53,10 +53,7 @@ struct Frame {
     renderbuffers.depthbuffer = depth.data();
     filltextures();
     filltables();
-    for (int i = 0; i < 2048; i++) {
-      trig.sintable[i] = std::sin(i * 3.1415 / 1024);
-      trig.costable[i] = std::cos(i * 3.1415 / 1024);
-    }
+    maketrigtables();
     resetrender();
     render.readouts = false;
     openfullwindow(window);

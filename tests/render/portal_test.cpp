@@ -160,6 +160,62 @@ TEST_F(Portals, AMirrorReflectingXShowsTheOppositeSideWall) {
   EXPECT_EQ(frame.at(20, 120), flat(1));
 }
 
+// A rectangle on the screen, in fractional columns and rows.
+struct Outline {
+  double left, top, right, bottom;
+  // Inside, with the given margin of pixels taken off each side (a negative
+  // margin grows it).
+  bool holds(int x, int y, double margin) const {
+    return x >= left + margin && x <= right - margin && y >= top + margin && y <= bottom - margin;
+  }
+};
+
+TEST_F(Portals, AFloorMirrorReflectingYShowsTheCeilingInsideItsOutline) {
+  // The floor y = 1000 has a hole of half-size 300 around the y axis holding
+  // the mirror; the ceiling y = -1000 has its own texture, and a patch of
+  // half-size 600 hangs 100 below it. The camera at the origin looks straight
+  // down (pitch three quarters of a turn: forward y = -sin pitch = 1), so
+  // screen columns follow x and screen rows follow z, both at 256 and 235
+  // per unit of x / depth.
+  Sector *s = newsector(world, "room");
+  bounds(s, ROOM);
+  const Point in = ROOM.centre();
+  auto floorpiece = [&](int xa, int za, int xb, int zb, int type, int texture) {
+    face(s, "floor", type, texture, at(xa, 1000, za), at(xb, 1000, za), at(xb, 1000, zb),
+         at(xa, 1000, zb), in);
+  };
+  floorpiece(-1000, -1000, 1000, -HOLE, 1, flattexture(2));
+  floorpiece(-1000, HOLE, 1000, 1000, 1, flattexture(2));
+  floorpiece(-1000, -HOLE, -HOLE, HOLE, 1, flattexture(2));
+  floorpiece(HOLE, -HOLE, 1000, HOLE, 1, flattexture(2));
+  floorpiece(-HOLE, -HOLE, HOLE, HOLE, POLY_MIRROR_Y, 0);
+  face(s, "ceiling", 1, flattexture(4), at(-1000, -1000, -1000), at(1000, -1000, -1000),
+       at(1000, -1000, 1000), at(-1000, -1000, 1000), in);
+  face(s, "patch", 1, flattexture(5), at(-600, -900, -600), at(600, -900, -600),
+       at(600, -900, 600), at(-600, -900, 600), in);
+  camera(0, 0, 0, 0, 1536);
+  renderframe();
+  EXPECT_EQ(render.passcount, 2);
+
+  // The mirror's outline, 1000 below the eye: 160 +- 300 * 256 / 1000 and
+  // 120 +- 300 * 235 / 1000.
+  const Outline mirror{160 - 76.8, 120 - 70.5, 160 + 76.8, 120 + 70.5};
+  // Reflected across y = 1000 the patch lies at y = 2000 + 900 = 2900, so
+  // 2900 below the eye: 160 +- 600 * 256 / 2900 and 120 +- 600 * 235 / 2900.
+  const Outline patch{160 - 52.97, 120 - 48.62, 160 + 52.97, 120 + 48.62};
+  int wrongpatch = 0, wrongceiling = 0, wrongfloor = 0;
+  for (int y = 0; y < 240; y++)
+    for (int x = 0; x < 320; x++) {
+      const int pixel = frame.at(x, y);
+      if (patch.holds(x, y, 2)) wrongpatch += pixel != flat(5);
+      else if (mirror.holds(x, y, 2) && !patch.holds(x, y, -2)) wrongceiling += pixel != flat(4);
+      else if (!mirror.holds(x, y, -2)) wrongfloor += pixel != flat(2);
+    }
+  EXPECT_EQ(wrongpatch, 0) << "the patch seen in the mirror";
+  EXPECT_EQ(wrongceiling, 0) << "the ceiling around it, in the mirror";
+  EXPECT_EQ(wrongfloor, 0) << "the floor around the mirror";
+}
+
 // A corridor of sectors one behind the other, each with a portal to the next.
 void corridor(World *world, int sectors) {
   for (int k = 0; k < sectors; k++) {
