@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# ostrel-tool map draws the world from above: the map of two rooms side by side
+# has each room's fill colour inside its outline and the background outside,
+# and the camera's mark where it stands, its direction line ahead of it. The
+# places are worked out here from the rule of the map: the world's extent (the
+# sectors' outlines and the camera) fitted inside a margin of 24 pixels at one
+# scale for both axes and centred; x to the right, z up.
+set -u
+tool=${OSTREL_TOOL:?}
+fixtures=${OSTREL_FIXTURES:?}/world
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+width=400 height=300
+# two-rooms.txt: "west" x 0..1600, "east" x 1600..3200, both z 0..1600; the
+# viewpoint 800,-400,800 (in "west").
+xmin=0 xmax=3200 zmin=0 zmax=1600
+read -r scale left top < <(awk -v w=$width -v h=$height -v a=$xmin -v b=$xmax -v c=$zmin -v d=$zmax \
+  'BEGIN { s = (w - 48) / (b - a); t = (h - 48) / (d - c); if (t < s) s = t;
+           printf "%.10f %.10f %.10f\n", s, (w - (b - a) * s) / 2, (h - (d - c) * s) / 2 }')
+# The pixel a world position x, z falls in.
+pixelof() {
+  awk -v x="$1" -v z="$2" -v s="$scale" -v l="$left" -v t="$top" -v a=$xmin -v d=$zmax \
+    'BEGIN { px = l + (x - a) * s; py = t + (d - z) * s;
+             printf "%d %d\n", int(px), int(py) }'
+}
+
+# map NAME ARGS...: draws NAME.png and keeps its pixels as raw RGB in NAME.rgb.
+map() {
+  local name=$1
+  shift
+  if ! "$tool" map "$fixtures/two-rooms.txt" -o "$name.png" --size ${width}x$height "$@" > "$name.log"; then
+    fail "map $name: $(cat "$name.log")"
+    return 1
+  fi
+  [ "$(identify -format '%wx%h' "$name.png")" = "${width}x$height" ] || fail "map $name: wrong size"
+  convert "$name.png" -depth 8 rgb:"$name.rgb"
+}
+colour() {  # colour NAME PX PY -> "R G B"
+  od -An -tu1 -j $((($3 * width + $2) * 3)) -N3 "$1.rgb" | awk '{print $1, $2, $3}'
+}
+# at NAME X Z EXPECTED WHAT: the pixel of world position X, Z has colour EXPECTED.
+at() {
+  local px py got
+  read -r px py < <(pixelof "$2" "$3")
+  got=$(colour "$1" "$px" "$py")
+  if [ "$got" = "$4" ]; then echo "ok   $5"; else fail "$5: pixel $px,$py is $got, not $4"; fi
+}
+# off NAME PX PY COLOUR WHAT: the pixel PX, PY is not COLOUR.
+off() {
+  local got
+  got=$(colour "$1" "$2" "$3")
+  if [ "$got" != "$4" ]; then echo "ok   $5"; else fail "$5: pixel $2,$3 is $got"; fi
+}
+
+westfill="57 20 17" eastfill="20 42 60" background="0 0 0" camera="255 255 0"
+westline="230 80 70" eastline="80 170 240"
+
+map plain || exit 1
+for p in "400 400" "1200 400" "400 1200" "1200 1200" "300 800"; do
+  at plain $p "$westfill" "west's fill at $p"
+done
+for p in "2000 400" "2800 400" "2000 1200" "2800 1200" "2400 300"; do
+  at plain $p "$eastfill" "east's fill at $p"
+done
+for p in "1600 -300" "1600 1900" "-300 800" "3500 800"; do
+  at plain $p "$background" "nothing outside the rooms at $p"
+done
+at plain 0 800 "$westline" "west's outline on its west side"
+at plain 3200 800 "$eastline" "east's outline on its east side"
+at plain 800 800 "$camera" "the viewpoint's mark where it stands"
+read -r vx vy < <(pixelof 800 800)
+at plain 800 $((800 + 80)) "$camera" "yaw 0: the direction line runs up the map (+z)"
+off plain "$vx" $((vy + 10)) "$camera" "and not down"
+
+map camera --camera 2400,-400,400,512,0 || exit 1
+read -r cx cy < <(pixelof 2400 400)
+at camera 2400 400 "$camera" "the camera's mark where it stands"
+at camera $((2400 + 80)) 400 "$camera" "yaw 512: the direction line runs to the right (+x)"
+off camera $((cx - 10)) "$cy" "$camera" "and not to the left"
+off camera "$vx" "$vy" "$camera" "with --camera, no mark at the viewpoint"
+
+# Errors: a missing world is the engine's message and 1; a wrong command line 2.
+"$tool" map nothere.txt -o x.png > missing.log
+status=$?
+[ $status -eq 1 ] && grep -q "Could not find world files nothere.txt" missing.log \
+  && echo "ok   missing world" || fail "missing world: status $status, $(cat missing.log)"
+for args in "" "$fixtures/two-rooms.txt" "$fixtures/two-rooms.txt -o x.png --size 0x10" \
+            "$fixtures/two-rooms.txt -o x.png --camera 1,2,3" "$fixtures/two-rooms.txt -o x.png --bogus"; do
+  # shellcheck disable=SC2086
+  "$tool" map $args > /dev/null 2>&1
+  status=$?
+  [ $status -eq 2 ] && echo "ok   usage: map $args" || fail "usage: map $args gave $status"
+done
+
+[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
