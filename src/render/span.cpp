@@ -17,6 +17,13 @@ namespace {
 
 constexpr int BLOCK = 16;
 
+// After a block's advance a 1/z strictly between -FARGUARD and FARGUARD
+// becomes 1, to keep the perspective division away from zero. World
+// coordinates are 32-bit, so no corner lies farther than about 7.5e9 units
+// and no 1/z of a point on a drawn poly comes below about 1.3e-10: the guard
+// sits far below that, so a far block keeps its own depth and texture.
+constexpr float FARGUARD = 1e-12f;
+
 // Single-precision value to a 32-bit integer, toward zero; saturating where
 // the original value does not fit.
 inline int32_t truncint(float x) {
@@ -254,21 +261,30 @@ struct Boundary {
   uint32_t depth;
 };
 
+// The end of a row's last, shorter block lies past the row's end, where the
+// poly's plane may run toward the horizon; only its texture coordinates are
+// used, for the block's steps. There a 1/z strictly between -g and g (the
+// drawer's own bound, compared as the decimal value) becomes 1 when the block
+// itself starts nearer than 1/g; a far block's end keeps its own value down to
+// FARGUARD like every other boundary.
 template <bool Surface>
 class Perspective {
  public:
-  Perspective(const Span &s, double guard)
+  Perspective(const Span &s, double nearguard)
       : uz(s.uz), vz(s.vz), wz(s.wz), duz16(s.duz * BLOCK), dvz16(s.dvz * BLOCK),
-        dwz16(s.dwz * BLOCK), guard(guard) {
-    if (Surface && wz > -0.0000001f && wz < 0.0000001f) wz = 1;
+        dwz16(s.dwz * BLOCK), nearguard(nearguard), x(s.x1), x2(s.x2) {
+    if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
   }
 
   Boundary here() const { return {coordinates(uz, vz, wz), depthat(wz)}; }
 
   Boundary next() {
+    const double from = std::fabs(wz);
     uz += duz16;
     vz += dvz16;
     wz += dwz16;
+    x += BLOCK;
+    const double guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
     if (wz > -guard && wz < guard) wz = 1;
     return here();
   }
@@ -281,7 +297,9 @@ class Perspective {
 
   float uz, vz, wz;
   const float duz16, dvz16, dwz16;
-  const double guard;  // compared with 1/z in double, as the decimal bound is meant
+  const double nearguard;
+  int32_t x;  // where the boundary last worked out lies
+  const int32_t x2;
 };
 
 // Writes the pixels of one block that pass the depth test; u and v step
@@ -320,12 +338,12 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 // after next is worked out before a block is drawn, so that its divisions
 // are under way while the pixels are written.
 template <bool Surface, typename Painter>
-void drawspan(int row, const Span &s, double guard, const Painter &painter) {
+void drawspan(int row, const Span &s, double nearguard, const Painter &painter) {
   uint32_t *const held = renderbuffers.depthbuffer + view.rowoffset[row];
   uint8_t *const pixels = video.frame + view.rowoffset[row];
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
-  Perspective<Surface> perspective(s, guard);
+  Perspective<Surface> perspective(s, nearguard);
   Boundary start = perspective.here();
   Boundary end = perspective.next();
   int32_t x = s.x1, light = s.light;

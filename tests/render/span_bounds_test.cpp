@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "render/harness.h"
 
 using namespace rendertest;
@@ -32,24 +34,82 @@ struct SpanBounds : testing::Test {
   }
 };
 
-// After a block's advance a 1/z strictly inside (-g, g) becomes 1, with the
-// bound taken as the decimal value: the nearest float to it lies inside.
-TEST_F(SpanBounds, OneOverZJustInsideTheGuardBecomesOne) {
+// After a block's advance the new 1/z keeps its own value however far away
+// the block is (down to the smallest 1/z a world can make); only values all
+// but zero become 1. The block starting at pixel 16 holds that depth.
+TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
   const struct {
-    const char *drawer;
-    bool lit;
     float wz;
-  } cases[] = {{"spanshade", false, 0.0001f}, {"spansurface", true, 0.00001f}};
-  for (const auto &c : cases) {
-    row(10, 0, 64, c.wz, 0, 0);
-    if (!c.lit) {
-      drawstate.texture = pictures.texturesheet;
-      turnshadetable();
-      spanshade(10, 10, frame.window);
-    } else {
-      spansurface(&poly, 10, 10, frame.window);
+    uint32_t depth;
+  } values[] = {
+      {0.01f, uint32_t(tofixed(0.01f * 256))},      // 100 units
+      {0.0001f, uint32_t(tofixed(0.0001f * 256))},  // 10,000 units
+      {0.00001f, uint32_t(tofixed(0.00001f * 256))},
+      {0.000001f, uint32_t(tofixed(0.000001f * 256))},
+      {1.3e-10f, uint32_t(tofixed(1.3e-10f * 256))},  // past the 32-bit coordinate range
+      {1e-13f, uint32_t(tofixed(256.0f))},            // all but zero: 1
+      {-1e-13f, uint32_t(tofixed(256.0f))},
+  };
+  const char *drawers[] = {"spanshade", "spansurface", "spanblend"};
+  for (const auto &v : values)
+    for (const char *drawer : drawers) {
+      frame.clearframe();
+      row(10, 0, 64, v.wz, 0, 0);
+      const std::string which = drawer;
+      if (which == "spanshade") {
+        drawstate.texture = pictures.texturesheet;
+        turnshadetable();
+        spanshade(10, 10, frame.window);
+      } else if (which == "spansurface") {
+        spansurface(&poly, 10, 10, frame.window);
+      } else {
+        spanblend(&poly, 10, 10, frame.window);
+      }
+      EXPECT_EQ(frame.depth[view.rowoffset[10] + 16], v.depth) << drawer << " 1/z " << v.wz;
     }
-    EXPECT_EQ(frame.depth[view.rowoffset[10] + 16], uint32_t(tofixed(256.0f))) << c.drawer;
+}
+
+// A wall receding along the row: 1/z falls from 0.0002 at pixel 0 to 0.00004
+// at pixel 64, crossing 10,000 units between the boundaries at 32 and 48. The
+// block at 48 keeps its own depth, about 2^24 * 0.00008.
+TEST_F(SpanBounds, ARecedingRowKeepsItsDepthPastTenThousandUnits) {
+  row(10, 0, 64, 0.0002f, 0, 0);
+  drawstate.right.wz[10] = 0.00004f;
+  drawstate.texture = pictures.texturesheet;
+  turnshadetable();
+  spanshade(10, 10, frame.window);
+  EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 32]), 16777216 * 0.00012, 1.5);
+  EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 48]), 16777216 * 0.00008, 1.5);
+}
+
+// A row's last, shorter block takes its texture steps from a boundary past
+// the row's end. Past a near block that boundary's 1/z becomes 1 when it falls
+// under the drawer's bound (0.0001 for spanblend), as it always has; past a far
+// block it keeps its own value. Row 0..20, u/z constant, 1/z linear, every
+// value exact in single precision; pixels 16..19 are the last block, and the
+// surface column su = u >> 16 (clamped to 0..4) shows in each.
+TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
+  const struct {
+    const char *what;
+    float wzleft, wzright, uz;
+    int columns[4];
+  } cases[] = {
+      // 1/z 2^-6 at 0, 2^-7 + 2^-16 at 16, 2^-15 at 32. u at 16 is
+      // 3 * 2^-7 * 65536 / (2^-7 + 2^-16) = 196224, the end 1536 / 1, so the step
+      // is (1536 - 196224) >> 4 = -12168: columns 2.99, 2.81, 2.62, 2.44.
+      {"near block, end under the bound", 0.015625f, 3 * 0.001953125f + 5 * 0.000003814697265625f,
+       3 * 0.0078125f, {2, 2, 2, 2}},
+      // 1/z 2^-15 all along, u/z 3 * 2^-15: u is 3 * 65536 everywhere.
+      {"far block", 0.000030517578125f, 0.000030517578125f, 3 * 0.000030517578125f, {3, 3, 3, 3}},
+  };
+  for (int i = 0; i < 5; i++) surface[i] = uint8_t(10 + i);
+  for (const auto &c : cases) {
+    frame.clearframe();
+    row(10, 0, 20, c.wzleft, c.uz, c.uz);
+    drawstate.right.wz[10] = c.wzright;
+    spanblend(&poly, 10, 10, frame.window);
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(frame.at(16 + k, 10), mixof(10 + c.columns[k], 0)) << c.what << " pixel " << 16 + k;
   }
 }
 
