@@ -1,6 +1,7 @@
 # The layering test: every quoted include of a file under src/<folder> names
 # its own folder or one its library links (the lists the configure step wrote
-# into ALLOWED); nothing under src includes app/. Run with
+# into ALLOWED); nothing under src includes app/; only src/platform includes
+# the graphics library's header. Run with
 #   cmake -DSOURCE=<source dir> -DALLOWED=<layers-allowed.cmake> -P checkincludes.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${ALLOWED})
@@ -29,6 +30,18 @@ foreach(folder ${folders})
   endforeach()
 endforeach()
 
+file(GLOB_RECURSE engine RELATIVE ${SOURCE} ${SOURCE}/src/*.h ${SOURCE}/src/*.cpp
+     ${SOURCE}/app/*.h ${SOURCE}/app/*.cpp)
+foreach(file ${engine})
+  if(file MATCHES "^src/platform/")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]allegro")
+  if(lines)
+    string(APPEND faults "${file} includes allegro.h, which only src/platform may include\n")
+  endif()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "includes that reach up the library graph:\n${faults}")
+  message(FATAL_ERROR "includes that break the layering:\n${faults}")
 endif()

@@ -117,7 +117,7 @@ void placecamera(const ToolCamera &c) {
 
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
-  clear_bitmap(video.framebitmap);
+  clearframebuffer();
   cleardepthbuffer();
   render.readouts = readouts;
   renderview();

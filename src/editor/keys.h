@@ -1,13 +1,15 @@
-// The keys the editor reads, as the platform layer's scan codes.
+// The keys the editor reads, by the platform layer's names.
 #pragma once
 
+#include "platform/keys.h"
+
 namespace editorkeys {
-constexpr int D = 4;
-constexpr int P = 16;
-constexpr int T = 20;
-constexpr int W = 23;
-constexpr int ESC = 59;
-constexpr int INSERT = 76;
-constexpr int DEL = 77;
-constexpr int LSHIFT = 115;
+constexpr int D = platform::key::d;
+constexpr int P = platform::key::p;
+constexpr int T = platform::key::t;
+constexpr int W = platform::key::w;
+constexpr int ESC = platform::key::escape;
+constexpr int INSERT = platform::key::insert;
+constexpr int DEL = platform::key::del;
+constexpr int LSHIFT = platform::key::lshift;
 }  // namespace editorkeys

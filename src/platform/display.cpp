@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include <allegro.h>
+
 #include <climits>
 
 #include "platform/palette.h"
@@ -36,10 +38,6 @@ static BITMAP *addressable() {
   return state.backend == Backend::Allegro ? state.shadow : state.headlessscreen;
 }
 
-BITMAP *screenbitmap() {
-  return state.backend == Backend::Allegro ? screen : state.headlessscreen;
-}
-
 int screenwidth() {
   BITMAP *b = addressable();
   return b ? b->w : 0;
@@ -55,8 +53,31 @@ uint8_t *screenpixels() {
   return b ? b->line[0] : nullptr;
 }
 
-void present(BITMAP *frame) {
+FrameBuffer createframe(int width, int height) {
+  FrameBuffer frame;
+  BITMAP *bitmap = create_bitmap(width, height);
+  if (!bitmap) return frame;
+  clear(bitmap);
+  frame.bitmap = bitmap;
+  frame.pixels = bitmap->line[0];
+  frame.pitch = width;  // a memory bitmap's rows lie back to back
+  frame.width = width;
+  frame.height = height;
+  return frame;
+}
+
+void destroyframe(FrameBuffer &frame) {
+  if (frame.bitmap) destroy_bitmap(static_cast<BITMAP *>(frame.bitmap));
+  frame = FrameBuffer{};
+}
+
+void clearframe(const FrameBuffer &frame) {
+  if (frame.bitmap) clear(static_cast<BITMAP *>(frame.bitmap));
+}
+
+void present(const FrameBuffer &framebuffer) {
   BITMAP *b = addressable();
+  BITMAP *frame = static_cast<BITMAP *>(framebuffer.bitmap);
   if (!b || !frame) return;
   blit(frame, b, 0, 0, 0, 0, b->w, b->h);
   if (state.backend == Backend::Allegro) {

@@ -1,5 +1,7 @@
-// Keyboard and mouse. Keys are Allegro scan codes (KEY_ESC, KEY_UP, ...).
+// Keyboard and mouse. Keys are scan codes, named in platform/keys.h.
 #pragma once
+
+#include "platform/keys.h"
 
 namespace platform {
 

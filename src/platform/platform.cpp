@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <allegro.h>
+
 #include <cerrno>
 #include <cstdlib>
 

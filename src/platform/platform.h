@@ -4,7 +4,6 @@
 // tests and the companion tool.
 #pragma once
 
-#include <allegro.h>
 #include <cstdint>
 
 namespace platform {

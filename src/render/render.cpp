@@ -1,9 +1,9 @@
 // The portal walk: which sector passes are made, in which window, in which order.
 #include "render/render.h"
 
-#include <allegro.h>
-
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/planes.h"
 #include "core/sight.h"
@@ -46,6 +46,19 @@ void drawobject(const Poly *marker, const Matrix &view, const DrawingWindow &win
   }
 }
 
+// Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
+// frame; written over whatever is there, without a depth test.
+void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
+  if (!video.frame) return;
+  const int64_t top = std::max<int64_t>(sy - half, 0);
+  const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(view.frameheight) - 1);
+  const int64_t left = std::max<int64_t>(sx - half, 0);
+  const int64_t right = std::min<int64_t>(sx + half, int64_t(view.framewidth) - 1);
+  if (left > right) return;
+  for (int64_t row = top; row <= bottom; row++)
+    std::memset(video.frame + view.rowoffset[row] + left, colour, static_cast<size_t>(right - left + 1));
+}
+
 void drawmarkersquare(const Poly *poly) {
   if (poly->count < 1 || !poly->points[0]) return;
   const Point &p = *poly->points[0];
@@ -54,8 +67,7 @@ void drawmarkersquare(const Poly *poly) {
   const int half = size / 2;
   const int sx = static_cast<int>(std::trunc(p.rx * view.scalex / p.rz + view.centrex));
   const int sy = static_cast<int>(std::trunc(p.ry * view.scaley / p.rz + view.centrey));
-  for (int r = sy - half; r <= sy + half - 1; r++)
-    hline(video.framebitmap, sx - half, r, sx + half, 250);
+  fillmarkersquare(sx, sy, half, 250);
   if (render.readouts) printtext(100, 120, 250, "spsize %d", size);
 }
 

@@ -38,17 +38,18 @@ void setvideomode() {
   if (settings.mousepresent) platform::setmouserange(0, 0, width - 1, height - 1);
 
   freevideo();
-  video.framebitmap = create_bitmap(width, height);
-  if (!video.framebitmap)
+  video.framebuffer = platform::createframe(width, height);
+  if (!video.framebuffer.pixels)
     statusexit("(setvideomode) Memory Problem : Not enough memory for a %dx%d frame buffer\n",
                width, height);
-  clear(video.framebitmap);
   video.screen = platform::screenpixels();
-  video.frame = video.framebitmap->line[0];
+  video.frame = video.framebuffer.pixels;
   setviewsize(width, height);
 }
 
-void showframe() { platform::present(video.framebitmap); }
+void showframe() { platform::present(video.framebuffer); }
+
+void clearframebuffer() { platform::clearframe(video.framebuffer); }
 
 // A glyph is drawn only when its whole cell lies inside the frame; clear bits
 // leave the frame untouched.
@@ -83,6 +84,6 @@ void printtext(int x, int y, int colour, const char *format, ...) {
 }
 
 void freevideo() {
-  if (video.framebitmap) destroy_bitmap(video.framebitmap);
+  platform::destroyframe(video.framebuffer);
   video = Video{};
 }

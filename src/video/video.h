@@ -1,9 +1,9 @@
 // The frame buffer, its view constants, the visible screen and the text routines.
 #pragma once
 
-#include <allegro.h>
-
 #include <cstdint>
+
+#include "platform/display.h"
 
 constexpr int MAXROWS = 1280;  // every per-row table has this many entries
 
@@ -19,8 +19,8 @@ struct View {
 extern View view;
 
 struct Video {
-  BITMAP *framebitmap = nullptr;  // the frame buffer (an Allegro memory bitmap)
-  uint8_t *frame = nullptr;       // its first row
+  platform::FrameBuffer framebuffer;  // the frame buffer
+  uint8_t *frame = nullptr;           // its first row
   uint8_t *screen = nullptr;      // first row of the visible screen
 };
 extern Video video;
@@ -29,6 +29,8 @@ void setviewsize(int width, int height);
 // The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
 void setvideomode();
 void showframe();
+// Every pixel of the frame buffer 0 (nothing before a mode is set).
+void clearframebuffer();
 void drawtext(int x, int y, int colour, const char *text);
 void printtext(int x, int y, int colour, const char *format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -1,7 +1,5 @@
 #include "viewer/viewer.h"
 
-#include <allegro.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +18,8 @@
 #include "video/video.h"
 #include "viewer/collision.h"
 
+namespace key = platform::key;
+
 MouseInput mouseinput;
 ViewerState viewer;
 
@@ -37,7 +37,7 @@ void resetviewermotion() {
 static int32_t truncated(double value) { return saturatedint(value); }
 
 static void clearbuffers() {
-  if (video.framebitmap) clear(video.framebitmap);
+  clearframebuffer();
   cleardepthbuffer();
 }
 
@@ -80,7 +80,7 @@ static void measureframerate() {
 void viewerloop() {
   viewer.framestart = platform::ticks();
   startpacing();
-  while (!platform::keydown(KEY_ESC)) {
+  while (!platform::keydown(key::escape)) {
     clearbuffers();
     movement();
     collision.lastviewpoint = model.viewpoint;
@@ -116,22 +116,22 @@ static void mousemovement() {
 
 static int currentspeed() {
   int speed = 100;
-  if (platform::keydown(KEY_ALT)) speed = 10;
-  if (platform::keydown(KEY_LSHIFT)) speed = 200;
+  if (platform::keydown(key::alt)) speed = 10;
+  if (platform::keydown(key::lshift)) speed = 200;
   return speed;
 }
 
 static void keymovement(int speed) {
-  if (platform::keydown(KEY_LEFT)) model.yaw = turned(model.yaw, -speed / 3);
-  if (platform::keydown(KEY_RIGHT)) model.yaw = turned(model.yaw, speed / 3);
-  if (platform::keydown(KEY_UP)) viewer.move = speed;
-  if (platform::keydown(KEY_DOWN)) viewer.move -= speed;
-  if (platform::keydown(KEY_Z)) model.pitch = turned(model.pitch, -speed / 3);
-  if (platform::keydown(KEY_A)) model.pitch = turned(model.pitch, speed / 3);
+  if (platform::keydown(key::left)) model.yaw = turned(model.yaw, -speed / 3);
+  if (platform::keydown(key::right)) model.yaw = turned(model.yaw, speed / 3);
+  if (platform::keydown(key::up)) viewer.move = speed;
+  if (platform::keydown(key::down)) viewer.move -= speed;
+  if (platform::keydown(key::z)) model.pitch = turned(model.pitch, -speed / 3);
+  if (platform::keydown(key::a)) model.pitch = turned(model.pitch, speed / 3);
 }
 
 static void screenshotkey() {
-  if (!platform::keydown(KEY_P)) return;
+  if (!platform::keydown(key::p)) return;
   savescreenshot(settings.shotnumber);
   settings.shotnumber++;
   platform::delayms(200);  // one press, one picture

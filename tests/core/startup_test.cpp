@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <allegro.h>
-
 #include <filesystem>
 
 #include "app/startup.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "support/tempdir.h"
+
+namespace key = platform::key;
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(Startup, ModeTooLargeToAllocateIsRefused) {
 
 TEST_F(Startup, BlankWorldRunsTheViewerUntilEscape) {
   withassets();
-  platform::headless::setkey(KEY_ESC, true);
+  platform::headless::setkey(key::escape, true);
   EXPECT_EQ(run("disclamer = 0\nblankwld = 1\n"), "All done!!!" + BANNER);
 }
 
@@ -88,7 +89,7 @@ TEST_F(Startup, MissingWorldFileEndsTheRun) {
 TEST_F(Startup, WorldWithoutAWorldBlockGetsTheDefaultWorld) {
   withassets();
   dir_.write("world.txt", "viewpoint 0,0,0\n");
-  platform::headless::setkey(KEY_ESC, true);
+  platform::headless::setkey(key::escape, true);
   EXPECT_EQ(run("disclamer = 0\n"), "All done!!!" + BANNER);
 }
 

@@ -71,7 +71,7 @@ struct Frame {
   }
 
   void clearframe() {
-    clear_bitmap(video.framebitmap);
+    clearframebuffer();
     std::fill(depth.begin(), depth.end(), 0);
   }
 

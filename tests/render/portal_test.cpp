@@ -281,6 +281,49 @@ TEST_F(Portals, AMarkerSquareIsDrawnAtItsFirstPointWithoutDepthTest) {
   EXPECT_EQ(count, 27 * 26);
 }
 
+TEST_F(Portals, AMarkerSquareIsCutToTheFrame) {
+  // 27 across at z = 1000 (half 13): rows sy - 13 .. sy + 12, columns
+  // sx - 13 .. sx + 13, sx = trunc(256 x / 1000 + 160), sy = trunc(235 y / 1000 + 120).
+  struct Case {
+    const char *rule;
+    int x, y;
+    int left, right, top, bottom;  // expected; right < left when nothing shows
+  } cases[] = {
+      {"off the left edge: sx 1", -620, 0, 0, 14, 107, 132},
+      {"off the right edge: sx 318", 620, 0, 305, 319, 107, 132},
+      {"off the top: sy 0", 0, -510, 147, 173, 0, 12},
+      {"off the bottom: sy 239", 0, 510, 147, 173, 226, 239},
+      {"wholly right of the frame: sx 416", 1000, 0, 0, -1, 0, -1},
+  };
+  for (const Case &c : cases) {
+    resetmodel();
+    world = newworld();
+    Sector *room = newsector(world, "room");
+    bounds(room, ROOM);
+    addpoly(room, createpoly4("marker", at(c.x, c.y, 1000), at(c.x + 10, c.y, 1000),
+                              at(c.x + 10, c.y + 10, 1000), at(c.x, c.y + 10, 1000),
+                              POLY_MARKER_SQUARE, 0));
+    renderframe();
+    int count = 0, left = 999, right = -1, top = 999, bottom = -1;
+    for (int y = 0; y < 240; y++)
+      for (int x = 0; x < 320; x++)
+        if (frame.at(x, y) == 250) {
+          count++;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (c.right < c.left) {
+      EXPECT_EQ(count, 0) << c.rule;
+      continue;
+    }
+    EXPECT_EQ(left, c.left) << c.rule;
+    EXPECT_EQ(right, c.right) << c.rule;
+    EXPECT_EQ(top, c.top) << c.rule;
+    EXPECT_EQ(bottom, c.bottom) << c.rule;
+    EXPECT_EQ(count, (c.right - c.left + 1) * (c.bottom - c.top + 1)) << c.rule;
+  }
+}
+
 TEST_F(Portals, AnObjectMarkerDrawsThePlacedObjectsPolys) {
   Sector *room = newsector(world, "room");
   bounds(room, ROOM);

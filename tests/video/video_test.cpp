@@ -62,11 +62,11 @@ TEST_F(Video, ModeSetsTheFrameBufferScreenAndConstants) {
   EXPECT_EQ(view.framewidth, 320u);
   EXPECT_EQ(view.frameheight, 200u);
   EXPECT_EQ(view.scaley, 196);
-  ASSERT_NE(video.framebitmap, nullptr);
-  EXPECT_EQ(video.framebitmap->w, 320);
-  EXPECT_EQ(video.framebitmap->h, 200);
-  EXPECT_EQ(video.frame, video.framebitmap->line[0]);
-  EXPECT_EQ(video.frame + view.rowoffset[199], video.framebitmap->line[199]);
+  ASSERT_NE(video.framebuffer.pixels, nullptr);
+  EXPECT_EQ(video.framebuffer.width, 320);
+  EXPECT_EQ(video.framebuffer.height, 200);
+  EXPECT_EQ(video.framebuffer.pitch, 320);  // rows back to back, as rowoffset counts them
+  EXPECT_EQ(video.frame, video.framebuffer.pixels);
   EXPECT_EQ(video.screen, platform::screenpixels());
 }
 

@@ -4,8 +4,6 @@
 // direction never takes the viewer out of the world.
 #include <gtest/gtest.h>
 
-#include <allegro.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -15,11 +13,14 @@
 
 #include "core/sight.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "support/expectexit.h"
 #include "world/loader.h"
 #include "worldbuilder.h"
 
 using namespace testworld;
+
+namespace key = platform::key;
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_P(DemoWorld, WalkingNeverLeavesTheWorld) {
   int rooms = 0;
   for (Sector *s = model.curworld->sectors; s && rooms < 8; s = s->next, rooms++)
     starts.push_back(middle(s));
-  platform::headless::setkey(KEY_UP, true);
+  platform::headless::setkey(key::up, true);
   for (const Point &start : starts)
     for (int pitch : {0, 150, 1900})
       for (int yaw = 0; yaw < 2048; yaw += 128) {

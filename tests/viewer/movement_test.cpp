@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <allegro.h>
-
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "script/script.h"
 #include "support/expectexit.h"
@@ -16,6 +15,8 @@
 #include "worldbuilder.h"
 
 using namespace testworld;
+
+namespace key = platform::key;
 
 namespace {
 
@@ -44,16 +45,16 @@ struct TurnCase {
 
 TEST_F(MovementTest, KeysTurnBySpeedOverThreeAndAnglesWrapOnce) {
   const TurnCase cases[] = {
-      {"right turns 33 at speed 100", {KEY_RIGHT}, 0, 0, 33, 0},
-      {"Alt slows the turn to 3", {KEY_RIGHT, KEY_ALT}, 0, 0, 3, 0},
-      {"Shift speeds it to 66", {KEY_RIGHT, KEY_LSHIFT}, 0, 0, 66, 0},
-      {"Shift wins over Alt", {KEY_RIGHT, KEY_ALT, KEY_LSHIFT}, 0, 0, 66, 0},
-      {"left from 10 wraps to 2025", {KEY_LEFT}, 10, 0, 2025, 0},
-      {"right from 2040 wraps to 25", {KEY_RIGHT}, 2040, 0, 25, 0},
-      {"left and right together cancel", {KEY_LEFT, KEY_RIGHT}, 100, 0, 100, 0},
-      {"A pitches up by 33", {KEY_A}, 0, 0, 0, 33},
-      {"Z pitches down, wrapping", {KEY_Z}, 0, 0, 0, 2015},
-      {"Z with Alt", {KEY_Z, KEY_ALT}, 0, 500, 0, 497},
+      {"right turns 33 at speed 100", {key::right}, 0, 0, 33, 0},
+      {"Alt slows the turn to 3", {key::right, key::alt}, 0, 0, 3, 0},
+      {"Shift speeds it to 66", {key::right, key::lshift}, 0, 0, 66, 0},
+      {"Shift wins over Alt", {key::right, key::alt, key::lshift}, 0, 0, 66, 0},
+      {"left from 10 wraps to 2025", {key::left}, 10, 0, 2025, 0},
+      {"right from 2040 wraps to 25", {key::right}, 2040, 0, 25, 0},
+      {"left and right together cancel", {key::left, key::right}, 100, 0, 100, 0},
+      {"A pitches up by 33", {key::a}, 0, 0, 0, 33},
+      {"Z pitches down, wrapping", {key::z}, 0, 0, 0, 2015},
+      {"Z with Alt", {key::z, key::alt}, 0, 500, 0, 497},
   };
   for (const TurnCase &c : cases) {
     platform::headless::reset();
@@ -77,20 +78,20 @@ struct MoveCase {
 
 TEST_F(MovementTest, TheViewerMovesAlongTheViewDirection) {
   const MoveCase cases[] = {
-      {"Up straight ahead moves along +z by the speed", {KEY_UP}, 0, 0, 0, 100, at(0, 0, 100)},
-      {"Up at a quarter turn moves 99 along +x (3.1415, truncated)", {KEY_UP}, 0, 512, 0, 100,
+      {"Up straight ahead moves along +z by the speed", {key::up}, 0, 0, 0, 100, at(0, 0, 100)},
+      {"Up at a quarter turn moves 99 along +x (3.1415, truncated)", {key::up}, 0, 512, 0, 100,
        at(99, 0, 0)},
-      {"Down moves back", {KEY_DOWN}, 0, 0, 0, -100, at(0, 0, -100)},
-      {"Up and Down together stand still", {KEY_UP, KEY_DOWN}, 0, 0, 0, 0, at(0, 0, 0)},
-      {"Shift moves 200", {KEY_UP, KEY_LSHIFT}, 0, 0, 0, 200, at(0, 0, 200)},
-      {"Alt moves 10", {KEY_UP, KEY_ALT}, 0, 0, 0, 10, at(0, 0, 10)},
-      {"looking up and walking climbs (y grows downwards)", {KEY_UP}, 0, 0, 256, 100,
+      {"Down moves back", {key::down}, 0, 0, 0, -100, at(0, 0, -100)},
+      {"Up and Down together stand still", {key::up, key::down}, 0, 0, 0, 0, at(0, 0, 0)},
+      {"Shift moves 200", {key::up, key::lshift}, 0, 0, 0, 200, at(0, 0, 200)},
+      {"Alt moves 10", {key::up, key::alt}, 0, 0, 0, 10, at(0, 0, 10)},
+      {"looking up and walking climbs (y grows downwards)", {key::up}, 0, 0, 256, 100,
        at(0, -70, 70)},
       {"left button walks forward 100", {}, 1, 0, 0, 100, at(0, 0, 100)},
       {"right button walks back 100", {}, 2, 0, 0, -100, at(0, 0, -100)},
       {"both buttons stand still", {}, 3, 0, 0, 0, at(0, 0, 0)},
-      {"Up replaces the mouse's value", {KEY_UP}, 2, 0, 0, 100, at(0, 0, 100)},
-      {"Down after the left button", {KEY_DOWN}, 1, 0, 0, 0, at(0, 0, 0)},
+      {"Up replaces the mouse's value", {key::up}, 2, 0, 0, 100, at(0, 0, 100)},
+      {"Down after the left button", {key::down}, 1, 0, 0, 0, at(0, 0, 0)},
   };
   for (const MoveCase &c : cases) {
     platform::headless::reset();
@@ -176,7 +177,7 @@ TEST_F(MovementTest, MovementCollidesInTheSectorTheRendererFound) {
   Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 1000);
   facingminusz(room, "wall", 1, 1000);
   model.viewpoint = collision.lastviewpoint = at(0, 0, 750);
-  hold({KEY_UP});
+  hold({key::up});
   movement();
   EXPECT_EQ(model.viewpoint.z, 850) << "no sector found yet: no collision";
   render.viewsector = room;
@@ -193,7 +194,7 @@ TEST_F(MovementTest, RunningStraightAtAWallStopsInFrontOfIt) {
   facingminusz(room, "wall", 1, 1000);
   render.viewsector = room;
   model.viewpoint = collision.lastviewpoint = at(0, 0, 700);
-  hold({KEY_UP, KEY_LSHIFT});
+  hold({key::up, key::lshift});
   const int expected[] = {800, 800, 800};
   for (int z : expected) {
     movement();
@@ -217,7 +218,7 @@ TEST_F(MovementTest, EachStepOfARunTestsTheOutlineFromWhereThatStepBegan) {
   render.viewsector = room;
   model.yaw = 256;
   model.viewpoint = collision.lastviewpoint = at(0, 0, 0);
-  hold({KEY_UP, KEY_LSHIFT});
+  hold({key::up, key::lshift});
   movement();
   EXPECT_EQ(model.viewpoint.x, 141);
   EXPECT_EQ(model.viewpoint.z, 100) << "pushed back to 200 in front of the wall";
@@ -232,11 +233,11 @@ TEST_F(MovementTest, ARunInTheOpenEndsWhereOneWholeStepWould) {
     int yaw;
     Point expected;  // from the viewpoint (0, 0, 0)
   } const cases[] = {
-      {"a quarter turn: 200 x 0.99999... truncates to 199", {KEY_UP, KEY_LSHIFT}, 512,
+      {"a quarter turn: 200 x 0.99999... truncates to 199", {key::up, key::lshift}, 512,
        at(199, 0, 0)},
-      {"backwards, truncated toward zero", {KEY_DOWN, KEY_LSHIFT}, 512, at(-199, 0, 0)},
-      {"an eighth turn: 141.4 on both axes", {KEY_UP, KEY_LSHIFT}, 256, at(141, 0, 141)},
-      {"straight ahead", {KEY_UP, KEY_LSHIFT}, 0, at(0, 0, 200)},
+      {"backwards, truncated toward zero", {key::down, key::lshift}, 512, at(-199, 0, 0)},
+      {"an eighth turn: 141.4 on both axes", {key::up, key::lshift}, 256, at(141, 0, 141)},
+      {"straight ahead", {key::up, key::lshift}, 0, at(0, 0, 200)},
   };
   Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
   facingminusz(room, "far wall", 1, 4000);
@@ -285,7 +286,7 @@ TEST_F(ViewerLoopTest, FiveFramesInNinetyOneTicksShow500) {
     shown.push_back(viewer.displayed);
     if (frame == 5) platform::headless::advanceticks(91);
     if (frame == 10) platform::headless::advanceticks(182);
-    if (frame == 11) platform::headless::setkey(KEY_ESC, true);
+    if (frame == 11) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
   const std::vector<int> expected = {0, 0, 0, 0, 0, 500, 500, 500, 500, 500, 250};
@@ -302,7 +303,7 @@ TEST_F(ViewerLoopTest, EachFrameWaitsAfterItIsShownUntilItsPeriodIsOver) {
     platform::headless::onpresent([&](int frame) {
       slept.push_back(platform::headless::sleptmicroseconds());
       platform::headless::advancemicroseconds(1000);  // the rest of the frame's work
-      if (frame == 3) platform::headless::setkey(KEY_ESC, true);
+      if (frame == 3) platform::headless::setkey(key::escape, true);
     });
     viewerloop();
     slept.push_back(platform::headless::sleptmicroseconds());
@@ -315,33 +316,29 @@ TEST_F(ViewerLoopTest, EachFrameWaitsAfterItIsShownUntilItsPeriodIsOver) {
 TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
   platform::headless::onpresent([&](int frame) {
     if (frame == 5) platform::headless::advanceticks(91);
-    if (frame == 6) platform::headless::setkey(KEY_ESC, true);
+    if (frame == 6) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
-  BITMAP *expected = create_bitmap(view.framewidth, view.frameheight);
-  clear(expected);
-  BITMAP *saved = video.framebitmap;
-  video.framebitmap = expected;
-  video.frame = expected->line[0];
+  std::vector<uint8_t> expected(size_t(view.framewidth) * view.frameheight, 0);
+  uint8_t *const shown = video.frame;
+  video.frame = expected.data();
   printtext(0, 0, 250, "%d", 500);
-  video.framebitmap = saved;
-  video.frame = saved->line[0];
+  video.frame = shown;
   int differing = 0;
   for (int y = 0; y < 8; y++)
     for (int x = 0; x < 40; x++)
-      if (getpixel(saved, x, y) != getpixel(expected, x, y)) differing++;
-  destroy_bitmap(expected);
+      if (shown[view.rowoffset[y] + x] != expected[view.rowoffset[y] + x]) differing++;
   EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ViewerLoopTest, EscapeEndsTheLoopAfterTheFrameItWasPressedIn) {
   platform::headless::onpresent([](int frame) {
-    if (frame == 3) platform::headless::setkey(KEY_ESC, true);
+    if (frame == 3) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
   EXPECT_EQ(platform::headless::presentcount(), 3);
 
-  platform::headless::setkey(KEY_ESC, true);
+  platform::headless::setkey(key::escape, true);
   viewerloop();
   EXPECT_EQ(platform::headless::presentcount(), 3) << "Escape already down: no frame";
 }
@@ -358,7 +355,7 @@ TEST_F(ViewerLoopTest, TheLastLightFollowsTheViewerAndPulses) {
   std::vector<int> distances;
   platform::headless::onpresent([&](int frame) {
     distances.push_back(model.lights[1].distance);
-    if (frame == 41) platform::headless::setkey(KEY_ESC, true);
+    if (frame == 41) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
   const Light &moving = model.lights[1];
@@ -395,7 +392,7 @@ TEST_F(ViewerLoopTest, TheMovingLightIsTruncatedAfterTheSum) {
     model.lightcount = 1;
     model.yaw = static_cast<int16_t>(c.yaw);
     model.viewpoint = c.viewpoint;
-    platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+    platform::headless::onpresent([](int) { platform::headless::setkey(key::escape, true); });
     viewerloop();
     EXPECT_EQ(model.lights[0].x, c.expectedx) << c.rule;
     EXPECT_EQ(model.lights[0].z, c.expectedz) << c.rule;
@@ -427,8 +424,8 @@ TEST_F(ViewerLoopTest, PositionsNearTheIntLimitSaturate) {
     model.lightcount = 1;
     model.yaw = static_cast<int16_t>(c.yaw);
     model.viewpoint = c.viewpoint;
-    if (c.up) platform::headless::setkey(KEY_UP, true);
-    platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+    if (c.up) platform::headless::setkey(key::up, true);
+    platform::headless::onpresent([](int) { platform::headless::setkey(key::escape, true); });
     viewerloop();
     EXPECT_EQ(model.lights[0].x, c.light.x) << c.rule;
     EXPECT_EQ(model.lights[0].y, c.light.y) << c.rule;
@@ -440,7 +437,7 @@ TEST_F(ViewerLoopTest, PositionsNearTheIntLimitSaturate) {
 
 TEST_F(ViewerLoopTest, AWorldWithoutLightsHasNoLightToMove) {
   platform::headless::onpresent([](int frame) {
-    if (frame == 2) platform::headless::setkey(KEY_ESC, true);
+    if (frame == 2) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
   EXPECT_EQ(model.lightcount, 0);
@@ -449,10 +446,10 @@ TEST_F(ViewerLoopTest, AWorldWithoutLightsHasNoLightToMove) {
 
 TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
   platform::headless::onpresent([](int frame) {
-    if (frame == 1) platform::headless::setkey(KEY_P, true);
+    if (frame == 1) platform::headless::setkey(key::p, true);
     if (frame == 2) {
-      platform::headless::setkey(KEY_P, false);
-      platform::headless::setkey(KEY_ESC, true);
+      platform::headless::setkey(key::p, false);
+      platform::headless::setkey(key::escape, true);
     }
   });
   viewerloop();
@@ -474,7 +471,7 @@ TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {
   script.putobject = placed;
   scripts.list = scripts.tail = &script;
   placed->activated = 1;
-  platform::headless::onpresent([](int) { platform::headless::setkey(KEY_ESC, true); });
+  platform::headless::onpresent([](int) { platform::headless::setkey(key::escape, true); });
   viewerloop();
   scripts.list = scripts.tail = nullptr;
   EXPECT_EQ(script.vars[0], 1) << "the script ran once and saw the touch";
