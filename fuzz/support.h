@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,12 +17,20 @@
 
 namespace fuzzsupport {
 
+// The folder's name, kept where the exit handler can still read it.
+inline char scratchname[64];
+
 inline const std::string &scratch() {
   static const std::string folder = [] {
-    std::string f = "/tmp/ostrel-fuzz-" + std::to_string(getpid());
-    std::string command = "mkdir -p '" + f + "'";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return f;
+    std::snprintf(scratchname, sizeof scratchname, "/tmp/ostrel-fuzz-%d", int(getpid()));
+    std::filesystem::create_directories(scratchname);
+    // Gone at a normal exit (a replay); a fuzzing run that stops on a finding
+    // leaves it behind.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchname, ignored);
+    });
+    return std::string(scratchname);
   }();
   return folder;
 }

@@ -35,6 +35,7 @@ for w in "${worlds[@]}"; do
   { printf 'keys:\001\001\004\001\100\041\n'; cat "$w"; } > "$seeds/viewer/keys-$name"
 done
 cp "$top"/data/*.cfg "$seeds/config/"
+cp "$top"/data/*.oas "$seeds/script/" 2>/dev/null || true
 cp "$tree"/assets/mouse.pcx "$tree"/assets/warn.pcx "$top"/tests/fixtures/render/*.pcx "$seeds/pcx/"
 tail -c 768 "$tree/assets/textest3.pcx" > "$seeds/tables/palette"
 { cat "$seeds/tables/palette"; printf '\000'; head -c 3000 "$tree/assets/shade.dat"; } \
@@ -45,6 +46,7 @@ dictionary() {
     world | planes | writer | viewer) echo "-dict=$top/fuzz/dict/world.dict" ;;
     config) echo "-dict=$top/fuzz/dict/config.dict" ;;
     pcx) echo "-dict=$top/fuzz/dict/pcx.dict" ;;
+    script) echo "-dict=$top/fuzz/dict/script.dict" ;;
   esac
 }
 
