@@ -62,10 +62,30 @@ TEST_F(Matrices, ViewMatrixMovesTheEyeToTheOriginAndLooksAlongItsForward) {
   }
 }
 
-TEST_F(Matrices, ObjectMatrixIsTheViewFormulaWithTheEyeAtOneOneOne) {
-  PutObject o;
-  o.ax = 100, o.ay = 700, o.az = 2000;
-  EXPECT_EQ(objectmatrix(&o), viewmatrix(at(1, 1, 1), 100, 700, 2000));
+// Quarter turns worked out by hand: the rows of the rotation are where the x,
+// y and z axes go, and the last row moves the point (1, 1, 1) to the origin.
+// The tables' 3.1415 leaves 0.00005 where a whole turn would give 0.
+TEST_F(Matrices, ObjectMatrixTurnsByItsAnglesAboutOneOneOne) {
+  const struct {
+    const char *rule;
+    int ax, ay, az;
+    Matrix expected;
+  } cases[] = {
+      {"no turn: only the move of (1, 1, 1) to the origin", 0, 0, 0,
+       {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, -1, 1}},
+      {"a quarter turn of ay: x to +z, z to -x", 0, 512, 0,
+       {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, -1, -1, 1}},
+      {"a quarter turn of ax: y to -z, z to +y", 512, 0, 0,
+       {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, -1, -1, 1, 1}},
+      {"a quarter turn of az: x to -y, y to +x", 0, 0, 512,
+       {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 1, -1, 1}},
+  };
+  for (const auto &c : cases) {
+    PutObject o;
+    o.ax = int16_t(c.ax), o.ay = int16_t(c.ay), o.az = int16_t(c.az);
+    const Matrix m = objectmatrix(&o);
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(m[i], c.expected[i], 1e-4) << c.rule << ": m[" << i << "]";
+  }
 }
 
 TEST_F(Matrices, PlacePolyRotatesAboutTheObjectOriginThenMovesAndTruncates) {
@@ -73,14 +93,16 @@ TEST_F(Matrices, PlacePolyRotatesAboutTheObjectOriginThenMovesAndTruncates) {
   PutObject *o = makeputobject("o", "d", 1000, -200, 3000);
   o->ay = 512;  // a quarter turn about y
   placepoly(q, o, objectmatrix(o));
-  // (x, y, z) = (100, 0, 0) turns to about (0, 0, -100) after the (1,1,1) eye shift.
-  const Matrix r = objectmatrix(o);
+  // x goes to +z and z to -x, after the (1, 1, 1) eye shift, then the move to
+  // (1000, -200, 3000). With sin and cos of the quarter turn 0.999999999 and
+  // 0.0000463 (3.1415, not pi), (100, 0, 0) lands at (1001.0046, -201,
+  // 3098.99995): the truncation takes z down to 3098.
+  const int expected[4][3] = {{1000, -201, 2998}, {1001, -201, 3098}, {901, -201, 3099}, {900, -201, 2999}};
   for (int i = 0; i < 4; i++) {
     const Point *p = q->points[i];
-    const Vec3 w = apply(r, p->x, p->y, p->z);
-    EXPECT_EQ(p->rx, std::trunc(w.x + 1000));
-    EXPECT_EQ(p->ry, std::trunc(w.y - 200));
-    EXPECT_EQ(p->rz, std::trunc(w.z + 3000));
+    EXPECT_EQ(p->rx, expected[i][0]) << i;
+    EXPECT_EQ(p->ry, expected[i][1]) << i;
+    EXPECT_EQ(p->rz, expected[i][2]) << i;
   }
   freepoly(q);
 }

@@ -114,18 +114,28 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
 }
 
 // The per-pixel texture step is the 32-bit difference of the block's ends,
-// shifted by 4, even when the end coordinate saturated.
+// shifted by 4, even when the end coordinate saturated. Worked by hand: u/z
+// runs from -16000 to 46000 over 20 pixels at 1/z = 1, so the block starts at
+// u = -16000 * 65536 = -1048576000 and ends at 33600 * 65536, past 2^31:
+// saturated to 2147483647. Their difference, 3196059647, wraps to -1098907649
+// in 32 bits, and shifted by 4 gives a step of -68681729: u falls from
+// -1048576000 to -2078801935 at pixel 15, every pixel left of the surface
+// (texel column 0). A step taken from the unwrapped difference (+199753727)
+// would reach column 4 (clamped) from pixel 6 on.
 TEST_F(SpanBounds, BlockStepWrapsIn32Bits) {
   for (int i = 0; i < 5; i++) surface[i] = uint8_t(10 + i);
   row(10, 0, 20, 1, -16000, 46000);
   spansurface(&poly, 10, 10, frame.window);
-  const int32_t ustart = -16000 * 65536;
-  const int32_t du = int32_t(uint32_t(INT32_MAX) - uint32_t(ustart)) >> 4;
-  for (int k = 0; k < 16; k++) {
-    const int32_t u = int32_t(uint32_t(ustart) + uint32_t(du) * k);
-    const int su = std::clamp(u >> 16, 0, 4);
-    EXPECT_EQ(frame.at(k, 10), 10 + su) << "pixel " << k;
-  }
+  for (int k = 0; k < 16; k++) EXPECT_EQ(frame.at(k, 10), 10) << "surface pixel " << k;
+
+  // The same row through a texture whose texel is its column: columns wrap at
+  // 128, so pixel k shows ((-1048576000 - 68681729 k) >> 16) & 127.
+  const int columns[16] = {0, 103, 79, 55, 31, 7, 111, 87, 63, 39, 15, 119, 95, 71, 47, 23};
+  frame.clearframe();
+  drawstate.texture = pictures.texturesheet + TEX_U * TEXTURESIZE;
+  turnshadetable();
+  spanshade(10, 10, frame.window);
+  for (int k = 0; k < 16; k++) EXPECT_EQ(frame.at(k, 10), columns[k]) << "texture pixel " << k;
 }
 
 }  // namespace

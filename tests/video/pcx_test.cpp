@@ -98,12 +98,17 @@ TEST(PcxPalette, GammaStepTellingValues) {
 TEST_F(PcxReading, ProgramPaletteTakesTheGammaStepAndIsShown) {
   dir_.write("p.pcx", pcxbytes(0, 0, 0, 0, {0}));
   loadpalette("p.pcx");
-  for (int i = 0; i < 256; i++) {
-    ASSERT_EQ(pictures.programpalette[i * 3], gammacomponent(static_cast<uint8_t>(i))) << i;
-    ASSERT_EQ(pictures.programpalette[i * 3 + 1], gammacomponent(static_cast<uint8_t>(255 - i))) << i;
+  // The file's entry i is (i, 255 - i, i / 2); each component c becomes
+  // trunc((c / 256)^1.25 * 256) / 4, worked out by hand.
+  const struct {
+    int entry, r, g, b;
+  } cases[] = {{0, 0, 63, 0},     {16, 2, 58, 0},   {64, 11, 44, 4},
+               {128, 26, 26, 11}, {192, 44, 11, 18}, {255, 63, 0, 26}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(pictures.programpalette[c.entry * 3], c.r) << c.entry;
+    EXPECT_EQ(pictures.programpalette[c.entry * 3 + 1], c.g) << c.entry;
+    EXPECT_EQ(pictures.programpalette[c.entry * 3 + 2], c.b) << c.entry;
   }
-  EXPECT_EQ(pictures.programpalette[128 * 3], 26);
-  EXPECT_EQ(pictures.programpalette[0 * 3 + 1], 63);  // component 255
   EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.programpalette, 768));
 }
 
@@ -126,14 +131,17 @@ TEST_F(PcxReading, FailuresEndTheRunWithTheirMessages) {
 
 TEST_F(PcxReading, AWrittenFileReadsBackTheSameAndHasTheDescribedLayout) {
   constexpr int W = 37, H = 9;  // odd width: no padding byte
+  // Each row: four pixels of 200, then 33 values below 192, each unlike its
+  // neighbours. Coded, a row is a run of four (196, 200) and 33 single
+  // bytes: 35 bytes, 315 for the picture.
   Bytes pixels(W * H);
-  for (int i = 0; i < W * H; i++) pixels[i] = static_cast<uint8_t>(i % 7 < 4 ? 200 : i * 31);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++)
+      pixels[y * W + x] = static_cast<uint8_t>(x < 4 ? 200 : (y * 33 + x - 4) % 150);
   for (int k = 0; k < 768; k++) pictures.programpalette[k] = static_cast<uint8_t>(k % 64);
   savepcx("round.pcx", pixels.data(), W, H);
 
-  size_t coded = 0;
-  Bytes line(2 * W);
-  for (int y = 0; y < H; y++) coded += encodepcxline(pixels.data() + y * W, W, line.data());
+  constexpr size_t coded = 315;
   const Bytes file = bytesof(readfile(dir_.file("round.pcx")));
   ASSERT_EQ(file.size(), 128 + coded + 1 + 768);
   const Bytes header(file.begin(), file.begin() + 12);
@@ -142,6 +150,10 @@ TEST_F(PcxReading, AWrittenFileReadsBackTheSameAndHasTheDescribedLayout) {
   EXPECT_EQ(file[66], W);
   EXPECT_EQ(file[128 + coded], 12);
   EXPECT_EQ(file[128 + coded + 1 + 5], (5 % 64) * 4);
+  EXPECT_EQ(Bytes(file.begin() + 128, file.begin() + 128 + 4), (Bytes{196, 200, 0, 1}))
+      << "the first row: the run of four, then the single bytes";
+  EXPECT_EQ(Bytes(file.begin() + 128 + 35, file.begin() + 128 + 38), (Bytes{196, 200, 33}))
+      << "the second row starts afresh";
 
   Bytes back(W * H);
   loadpcx("round.pcx", back.data(), back.size());
