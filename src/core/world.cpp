@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/construct.h"
+#include "core/saturate.h"
 #include "core/statusexit.h"
 
 Model model;
@@ -163,11 +164,9 @@ void subrot(PutObject *o, int dax, int day, int daz) {
   turn(o, dax, day, daz, -1);
 }
 
-// Positions wrap on 32 bits: a script may move its object for as long as it
-// likes without the sum overflowing.
-static int32_t moved(int32_t at, int64_t by) {
-  return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(by));
-}
+// A script may move its object for as long as it likes: the position stops at
+// the 32-bit limits, like every position made while the world runs.
+static int32_t moved(int32_t at, int64_t by) { return saturatedint(int64_t{at} + by); }
 
 void addpos(PutObject *o, int dx, int dy, int dz) {
   if (!o) statusexit("pOBJECT NOT THERE WHEN ADDING pos TO IT");

@@ -190,18 +190,22 @@ TEST_F(WorldModel, AnglesWrapIntoOneTurn) {
   EXPECT_EQ(p->pos->x, 4);
   EXPECT_EQ(p->pos->y, 5);
   EXPECT_EQ(p->pos->z, 6);
-  // Positions wrap on 32 bits instead of overflowing.
-  p->pos->x = INT_MAX;
-  p->pos->y = INT_MIN;
+  // Positions stop at the 32-bit limits instead of overflowing.
+  p->pos->x = INT_MAX - 1;
+  p->pos->y = INT_MIN + 1;
   p->pos->z = 0;
-  addpos(p, 1, -1, INT_MIN);
-  EXPECT_EQ(p->pos->x, INT_MIN);
-  EXPECT_EQ(p->pos->y, INT_MAX);
+  addpos(p, 5, -5, INT_MIN);
+  EXPECT_EQ(p->pos->x, INT_MAX);
+  EXPECT_EQ(p->pos->y, INT_MIN);
   EXPECT_EQ(p->pos->z, INT_MIN);
-  subpos(p, -1, 1, INT_MIN);
-  EXPECT_EQ(p->pos->x, INT_MIN + 1);
-  EXPECT_EQ(p->pos->y, INT_MAX - 1);
-  EXPECT_EQ(p->pos->z, 0);
+  subpos(p, 1, -1, INT_MIN);
+  EXPECT_EQ(p->pos->x, INT_MAX - 1);
+  EXPECT_EQ(p->pos->y, INT_MIN + 1);
+  EXPECT_EQ(p->pos->z, 0) << "INT_MIN less INT_MIN";
+  subpos(p, -3, 3, INT_MIN);
+  EXPECT_EQ(p->pos->x, INT_MAX);
+  EXPECT_EQ(p->pos->y, INT_MIN);
+  EXPECT_EQ(p->pos->z, INT_MAX) << "0 less INT_MIN";
 }
 
 TEST_F(WorldModel, AddpolySortsBoundariesByExactName) {
