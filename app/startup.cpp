@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "render/render.h"
+#include "script/script.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "video/warnscreen.h"
@@ -63,6 +64,8 @@ void startup(platform::Backend backend) {
   prepareplanes();
 
   if (settings.editor) runeditor();
+  // The editor only keeps the script statements; the viewer runs the scripts.
+  compilescriptuses(settings.worldfile);
   // The lighting step joins here when its subsystem is built.
   viewerloop();
   statusexit("All done!!!");

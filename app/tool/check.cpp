@@ -8,9 +8,12 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "platform/platform.h"
+#include "script/script.h"
 #include "tool/tool.h"
 #include "world/lint.h"
 #include "world/loader.h"
+#include "world/places.h"
+#include "world/scriptuses.h"
 
 namespace {
 
@@ -47,7 +50,17 @@ int summary() {
   std::printf("worlds %d\nsectors %d\npolys %d\nbounds %d\nlights %d\nobjects %d\nputobjects %d\n",
               worlds, sectors, polys, bounds, model.lightcount, objects, putobjects);
   std::printf("viewpoint %d %d %d\n", model.viewpoint.x, model.viewpoint.y, model.viewpoint.z);
+  int count = 0;
+  for (const Script *s = scripts.list; s; s = s->next) count++;
+  std::printf("scripts %d\n", count);
   return 0;
+}
+
+// Where a compilation that failed was asked for: the script statement.
+std::string scriptwhere() {
+  const ScriptUse &use = scriptuses.list[scriptuses.compiling];
+  return places.filename + ":" + std::to_string(use.line) + ": in objectscript \"" + use.name +
+         "\"";
 }
 
 // The engine's message exactly; then, for check, on a line of its own where
@@ -55,7 +68,7 @@ int summary() {
 void reporterror(const std::string &text, const std::string &message, bool where) {
   printout(text);
   if (!where) return;
-  const std::string line = whereline(message);
+  const std::string line = scriptuses.compiling >= 0 ? scriptwhere() : whereline(message);
   if (line.empty()) return;
   if (!text.empty() && text.back() != '\n') printout("\n");
   printout(line + "\n");
@@ -75,6 +88,7 @@ int loadandrun(const char *filename, const std::function<int()> &body, bool wher
   }
   std::fflush(stdout);
   freeworld();
+  freescripts();
   platform::shutdown();
   return status;
 }
@@ -106,7 +120,9 @@ int toolcheck(int argc, char **argv) {
     std::fprintf(stderr, "usage: ostrel-tool check [--lint] FILE\n");
     return 2;
   }
-  return loadandrun(filename, [lint] {
+  return loadandrun(filename, [filename, lint] {
+    registerbuiltins();
+    compilescriptuses(filename, false);
     summary();
     std::fflush(stdout);
     return lint ? printwarnings() : 0;

@@ -119,6 +119,11 @@ void compilescript(const char *filename, const char *putobjectname, const char *
 Script *compilescriptfile(const char *filename, const char *putobjectname,
                           const char *scriptname);
 
+// Compiles the world file's script statements in file order (through
+// compilescript, or without clearing the console when clearing is false),
+// marking the one being compiled. Any failure ends the run.
+void compilescriptuses(const char *worldfile, bool clearing = true);
+
 // Runs one script from its saved position up to and including its next return.
 void runscript(Script *script);
 

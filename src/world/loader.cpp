@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "world/places.h"
 #include "world/reader.h"
+#include "world/scriptuses.h"
 #include "world/values.h"
 
 namespace {
@@ -28,9 +29,9 @@ struct ObjectMode {
   ~ObjectMode() { construction.objectmode = false; }
 };
 
-std::string checkedname(const std::string &name) {
-  if (name.size() > static_cast<size_t>(NAMESIZE - 1))
-    readerfault("Name longer than " + std::to_string(NAMESIZE - 1) + " characters",
+std::string checkedname(const std::string &name, int longest = NAMESIZE - 1) {
+  if (name.size() > static_cast<size_t>(longest))
+    readerfault("Name longer than " + std::to_string(longest) + " characters",
                 " : '" + name + "'");
   return name;
 }
@@ -38,11 +39,11 @@ std::string checkedname(const std::string &name) {
 // A name read from the file: everything before the opening quote on the
 // keyword's line is dropped. Both quotes must stand on that line, so that a
 // name left unquoted is not taken from a later statement.
-std::string readquoted() {
+std::string readquoted(int longest = NAMESIZE - 1) {
   if (!readuptoonline('"')) readerfault("Name without quotes", " : '" + reader.linebuf + "'");
   if (!readuptoonline('"'))
     readerfault("Name without closing quote", " : '" + reader.linebuf + "'");
-  return checkedname(reader.linebuf);
+  return checkedname(reader.linebuf, longest);
 }
 
 // A name cut from the line buffer.
@@ -181,6 +182,7 @@ void loadworld(const char *filename) {
   resetreader();
   resetvalues();
   resetplaces();
+  resetscriptuses();
   reader.infile = std::fopen(filename, "r");
   if (!reader.infile)
     statusexit("Could not find world files %s --Check name and try again", filename);
@@ -262,6 +264,8 @@ void readworld() {
       skipscript();
     else if (word == "object")
       readobject();
+    else if (word == "objectscript")
+      readobjectscript();
     else if (findnamed(values.globals, word))
       assignglobal();
     else
@@ -410,4 +414,15 @@ void readputobject() {
   place(createpoly4(name.c_str(), p, p, p, p, POLY_OBJECT_MARKER, 1));
   makeputobject(name.c_str(), objname.c_str(), p.x, p.y, p.z);
   skipupto(';');
+}
+
+void readobjectscript() {
+  const int32_t line = reader.wordline;
+  const std::string file = readquoted(SCRIPTFILESIZE);
+  const std::string putobject = readquoted();
+  const std::string name = readquoted();
+  if (!readuptoonline(';') || reader.linebuf.find_first_not_of(" \t") != std::string::npos)
+    readerfault("objectscript needs its three names and a ; on one line",
+                " : '" + reader.linebuf + "'");
+  addscriptuse(file, putobject, name, line);
 }

@@ -27,3 +27,5 @@ void readlight();
 void readbox();
 void readvwall();
 void readputobject();
+// objectscript "FILE" "PLACEMENT" "NAME" ; in a world block.
+void readobjectscript();

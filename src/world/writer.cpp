@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/statusexit.h"
+#include "world/scriptuses.h"
 
 Writer writer;
 
@@ -136,6 +137,19 @@ void writeputobject(FILE *f, const PutObject *p) {
                p->pos->x, p->pos->y, p->pos->z);
 }
 
+// The script statements of the placements written, so that a saved world keeps
+// its scripts; a statement whose placement is not in the file would stop the
+// file from loading again, so it is left out.
+void writescriptuses(FILE *f, const Placements &placements) {
+  for (const ScriptUse &use : scriptuses.list) {
+    bool written = false;
+    for (const PutObject *p : placements.written) written = written || use.putobject == p->name;
+    if (written)
+      std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", Q, use.file.c_str(), Q, Q,
+                   use.putobject.c_str(), Q, Q, use.name.c_str(), Q);
+  }
+}
+
 void writesector(FILE *f, const Sector *s, bool withlights, Placements &placements) {
   std::fprintf(f, "  sector %c%s%c\n  {\n", Q, s->name, Q);
   std::vector<const PutObject *> marker;
@@ -191,6 +205,7 @@ void writeworld(const char *filename, const Point &camera) {
     for (const Sector *s = world->sectors; s; s = s->next)
       writesector(f, s, s == withlights, placements);
     for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
+    writescriptuses(f, placements);
   }
   std::fprintf(f, "}\n");
   out.finish();

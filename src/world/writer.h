@@ -22,8 +22,8 @@ void resetwriter();
 // the table holds ends the run (the file is not written).
 int vertexindex(const Point &point);
 
-// Writes curworld (its sectors, the lights, the object definitions and the
-// placements) with camera as the viewpoint. The file is written under a
-// temporary name in the same folder and renamed when complete; a file that
-// cannot be written ends the run with a message naming it.
+// Writes curworld (its sectors, the lights, the object definitions, the
+// placements and their script statements) with camera as the viewpoint. The
+// file is written under a temporary name in the same folder and renamed when
+// complete; a file that cannot be written ends the run with a message naming it.
 void writeworld(const char *filename, const Point &camera);

@@ -35,12 +35,12 @@ expect() {
 }
 
 expect "summary of a good world" \
-  $'worlds 1\nsectors 2\npolys 12\nbounds 2\nlights 2\nobjects 1\nputobjects 1\nviewpoint 400 -400 400\nrc=0' \
+  $'worlds 1\nsectors 2\npolys 12\nbounds 2\nlights 2\nobjects 1\nputobjects 1\nviewpoint 400 -400 400\nscripts 0\nrc=0' \
   "$tool" check "$fixtures/rooms.txt"
 
 printf '' > empty.txt
 expect "a file without a world gets the default world" \
-  $'worlds 1\nsectors 1\npolys 0\nbounds 0\nlights 0\nobjects 0\nputobjects 0\nviewpoint 0 -400 0\nrc=0' \
+  $'worlds 1\nsectors 1\npolys 0\nbounds 0\nlights 0\nobjects 0\nputobjects 0\nviewpoint 0 -400 0\nscripts 0\nrc=0' \
   "$tool" check empty.txt
 
 printf 'world "w"\n{\n  sector "s"\n  {\n    poly "p" foo(1);\n  }\n}\n' > bad.txt
@@ -57,7 +57,31 @@ expect "portal to no sector, then where" \
   "(findsector) sector not found when searching for it : kitchen${banner}portal.txt:5: in sector \"s\""$'\nrc=1' \
   "$tool" check portal.txt
 
-summary=$'worlds 1\nsectors 2\npolys 12\nbounds 12\nlights 1\nobjects 0\nputobjects 0\nviewpoint 800 -400 800'
+# Script statements are compiled after the world is linked and counted last;
+# a compilation that fails prints the compiler's message and the statement.
+printf 'push 0\npush 8\npush 0\ncall sincrot\nreturn\njmp :x\n:x\n' > turn.oas
+scripted() {
+  printf 'world "w"\n{\n  objectscript "%s" "%s" "turner";\n  object "o"\n  {\n  }\n  sector "s"\n  {\n    putobject "crate" "o" (0, 0, 0);\n  }\n}\n' "$1" "$2"
+}
+scripted turn.oas crate > scripted.txt
+expect "scripts are counted" \
+  $'worlds 1\nsectors 1\npolys 1\nbounds 0\nlights 0\nobjects 1\nputobjects 1\nviewpoint 0 -400 0\nscripts 1\nrc=0' \
+  "$tool" check scripted.txt
+scripted turn.oas nothere > noplacement.txt
+expect "a script statement naming no placement" \
+  "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT${banner}noplacement.txt:3: in objectscript \"turner\""$'\nrc=1' \
+  "$tool" check noplacement.txt
+scripted none.oas crate > nofile.txt
+expect "a script statement naming no file" \
+  "Could not find an oas file, get the file${banner}nofile.txt:3: in objectscript \"turner\""$'\nrc=1' \
+  "$tool" check nofile.txt
+printf 'spin\n' > bad.oas
+scripted bad.oas crate > badscript.txt
+expect "a script with a syntax error" \
+  $'Unknown Command : \'spin\'\nAborting due to error\nbadscript.txt:3: in objectscript "turner"\nrc=1' \
+  "$tool" check badscript.txt
+
+summary=$'worlds 1\nsectors 2\npolys 12\nbounds 12\nlights 1\nobjects 0\nputobjects 0\nviewpoint 800 -400 800\nscripts 0'
 cp "$fixtures/two-rooms.txt" two.txt
 expect "lint of a clean world" "${summary}"$'\nrc=0' "$tool" check --lint two.txt
 head -n -1 two.txt > open.txt

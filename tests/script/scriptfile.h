@@ -11,9 +11,11 @@
 #include "script/script.h"
 #include "support/expectexit.h"
 #include "support/tempdir.h"
+#include "world/scriptuses.h"
 
 inline void resetscripting() {
   resetscripttables();
+  resetscriptuses();
   resetmodel();
   registerbuiltins();
 }

@@ -12,6 +12,7 @@
 #include "support/tempdir.h"
 #include "world/loader.h"
 #include "world/reader.h"
+#include "world/scriptuses.h"
 #include "world/values.h"
 #include "world/writer.h"
 
@@ -20,6 +21,7 @@ inline void resetlanguage() {
   resetreader();
   resetvalues();
   resetwriter();
+  resetscriptuses();
 }
 
 class WorldFile : public testing::Test {

@@ -179,3 +179,29 @@ TEST_F(Writer, FailedWriteLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Writer, ScriptStatementsOfWrittenPlacementsSurviveAReload) {
+  load("world \"w\"\n{\n  objectscript \"turn.oas\" \"crate\" \"turner\";\n"
+       "  objectscript \"lost.oas\" \"gone\" \"lost\";\n"
+       "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n  }\n"
+       "  objectscript \"sub/bob.oas\" \"crate\" \"bobber\";\n}\n");
+  const std::string text = written(at(0, 0, 0));
+  EXPECT_NE(text.find("  objectscript \"turn.oas\" \"crate\" \"turner\";\n"
+                      "  objectscript \"sub/bob.oas\" \"crate\" \"bobber\";\n}\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("lost"), std::string::npos) << "a statement without its placement would not load";
+
+  resetlanguage();
+  loadworld(dir.file("out.txt").c_str());
+  ASSERT_EQ(scriptuses.list.size(), 2u);
+  EXPECT_EQ(scriptuses.list[0].file, "turn.oas");
+  EXPECT_EQ(scriptuses.list[0].putobject, "crate");
+  EXPECT_EQ(scriptuses.list[0].name, "turner");
+  EXPECT_EQ(scriptuses.list[1].file, "sub/bob.oas");
+  EXPECT_EQ(scriptuses.list[1].name, "bobber");
+}
+
+}  // namespace
