@@ -5,7 +5,6 @@
 // most 8; its bits hold up, down, left, right, A, Z, shift and alt for that
 // frame), then the world file. Without the line a walk forward with turns is
 // played. Escape ends the run after the last frame.
-#include <allegro.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "app/startup.h"
 #include "core/world.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "render/render.h"
 #include "support.h"
 #include "viewer/collision.h"
@@ -24,7 +24,8 @@
 
 namespace {
 
-const int KEYS[8] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_A, KEY_Z, KEY_LSHIFT, KEY_ALT};
+namespace key = platform::key;
+const int KEYS[8] = {key::up, key::down, key::left, key::right, key::a, key::z, key::lshift, key::alt};
 
 void preparefolder() {
   static bool done = false;
@@ -72,13 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   auto hold = [](size_t frame) {
     const uint8_t bits = frame < frames.size() ? frames[frame] : 0;
     for (int k = 0; k < 8; k++) platform::headless::setkey(KEYS[k], (bits >> k) & 1);
-    if (frame >= frames.size()) platform::headless::setkey(KEY_ESC, true);
+    if (frame >= frames.size()) platform::headless::setkey(key::escape, true);
   };
   hold(0);
   platform::headless::onpresent([hold](int frame) { hold(size_t(frame)); });
   const std::string ending = runengine(platform::Backend::Headless);
   if (std::getenv("OSTREL_FUZZ_VERBOSE"))
-    std::fprintf(stderr, "%d frames, then: %s\n", platform::headless::presentcount(), ending.c_str());
+    std::fprintf(stderr, "%d frames, camera at %d %d %d, then: %s\n",
+                 platform::headless::presentcount(), model.viewpoint.x, model.viewpoint.y,
+                 model.viewpoint.z, ending.c_str());
   platform::headless::onpresent(nullptr);
   platform::headless::reset();
   if (chdir(previous) != 0) std::abort();
