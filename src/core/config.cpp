@@ -40,6 +40,18 @@ const NumberKey numberkeys[] = {
     {"maxfps", &Settings::maxfps},
 };
 
+// Light levels run 0..127 and colour components 0..63: larger values are
+// taken as the largest.
+struct Ceiling {
+  int32_t Settings::*field;
+  int32_t most;
+};
+
+const Ceiling ceilings[] = {
+    {&Settings::ambience, 127}, {&Settings::lightintensity, 127}, {&Settings::lightr, 63},
+    {&Settings::lightg, 63},    {&Settings::lightb, 63},
+};
+
 struct FileCloser {
   void operator()(FILE *f) const { std::fclose(f); }
 };
@@ -149,4 +161,6 @@ void loadconfig(const char *filename) {
     if (!found) configerror(file, "(CONFIG) Unknown Command : '" + word + "'\n");
     settings.*(found->field) = readnumber(file, word);
   }
+  for (const Ceiling &c : ceilings)
+    if (settings.*(c.field) > c.most) settings.*(c.field) = c.most;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/planes.h"
 #include "core/saturate.h"
 #include "core/statusexit.h"
 
@@ -78,4 +79,59 @@ Poly *hitpoly(const Point &start, const Point &end) {
     }
   }
   return answer;
+}
+
+// The shadow line: transformpoly, placedplane and the world plane again.
+static int32_t rayint(double value) { return static_cast<int32_t>(std::trunc(value)); }
+
+static bool blocksray(const Poly *poly) {
+  return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
+}
+
+static double worldside(const Poly *poly, const Point &p) {
+  return poly->a * p.x + poly->b * p.y + poly->c * p.z - poly->d;
+}
+
+int32_t hitpolyrot(const Point &start, const Point &end, const Matrix &matrix) {
+  Sector *sector = insector(start, model.curworld);
+  if (!sector) statusexit("(hitpolyrot) collision test had no sector");
+  return raysector(sector, NOHIT, start, end, matrix, 1);
+}
+
+static void restoreplanesof(Sector *sector) {
+  for (Poly *p = sector->polys; p; p = p->next) makeplane(p);
+}
+
+int32_t raysector(Sector *sector, int32_t best, const Point &start, const Point &end,
+                  const Matrix &matrix, int depth) {
+  if (depth > RAYLIMIT)
+    statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
+  const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
+  const double ex = double(end.x) - sx, ey = double(end.y) - sy, ez = double(end.z) - sz;
+  for (Poly *p = sector->polys; p; p = p->next) {
+    transformpoly(p, matrix);
+    placedplane(p);
+    const double denom = p->a * ex + p->b * ey + p->c * ez;
+    const double dist0 = p->a * sx + p->b * sy + p->c * sz - p->d;
+    if (denom == 0 || dist0 == 0) continue;
+    const double t = -dist0 / denom;
+    if (t < 0 || t > 2) continue;
+    Point h;
+    h.x = rayint(sx + t * ex);
+    h.y = rayint(sy + t * ey);
+    h.z = rayint(sz + t * ez);
+    if (!insideplaced(p, h)) continue;
+    if (p->type == POLY_PORTAL) {
+      makeplane(p);
+      if (p->portal && worldside(p, start) > 0)
+        best = raysector(p->portal, best, start, end, matrix, depth + 1);
+    } else if (blocksray(p)) {
+      const int64_t dx = int64_t(h.x) - int64_t(sx), dy = int64_t(h.y) - int64_t(sy),
+                    dz = int64_t(h.z) - int64_t(sz);
+      const int64_t q = dx * dx + dy * dy + dz * dz;
+      if (q < best) best = static_cast<int32_t>(q);
+    }
+  }
+  restoreplanesof(sector);
+  return best;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/planes.h"
 #include "core/world.h"
 
 struct Plane {
@@ -23,3 +24,16 @@ int insideplaced(const Poly *poly, const Point &point);
 Poly *hitpoly(const Point &start, const Point &end);
 
 constexpr int32_t NOHIT = 99999999;
+
+constexpr int32_t RAYLIMIT = 64;  // sectors one shadow line may pass through
+
+// Squared distance to the nearest solid poly along a segment in the matrix's
+// frame; NOHIT if none. start carries the world position in x, y, z and the
+// same point in the matrix's frame in rx, ry, rz; end is in the matrix's frame.
+// The polys it passes are transformed into the frame; their world planes are
+// put back.
+int32_t hitpolyrot(const Point &start, const Point &end, const Matrix &matrix);
+// The same from one sector on; depth counts the sectors passed, more than
+// RAYLIMIT ends the run.
+int32_t raysector(Sector *sector, int32_t best, const Point &start, const Point &end,
+                  const Matrix &matrix, int depth);

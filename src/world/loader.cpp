@@ -1,5 +1,6 @@
 #include "world/loader.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int MAXCORNERS = 40;  // corner indices of one "vertex" command
+constexpr int MAXGRID = 256;    // light map nodes of a poly across or down
 
 // Closes the file however the reading ends.
 struct FileGuard {
@@ -317,6 +319,14 @@ void assignvariable() {
   findnamed(values.variables, name)->value = value;
 }
 
+// A light grid has 2 to MAXGRID nodes across and down.
+static int32_t gridsize(int32_t nodes, const Poly *poly) {
+  if (nodes < 2 || nodes > MAXGRID)
+    readerfault("A light grid needs 2 to " + std::to_string(MAXGRID) + " nodes each way",
+                " : poly '" + std::string(poly->name) + "' grid " + std::to_string(nodes));
+  return nodes;
+}
+
 void Loadpoly() {
   const std::string name = readquoted();
   enterplace(PlaceKind::Poly, name, reader.wordline);
@@ -330,10 +340,12 @@ void Loadpoly() {
       loadvtx(poly);
     } else if (command == "grid") {
       loadnums(2);
-      poly->gridu = reader.numbers[0];
-      poly->gridv = reader.numbers[1];
+      poly->gridu = gridsize(reader.numbers[0], poly);
+      poly->gridv = gridsize(reader.numbers[1], poly);
     } else if (command == "texsize") {
       poly->texsize = argument();
+      if (poly->texsize == 0)
+        readerfault("A texsize of 0", " : poly '" + std::string(poly->name) + "'");
     } else if (command == "type") {
       poly->type = argument();
     } else if (command == "texture") {
@@ -363,13 +375,16 @@ void readlight() {
       light->z = reader.numbers[2];
     } else if (command == "color") {
       loadnums(3);
-      light->r = static_cast<uint8_t>(reader.numbers[0]);
-      light->g = static_cast<uint8_t>(reader.numbers[1]);
-      light->b = static_cast<uint8_t>(reader.numbers[2]);
+      light->r = static_cast<uint8_t>(std::clamp(reader.numbers[0], 0, 63));
+      light->g = static_cast<uint8_t>(std::clamp(reader.numbers[1], 0, 63));
+      light->b = static_cast<uint8_t>(std::clamp(reader.numbers[2], 0, 63));
     } else if (command == "distance") {
       light->distance = argument();
+      if (light->distance < 1)
+        readerfault("A light's distance must be at least 1",
+                    " : distance(" + std::to_string(light->distance) + ")");
     } else if (command == "intensity") {
-      light->intensity = argument();
+      light->intensity = std::clamp(argument(), 0, 127);
     } else {
       readerabort("(LIGHT) Unknown Command : '" + command + "'\n");
     }

@@ -118,12 +118,34 @@ TEST(Config, EveryKeyIsStored) {
   EXPECT_EQ(settings.calctruelight, 1);
   EXPECT_EQ(settings.savelight, 1);
   EXPECT_EQ(settings.disclamer, 0);
-  EXPECT_EQ(settings.lightr, 300) << "stored whole";
+  EXPECT_EQ(settings.lightr, 63) << "a colour above 63 is clamped on input";
   EXPECT_EQ(settings.lightb, 2);
   EXPECT_EQ(settings.lightg, 3);
   EXPECT_EQ(settings.lightintensity, 40);
   EXPECT_EQ(settings.dodynamic, 1);
   EXPECT_EQ(settings.maxfps, 60);
+}
+
+TEST(Config, LightLevelsAndColoursAreClampedOnInput) {
+  const struct {
+    const char *content;
+    int32_t Settings::*field;
+    int32_t expected;
+    const char *rule;
+  } cases[] = {
+      {"ambience = 127\n", &Settings::ambience, 127, "the brightest level is kept"},
+      {"ambience = 128\n", &Settings::ambience, 127, "ambience above 127"},
+      {"lightintensity = 500\n", &Settings::lightintensity, 127, "intensity above 127"},
+      {"lightintensity = 0\n", &Settings::lightintensity, 0, "intensity 0 is kept"},
+      {"lightr = 64\n", &Settings::lightr, 63, "red above 63"},
+      {"lightg = 1000\n", &Settings::lightg, 63, "green above 63"},
+      {"lightb = 63\n", &Settings::lightb, 63, "blue of 63 is kept"},
+  };
+  for (const auto &c : cases) {
+    const ConfigResult r = load(c.content);
+    ASSERT_FALSE(r.aborted) << r.text;
+    EXPECT_EQ(settings.*(c.field), c.expected) << c.rule;
+  }
 }
 
 TEST(Config, TheWorldFileNameHoldsNineteenCharactersAndNoMore) {

@@ -120,8 +120,9 @@ TEST_F(Loader, PolyCommands) {
 }
 
 TEST_F(Loader, Lights) {
-  load(sector("    light ;\n    light pos(1, 2, 3) distance(500) intensity(9) color(300, 63, -1);\n"));
-  ASSERT_EQ(model.lightcount, 2);
+  load(sector("    light ;\n    light pos(1, 2, 3) distance(500) intensity(9) color(300, 63, -1);\n"
+              "    light intensity(128);\n    light intensity(-3) color(64, 0, 62);\n"));
+  ASSERT_EQ(model.lightcount, 4);
   const Light &d = model.lights[0];
   EXPECT_EQ(d.x, 0);
   EXPECT_EQ(d.distance, 1000);
@@ -135,9 +136,13 @@ TEST_F(Loader, Lights) {
   EXPECT_EQ(l.z, 3);
   EXPECT_EQ(l.distance, 500);
   EXPECT_EQ(l.intensity, 9);
-  EXPECT_EQ(l.r, 300 & 255) << "only the low eight bits of a colour are kept";
+  EXPECT_EQ(l.r, 63) << "colours are clamped to 0..63 on input";
   EXPECT_EQ(l.g, 63);
-  EXPECT_EQ(l.b, 255);
+  EXPECT_EQ(l.b, 0);
+  EXPECT_EQ(model.lights[2].intensity, 127) << "intensities are clamped to 0..127";
+  EXPECT_EQ(model.lights[3].intensity, 0);
+  EXPECT_EQ(model.lights[3].r, 63);
+  EXPECT_EQ(model.lights[3].b, 62);
 }
 
 TEST_F(Loader, BoxesAndWalls) {
@@ -408,6 +413,20 @@ TEST_F(Loader, Errors) {
        "vertex with two numbers"},
       {"viewpoint 1,2\n", "viewpoint needs 3 numbers in " + f + " at line 1 : ' 1,2'\n",
        "viewpoint with two numbers"},
+      {sector("    poly \"p\" grid(1, 16);\n"),
+       "A light grid needs 2 to 256 nodes each way in " + f + " at line 5 : poly 'p' grid 1\n",
+       "a grid of one node across would divide by zero"},
+      {sector("    poly \"p\" grid(16, 0);\n"),
+       "A light grid needs 2 to 256 nodes each way in " + f + " at line 5 : poly 'p' grid 0\n",
+       "a grid of no nodes down"},
+      {sector("    poly \"p\" grid(257, 2);\n"),
+       "A light grid needs 2 to 256 nodes each way in " + f + " at line 5 : poly 'p' grid 257\n",
+       "a grid past the bound"},
+      {sector("    poly \"p\" texsize(0);\n"),
+       "A texsize of 0 in " + f + " at line 5 : poly 'p'\n", "texsize 0 would divide by zero"},
+      {sector("    light distance(0);\n"),
+       "A light's distance must be at least 1 in " + f + " at line 5 : distance(0)\n",
+       "a light of range 0 would divide by zero"},
       {sector("    box \"b\" (1,2,3,4,5,6,7);\n"),
        "box needs 8 numbers in " + f + " at line 5 : '1,2,3,4,5,6,7'\n", "box with seven numbers"},
   };

@@ -141,7 +141,8 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
     for (int i = 0; i < 40; i++) addpoint(n * 100 + i, -MAXCOORDINATE, MAXCOORDINATE);
   }
   Poly *wide = model.cursector->polystail;
-  wide->texture = wide->type = wide->gridu = wide->gridv = -2147483647 - 1;
+  wide->texture = wide->type = -2147483647 - 1;
+  wide->gridu = wide->gridv = 256;  // the widest grid the loader takes
   const std::string out = dir.file("out.txt");
   writeworld(out.c_str(), Point{});
   resetlanguage();
@@ -149,7 +150,7 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
   const Poly *back = model.worldlist->sectors->polystail;
   EXPECT_EQ(back->count, 40);
   EXPECT_EQ(back->texture, -2147483647 - 1);
-  EXPECT_EQ(back->gridv, -2147483647 - 1);
+  EXPECT_EQ(back->gridv, 256);
   EXPECT_EQ(back->points[39]->z, MAXCOORDINATE);
 }
 
