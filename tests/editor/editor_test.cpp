@@ -214,9 +214,12 @@ TEST_F(EditorLoop, SwitchButtonsToggleOncePerClick) {
 TEST_F(EditorLoop, DeleteMovesTheAimedPolyToTheDeletedList) {
   Poly *const far = render.aimpoly;
   ASSERT_EQ(polyindex(room->polys, far), 1);
-  play(keys({editorkeys::DEL}, 2));
+  play(keys({editorkeys::DEL}));
   EXPECT_EQ(polyindex(room->polys, far), -1);
-  EXPECT_EQ(count(room->polys), 5) << "the second frame held finds the poly in no list";
+  EXPECT_EQ(count(room->polys), 5);
+  render.aimpoly = far;  // as when the aimed poly is still the deleted one
+  play(keys({editorkeys::DEL}));
+  EXPECT_EQ(count(room->polys), 5) << "a second Delete finds the poly in no list";
   EXPECT_EQ(editor.deleted, far);
   EXPECT_EQ(editor.deletedtail, far);
   EXPECT_EQ(far->next, nullptr);

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The editor in the real engine on the demo world, driven as a user would:
+# NEW SECTOR adds a sector, a right click on its line in the sector list
+# renames it, W saves a screenshot (which must show the five windows), and
+# Escape writes test.txt, which must load again with the new sector.
+set -u
+bin=${OSTREL_BIN:?}
+tool=${OSTREL_TOOL:?}
+assets=${OSTREL_ASSETS:?}
+data=${OSTREL_DATA:?}
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cd "$work"
+cp "$data/world.txt" . || fail "no demo world in $data"
+cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
+for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
+  cp "$assets/$f" . || fail "asset $f missing from $assets"
+done
+
+"$bin" > out.txt 2>&1 < /dev/null &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
+[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+# The engine moves its pointer by the motion it is told of, and stops it at the
+# screen's edges: a move to the top-left corner brings both pointers to (0, 0),
+# after which they move together.
+xdotool mousemove --window "$wid" 0 0; sleep 0.3
+xdotool mousemove --window "$wid" 1 1; sleep 0.3
+xdotool mousemove --window "$wid" 0 0; sleep 0.3
+
+# Presses are held for a few frames, so that the editor's poll sees them.
+press() {  # press BUTTON X Y: the pointer to (X, Y) of the window, then a press
+  xdotool mousemove --window "$wid" "$2" "$3"; sleep 0.3
+  xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.5
+}
+key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.5; }
+
+# NEW SECTOR lies at (95, 40) in BUTTONS (at 0, 240), 80 x 20.
+press 1 135 290
+# The demo world's six sectors fill lines 0 to 5 of the sector list (the
+# Sectors window's body starts at 400, 290; lines are 10 pixels apart).
+press 3 420 355
+xdotool type --delay 100 cellar; sleep 0.2
+key Return
+xdotool mousemove --window "$wid" 636 470; sleep 0.5
+key w
+[ -f 7-15-10.pcx ] || fail "W gave no screenshot 7-15-10.pcx"
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "the editor did not end on Escape"
+wait "$pid"
+pid=""
+grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"
+[ -f test.txt ] || fail "Escape wrote no test.txt"
+
+summary=$("$tool" check test.txt) || fail "test.txt does not load: $summary"
+echo "$summary" | grep -qx "sectors 7" || fail "test.txt should hold 7 sectors: $summary"
+"$tool" dump test.txt | grep -q '"cellar"' || fail "the renamed sector is not in test.txt"
+"$tool" dump test.txt | grep -q '"new sector"' && fail "the new sector kept its old name"
+
+# The top edge of each window's title bar: the top-most window's frame in one
+# colour, the others' in its shaded colour; black would mean a missing window.
+convert 7-15-10.pcx -depth 8 rgb:shot.rgb || fail "screenshot unreadable"
+colours=""
+for spot in "190 4" "620 4" "400 4" "590 279" "190 229"; do
+  set -- $spot
+  offset=$(( ($2 * 640 + $1) * 3 ))
+  c=$(od -An -tu1 -j "$offset" -N3 shot.rgb | tr -s ' ')
+  [ "$c" = " 0 0 0" ] && fail "no title bar at $1,$2 in the screenshot"
+  colours="$colours$c;"
+done
+distinct=$(echo "$colours" | tr ';' '\n' | sed '/^$/d' | sort -u | wc -l)
+[ "$distinct" -eq 2 ] || fail "the title bars should show two colours (top-most, shaded): $colours"
+# Between the windows the screen is black.
+offset=$(( (230 * 640 + 350) * 3 ))
+[ "$(od -An -tu1 -j "$offset" -N3 shot.rgb | tr -s ' ')" = " 0 0 0" ] || fail "no black between the windows"
+echo "ok: new sector renamed and written; five windows in the screenshot"
