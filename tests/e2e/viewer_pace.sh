@@ -17,6 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 cp "$data/world.txt" . || fail "no demo world in $data"
@@ -32,21 +33,15 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
 [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-xdotool windowfocus --sync "$wid" 2>/dev/null
+focuswindow "$wid"
 
-shoot() { xdotool keydown p; sleep 0.15; xdotool keyup p; sleep 0.5; }
-shoot
-xdotool keydown Up; sleep 0.2; xdotool keyup Up; sleep 0.5
-shoot
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the engine is still running 5 s after Escape"
-wait "$pid"
-pid=""
-[ -f 7-15-15.pcx ] && [ -f 7-15-16.pcx ] || fail "P gave no screenshots: $(ls)"
+screenshot 15
+holdkey Up 0.2
+sleep 0.5
+screenshot 16
+endwithkey Escape 0.3
+[ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
+[ -f 7-15-17.pcx ] && fail "more screenshots than presses of P"
 
 # The picture below the frame-rate read-out (its top 8 rows change every frame).
 body() { convert "$1" -crop 320x232+0+8 +repage "$2"; }

@@ -3,10 +3,11 @@
 # then Up held until the viewer stands still in front of the glass screen in
 # the gallery (two screenshots in a row show the same picture), then Escape.
 # The run must end with "All done!!!", every P must give one screenshot pair of
-# the right sizes, and the last picture must show the world close up, not the
-# empty black of a viewer that walked out of it.
+# the right sizes, and the last picture must be the frame ostrel-tool render
+# draws where the glass stops the viewer.
 set -u
 bin=${OSTREL_BIN:?}
+tool=${OSTREL_TOOL:?}
 assets=${OSTREL_ASSETS:?}
 data=${OSTREL_DATA:?}
 work=$(mktemp -d)
@@ -17,6 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data/ostrel.cfg" . || fail "no demo world in $data"
@@ -30,27 +32,23 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
 [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-xdotool windowfocus --sync "$wid" 2>/dev/null
+focuswindow "$wid"
 
-# A press of P shorter than the engine's 200 ms wait after a screenshot gives
-# exactly one picture.
 shots=0
 shoot() {
-  xdotool keydown p; sleep 0.15; xdotool keyup p; sleep 0.5
   shots=$((shots + 1))
+  screenshot $((14 + shots))
 }
 shot() { echo "7-15-$((14 + $1)).pcx"; }
 # The picture below the frame-rate read-out (its top 8 rows change every frame).
 body() { convert "$1" -crop 320x232+0+8 +repage "$2"; }
 
 shoot
-[ -f "$(shot 1)" ] || fail "P at the start gave no $(shot 1)"
 
 stopped=0
 for _ in $(seq 8); do
   xdotool keydown Up; sleep 3; xdotool keyup Up; sleep 0.3
   shoot
-  [ -f "$(shot $shots)" ] || fail "P gave no $(shot $shots)"
   body "$(shot $((shots - 1)))" previous.png
   body "$(shot $shots)" current.png
   if [ "$(compare -metric AE previous.png current.png null: 2>&1)" = "0" ] && [ $shots -gt 2 ]; then
@@ -60,17 +58,7 @@ for _ in $(seq 8); do
 done
 [ $stopped -eq 1 ] || fail "after holding Up for $((3 * (shots - 1))) s the viewer was still moving"
 
-# Held for a while: the engine looks at Escape once a frame, so a press and
-# release between two looks would go unseen.
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the engine is still running 5 s after Escape"
-wait "$pid"
-status=$?
-pid=""
+endwithkey Escape 0.3
 [ $status -eq 0 ] || fail "exit code $status"
 
 expected=$'All done!!!\n\n                              STATUS REPORT'
@@ -84,15 +72,23 @@ for n in $(seq 15 $((14 + shots))); do
 done
 [ -f "7-15-$((15 + shots)).pcx" ] && fail "more screenshots than presses of P"
 
+# Where the viewer stopped: the glass screen of the gallery is the plane
+# z = 4000 (5 grid steps of 800) from x = -1600 to 600; walking straight
+# north from the world's viewpoint (x 400) the viewer meets it and is held 200
+# in front of it, at z = 3800, with x and y unchanged.
+read -r x y z < <(sed -n 's/^viewpoint *\([-0-9]*\), *\([-0-9]*\), *\([-0-9]*\).*/\1 \2 \3/p' world.txt)
+[ "$x,$y" = "400,-400" ] || fail "the demo world's viewpoint moved to $x,$y,$z: work out the stop again"
+"$tool" render world.txt --camera "$x,$y,3800,0,0" --size 320x240 --readouts -o stop.png > render.log 2>&1 ||
+  fail "ostrel-tool render failed: $(cat render.log)"
+body stop.png stop-body.png
+body "$(shot $shots)" last.png
+differing=$(compare -metric AE stop-body.png last.png null: 2>&1)
+[ "$differing" = "0" ] ||
+  fail "the last picture is not the frame at ($x, $y, 3800) in front of the glass: $differing pixels differ"
 first=$(shot 1)
-last=$(shot $shots)
 body "$first" first.png
-body "$last" last.png
-lit=$(convert last.png -fill white +opaque black -format '%[fx:mean]' info:)
-awk -v f="$lit" 'BEGIN { exit !(f > 0.9) }' ||
-  fail "the last picture is mostly black ($lit lit): the viewer left the world"
 differing=$(compare -metric AE first.png last.png null: 2>&1)
 awk -v n="$differing" 'BEGIN { exit !(n > 20000) }' ||
   fail "the last picture differs from the first in only $differing pixels: the viewer did not move"
 
-echo "ok   walked $((3 * (shots - 1))) s, stopped, $shots screenshot pairs"
+echo "ok   walked $((3 * (shots - 1))) s, stopped at ($x, $y, 3800), $shots screenshot pairs"

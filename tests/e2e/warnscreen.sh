@@ -12,6 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/window.sh"
 cd "$work"
 
 cp "$assets"/textest3.pcx "$assets"/warn.pcx "$assets"/mouse.pcx \
@@ -51,16 +52,8 @@ mismatch=$(join -1 2 -2 2 -a 1 -a 2 -e 0 -o 0,1.1,2.1 expected.txt actual.txt | 
 [ -z "$mismatch" ] || fail "the screen does not show warn.pcx (colour expected shown): $mismatch"
 grep -q "^1 $pixel\$" actual.txt || fail "the bouncing pixel ($pixel) is not on the screen"
 
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key space
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the engine is still running 5 s after the key"
-wait "$pid"
-status=$?
-pid=
+focuswindow "$wid"
+endwithkey space 0.1
 
 expected=$'Now that you got that load ostrel.cfg, and just look at it!!!\nI did this because everyone kept asking me bout obvious cfg file stuff.\n\n                              STATUS REPORT\n'
 [ "$(cat out.txt; echo x)" = "${expected}x" ] || {
