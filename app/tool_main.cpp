@@ -21,6 +21,7 @@ const Command commands[] = {
     {"render", toolrender,
      "render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png"},
     {"bench", toolbench, "bench WORLD [--size WxH] [--frames N]"},
+    {"script", toolscript, "script FILE [--frames N] [--trace] [--touch F,F,...]"},
     {"map", toolmap, "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]"},
 };
 

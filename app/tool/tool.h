@@ -9,6 +9,7 @@ int toolwrite(int argc, char **argv);   // write IN OUT
 int tooltables(int argc, char **argv);  // tables PALETTE.pcx
 int toolrender(int argc, char **argv);  // render WORLD --camera ... --size ... -o OUT
 int toolbench(int argc, char **argv);   // bench WORLD [--size WxH] [--frames N]
+int toolscript(int argc, char **argv);  // script FILE [--frames N] [--trace] [--touch F,...]
 int toolmap(int argc, char **argv);     // map WORLD -o MAP.png [--size WxH] [--camera ...]
 
 // Loads a world file headless as the engine's start-up does (camera at
