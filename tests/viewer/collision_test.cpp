@@ -70,6 +70,34 @@ TEST_F(CollisionTest, TheViewerStaysTwoHundredUnitsInFrontOfSolidWalls) {
   }
 }
 
+// Walls at the ends of the int range push the viewer to the limit, not past it
+// (a push that would wrap round to the other end of the world).
+TEST_F(CollisionTest, APushPastTheIntLimitStopsAtTheLimit) {
+  constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+  struct {
+    const char *rule;
+    bool facingminus;
+    int wallz, fromz, toz, expectedz;
+  } const cases[] = {
+      {"pushed towards -z below the range", true, MIN + 100, MIN + 50, MIN + 20, MIN},
+      {"pushed towards +z above the range", false, MAX - 100, MAX - 50, MAX - 20, MAX},
+      {"a push that stays inside is exact", true, MIN + 300, MIN + 250, MIN + 220, MIN + 100},
+  };
+  for (const auto &c : cases) {
+    fresh();
+    Sector *room = sector("room", -5000, -5000, MIN, 5000, 5000, MAX);
+    if (c.facingminus)
+      facingminusz(room, "room", 1, c.wallz);
+    else
+      facingplusz(room, "room", 1, c.wallz);
+    setportals();
+    walk(at(0, 0, c.fromz), at(0, 0, c.toz));
+    collide(room);
+    EXPECT_EQ(model.viewpoint.z, c.expectedz) << c.rule;
+    EXPECT_EQ(model.viewpoint.x, 0) << c.rule;
+  }
+}
+
 TEST_F(CollisionTest, LaterWallsSeeTheCorrectedViewpoint) {
   // Into a corner: the wall at z = 1000 pushes first, then the one at x = 1000.
   Sector *room = sector("room", -5000, -5000, -5000, 1000, 5000, 1000);
