@@ -16,6 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 cp "$data/world.txt" . || fail "no demo world in $data"
@@ -30,7 +31,7 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
 [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-xdotool windowfocus --sync "$wid" 2>/dev/null
+focuswindow "$wid"
 # The engine moves its pointer by the motion it is told of, and stops it at the
 # screen's edges: a move to the top-left corner brings both pointers to (0, 0),
 # after which they move together.
@@ -53,13 +54,16 @@ press 3 420 355
 xdotool type --delay 100 cellar; sleep 0.2
 key Return
 xdotool mousemove --window "$wid" 636 470; sleep 0.5
-key w
-[ -f 7-15-10.pcx ] || fail "W gave no screenshot 7-15-10.pcx"
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && fail "the editor did not end on Escape"
-wait "$pid"
-pid=""
+# W: confirmed by the picture, given 5 s a press, at most 3 presses.
+shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
+for try in 1 2 3; do
+  key w
+  waitfor 50 shotready && break
+  echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
+done
+shotready || fail "3 presses of W gave no 640x480 screenshot 7-15-10.pcx"
+endwithkey Escape 0.3
+[ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
 grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"
 [ -f test.txt ] || fail "Escape wrote no test.txt"
 
