@@ -5,6 +5,7 @@
 
 #include "core/statusexit.h"
 #include "editor/keys.h"
+#include "editor/modes.h"
 #include "editor/views.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -14,7 +15,7 @@
 #include "viewer/viewer.h"
 #include "world/writer.h"
 
-EditModes editmodes;
+EditModes editmodes{lightmode, circlemode, wallmode, boxmode, selectmode};
 Editor editor;
 
 namespace {
@@ -157,6 +158,12 @@ void selectedwindow(Window *s) {
   }
 }
 
+void shownotice() {
+  if (editor.noticeframes <= 0) return;
+  editor.noticeframes--;
+  drawtext(0, 400, 251, editor.notice);
+}
+
 [[noreturn]] void finisheditor() {
   writeworld("test.txt", editor.textured->camera);
   reseteditor();
@@ -221,6 +228,7 @@ void editorframe() {
     platform::delayms(200);
   }
   drawallwindows();
+  shownotice();
   pollwindows();
   showframe();
 }

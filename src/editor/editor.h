@@ -37,6 +37,9 @@ struct Editor {
   int32_t texturenumber = 1;
   Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
   int32_t shotcounter = 10;
+  // A short message shown at the bottom of the screen for noticeframes frames.
+  char notice[64] = {};
+  int32_t noticeframes = 0;
 };
 extern Editor editor;
 
