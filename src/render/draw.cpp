@@ -87,10 +87,11 @@ bool rowsvisible(int top, int bottom, const DrawingWindow &window) {
 }  // namespace
 
 int detaillevel(const Poly *poly) {
-  int32_t acc = 0;
+  // The sum is kept in 64 bits: corners far out add up past the 32-bit range.
+  int64_t acc = 0;
   for (int i = 0; i < poly->count; i++)
-    acc = static_cast<int32_t>(std::trunc(poly->points[i]->rz + acc));
-  const int32_t avg = acc / poly->count;
+    acc = static_cast<int64_t>(std::trunc(poly->points[i]->rz + static_cast<double>(acc)));
+  const int64_t avg = acc / poly->count;
   int level = 1;
   if (avg > 3000) level = 2;
   if (avg > 6000) level = 4;
@@ -98,30 +99,34 @@ int detaillevel(const Poly *poly) {
   return level;
 }
 
+// Screen positions are capped at the 32-bit limits, so their differences and
+// the rows skipped above the window are taken in 64 bits.
 void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
                const DrawingWindow &window) {
-  int32_t dy = b.sy - a.sy;
+  const int last = std::min(b.sy, window.windowbottom);
+  const int first = std::max(a.sy, window.windowtop);
+  if (first > last) return;
+  int64_t dy = int64_t(b.sy) - a.sy;
   if (dy == 0) dy = 1;
   const float fdy = static_cast<float>(dy);
   const float wa = 1.0f / static_cast<float>(a.rz), wb = 1.0f / static_cast<float>(b.rz);
   const float ua = static_cast<float>(a.u) * wa, va = static_cast<float>(a.v) * wa;
   const float ub = static_cast<float>(b.u) * wb, vb = static_cast<float>(b.v) * wb;
-  const float dx = static_cast<float>(b.sx - a.sx) / fdy;
+  const float dx = static_cast<float>(int64_t(b.sx) - a.sx) / fdy;
   const float dw = (wb - wa) / fdy, du = (ub - ua) / fdy, dv = (vb - va) / fdy;
+  // The light moves by at most its own range over the edge's rows.
   const int32_t dl = static_cast<int32_t>((int64_t(b.light) - a.light) * 65536 / dy);
 
   float x = static_cast<float>(a.sx), w = wa, u = ua, v = va;
   int32_t light = int32_t(a.light) * 65536;
-  const int last = std::min(b.sy, window.windowbottom);
-  int first = a.sy;
   if (a.sy < window.windowtop) {
-    const int skip = window.windowtop - a.sy;
-    x += dx * skip;
-    w += dw * skip;
-    u += du * skip;
-    v += dv * skip;
-    light += dl * skip;
-    first = window.windowtop;
+    const int64_t skip = int64_t(window.windowtop) - a.sy;
+    const float fskip = static_cast<float>(skip);
+    x += dx * fskip;
+    w += dw * fskip;
+    u += du * fskip;
+    v += dv * fskip;
+    light = static_cast<int32_t>(light + dl * skip);
   }
   for (int row = first; row <= last; row++) {
     set.x[row] = x;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/saturate.h"
 #include "core/statusexit.h"
 #include "render/clip.h"
 #include "render/render.h"
@@ -17,14 +18,14 @@ namespace {
 constexpr double NEARZ = 10;
 
 // Integer projection; the products are taken in 64 bits so a far corner
-// cannot overflow them.
+// cannot overflow them, and a position beyond 32 bits stops at the limit.
 void project(PortalVertex *v, int n) {
   for (int i = 0; i < n; i++) {
     const int64_t x = static_cast<int64_t>(std::trunc(v[i].rx));
     const int64_t y = static_cast<int64_t>(std::trunc(v[i].ry));
     const int64_t z = static_cast<int64_t>(std::trunc(v[i].rz));
-    v[i].sx = static_cast<int32_t>(x * view.scalex / z + view.centrex);
-    v[i].sy = static_cast<int32_t>(view.scaley * y / z + view.centrey);
+    v[i].sx = saturatedint(x * view.scalex / z + view.centrex);
+    v[i].sy = saturatedint(view.scaley * y / z + view.centrey);
   }
 }
 
@@ -43,18 +44,19 @@ int facing(int x0, int y0, int x1, int y1, int x2, int y2) {
 
 void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
               const DrawingWindow &window) {
-  int32_t dy = b.sy - a.sy;
+  // Capped positions: differences in 64 bits, columns stopped at the limits.
+  int64_t dy = int64_t(b.sy) - a.sy;
   if (dy == 0) dy = 1;
-  const double slope = double(b.sx - a.sx) / dy;
+  const double slope = double(int64_t(b.sx) - a.sx) / double(dy);
   double x = a.sx;
   const int last = std::min(b.sy, window.windowbottom);
   int first = a.sy;
   if (a.sy < window.windowtop) {
-    x += slope * (window.windowtop - a.sy);
+    x += slope * double(int64_t(window.windowtop) - a.sy);
     first = window.windowtop;
   }
   for (int row = first; row <= last; row++) {
-    portals.portalrows[row][side] = static_cast<int32_t>(std::trunc(x));
+    portals.portalrows[row][side] = saturatedint(std::trunc(x));
     x += slope;
   }
 }

@@ -55,7 +55,9 @@ bool setupspan(int row, bool withlight, const DrawingWindow &window, Span &s) {
   s.x1 = truncint(l.x[row]);
   s.x2 = truncint(r.x[row]);
   if (!(s.x2 >= wl && s.x1 < wr)) return false;
-  int32_t n = static_cast<int32_t>(int64_t(s.x2) - s.x1);
+  // A capped edge makes a span up to 2^32 pixels long: its length and the
+  // pixels skipped left of the window are taken in 64 bits.
+  int64_t n = int64_t(s.x2) - s.x1;
   if (n == 0) n = 1;
   const float fn = static_cast<float>(n);
   s.dwz = (r.wz[row] - l.wz[row]) / fn;
@@ -72,11 +74,13 @@ bool setupspan(int row, bool withlight, const DrawingWindow &window, Span &s) {
   }
   if (s.x2 > wr) s.x2 = wr + 1;
   if (s.x1 <= wl) {
-    const int32_t k = wl - s.x1;
-    s.uz += s.duz * k;
-    s.vz += s.dvz * k;
-    s.wz += s.dwz * k;
-    s.light = advance(s.light, s.dlight * k);
+    const int64_t k = int64_t(wl) - s.x1;
+    const float fk = static_cast<float>(k);
+    s.uz += s.duz * fk;
+    s.vz += s.dvz * fk;
+    s.wz += s.dwz * fk;
+    // k is at most n, so the light moves by at most its own range.
+    s.light = advance(s.light, static_cast<int32_t>(int64_t(s.dlight) * k));
     s.x1 = wl;
   }
   if (s.wz == 0) s.wz = 9555350;
