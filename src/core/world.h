@@ -31,6 +31,9 @@ enum PolyType : int32_t {
   POLY_MARKER_SQUARE = 20,
 };
 
+// Textures in the texture sheet; a poly names one of 0 to TEXTURECOUNT - 1.
+constexpr int TEXTURECOUNT = 35;
+
 struct Poly {
   Point **points = nullptr;
   double a = 0, b = 0, c = 0, d = 0;

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int TEXTURECOUNT = 35;
+#include "core/world.h"  // TEXTURECOUNT
+
 constexpr int TEXTURESIZE = 128 * 128;
 constexpr int PCXMAXSIDE = 32767;  // the header holds signed 16-bit bounds
 

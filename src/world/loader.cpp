@@ -77,6 +77,16 @@ int32_t coordinate(int64_t value, const char *statement) {
   return static_cast<int32_t>(value);
 }
 
+// A texture number outside the sheet is a fault of the file, named with the
+// line of the statement that gives it.
+int32_t texturenumber(int32_t value, const std::string &statement) {
+  if (value < 0 || value >= TEXTURECOUNT)
+    readerfault("Texture " + std::to_string(value) + " is outside the texture sheet (0 to " +
+                    std::to_string(TEXTURECOUNT - 1) + ")",
+                " : " + statement);
+  return value;
+}
+
 template <size_t N>
 void coordinates(const std::array<int32_t, N> &values, size_t count, const char *statement) {
   for (size_t i = 0; i < count; i++) coordinate(values[i], statement);
@@ -349,7 +359,7 @@ void Loadpoly() {
     } else if (command == "type") {
       poly->type = argument();
     } else if (command == "texture") {
-      poly->texture = argument();
+      poly->texture = texturenumber(argument(), "poly '" + std::string(poly->name) + "'");
     } else if (command == "plane") {
       nexttokenset(")");
     } else {
@@ -398,6 +408,7 @@ void readbox() {
   readupto(')');
   const auto n = readnumbers<8>("box");
   coordinates(n, 6, "box");
+  texturenumber(n[7], "box '" + name + "'");
   makebox(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
   skipupto(';');
 }
@@ -411,6 +422,7 @@ void readvwall() {
   for (size_t i = 0; i < 4; i++) coordinate(int64_t(n[i]) * construction.wallunit, "vwall");
   coordinate(n[4], "vwall");
   coordinate(n[5], "vwall");
+  texturenumber(n[7], "vwall '" + name + "'");
   makevwall(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
   skipupto(';');
 }

@@ -48,6 +48,12 @@ badmessage=$'(poly) Unknown Command : \'foo\'\nAborting due to error'
 expect "syntax error, then where" $'(poly) Unknown Command : \'foo\'\nAborting due to error\nbad.txt:5: in poly "p"\nrc=1' \
   "$tool" check bad.txt
 
+# A texture past the sheet is the file's fault, reported where it is named.
+printf 'world "w"\n{\n  sector "s"\n  {\n    vertex (0, 0, 0);\n    vertex (800, 0, 0);\n    vertex (800, 0, 800);\n    poly "p" vertex(0,1,2) texture(40);\n  }\n}\n' > texture.txt
+texturemessage=$'Texture 40 is outside the texture sheet (0 to 34) in texture.txt at line 8 : poly \'p\'\nAborting due to error'
+expect "texture past the sheet, then where" "${texturemessage}"$'\ntexture.txt:8: in poly "p"\nrc=1' \
+  "$tool" check texture.txt
+
 expect "missing file" \
   "Could not find world files nothere.txt --Check name and try again${banner}rc=1" \
   "$tool" check nothere.txt
@@ -109,6 +115,10 @@ else
   mkdir engine && cp "$OSTREL_ASSETS"/* engine/ && cp bad.txt engine/
   printf 'disclamer = 0\nworld = bad.txt\n' > engine/ostrel.cfg
   expect "engine prints the same message" "${badmessage}rc=0" \
+    bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
+  cp texture.txt engine/
+  printf 'disclamer = 0\nworld = texture.txt\n' > engine/ostrel.cfg
+  expect "engine reports the texture past the sheet alike" "${texturemessage}rc=0" \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
 fi
 

@@ -291,7 +291,7 @@ TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
       {sector("    box \"b\" (0, 0, 0, 1, 1, 1073741824, 1, 0);\n"),
        "Coordinate 1073741824" + range + " at line 5 : box '0, 0, 0, 1, 1, 1073741824, 1, 0'\n",
        "a box corner past it"},
-      {sector("    box \"b\" (0, 0, 0, 1, 1, 1, 2000000000, 2000000000);\n"), "",
+      {sector("    box \"b\" (0, 0, 0, 1, 1, 1, 2000000000, 34);\n"), "",
        "type and texture of a box are no coordinates"},
       {sector("    vwall \"w\" (0, 0, 1342177, 0, -1073741823, 0, 1, 0);\n"), "",
        "a wall at 1342177 units of 800 is inside"},
@@ -317,6 +317,20 @@ TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
     else
       EXPECT_EQ(message, "<abort> " + c.message + aborting) << c.rule;
   }
+}
+
+// The texture sheet's first and last textures load; one past either end is
+// refused (see Errors).
+TEST_F(Loader, TexturesAtTheEndsOfTheSheet) {
+  load(sector(square + "    poly \"a\" vertex(0,1,2) texture(0);\n" +
+              "    poly \"b\" vertex(0,1,2) texture(34);\n" +
+              "    box \"c\" (0,0,0,800,800,800,1,34);\n" +
+              "    vwall \"d\" (0,0,1,0,-800,0,1,0);\n"));
+  const Poly *p = firstsector()->polys;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->texture, 0);
+  EXPECT_EQ(p->next->texture, 34);
+  EXPECT_EQ(p->next->next->texture, 34);
 }
 
 TEST_F(Loader, MissingFile) {
@@ -429,6 +443,21 @@ TEST_F(Loader, Errors) {
        "a light of range 0 would divide by zero"},
       {sector("    box \"b\" (1,2,3,4,5,6,7);\n"),
        "box needs 8 numbers in " + f + " at line 5 : '1,2,3,4,5,6,7'\n", "box with seven numbers"},
+      {sector(square + "    poly \"p\" vertex(0,1,2) texture(35);\n"),
+       "Texture 35 is outside the texture sheet (0 to 34) in " + f + " at line 9 : poly 'p'\n",
+       "texture past the sheet"},
+      {sector(square + "    poly \"p\" texture(2-3) vertex(0,1,2);\n"),
+       "Texture -1 is outside the texture sheet (0 to 34) in " + f + " at line 9 : poly 'p'\n",
+       "negative texture"},
+      {"world \"w\"\n{\n  object \"o\"\n  {\n" + square + "    poly \"q\" texture(40);\n  }\n}\n",
+       "Texture 40 is outside the texture sheet (0 to 34) in " + f + " at line 9 : poly 'q'\n",
+       "texture of an object's poly"},
+      {sector("    box \"b\" (0,0,0,800,800,800,1,35);\n"),
+       "Texture 35 is outside the texture sheet (0 to 34) in " + f + " at line 5 : box 'b'\n",
+       "box texture"},
+      {sector("\n    vwall \"w\" (0,0,1,0,-800,0,1,99);\n"),
+       "Texture 99 is outside the texture sheet (0 to 34) in " + f + " at line 6 : vwall 'w'\n",
+       "vwall texture"},
   };
   for (const auto &c : cases) {
     resetlanguage();

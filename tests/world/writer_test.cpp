@@ -143,13 +143,23 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
   Poly *wide = model.cursector->polystail;
   wide->texture = wide->type = -2147483647 - 1;
   wide->gridu = wide->gridv = 256;  // the widest grid the loader takes
+  const std::string widest = dir.file("widest.txt");
+  writeworld(widest.c_str(), Point{});
+  // A texture outside the sheet is refused, but only once the whole statement
+  // was read: the widest line fits.
+  wide->texture = TEXTURECOUNT - 1;
   const std::string out = dir.file("out.txt");
   writeworld(out.c_str(), Point{});
+  resetlanguage();
+  const std::string refused =
+      "<abort> Texture -2147483648 is outside the texture sheet (0 to 34) in " + widest;
+  EXPECT_EQ(exitmessage([&] { loadworld(widest.c_str()); }).substr(0, refused.size()), refused);
   resetlanguage();
   loadworld(out.c_str());
   const Poly *back = model.worldlist->sectors->polystail;
   EXPECT_EQ(back->count, 40);
-  EXPECT_EQ(back->texture, -2147483647 - 1);
+  EXPECT_EQ(back->texture, TEXTURECOUNT - 1);
+  EXPECT_EQ(back->type, -2147483647 - 1);
   EXPECT_EQ(back->gridv, 256);
   EXPECT_EQ(back->points[39]->z, MAXCOORDINATE);
 }
