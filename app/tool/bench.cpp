@@ -119,7 +119,7 @@ Poly *facetoward(Sector *s, const char *name, int type, int texture, const Point
                  const Point &inside) {
   Poly *p = createpoly4(name, c[0], c[1], c[2], c[3], type, texture);
   makeplane(p);
-  if (p->a * inside.x + p->b * inside.y + p->c * inside.z - p->d < 0) {
+  if (planeof(*p).distance(inside) < 0) {
     freepoly(p);
     p = createpoly4(name, c[3], c[2], c[1], c[0], type, texture);
     makeplane(p);

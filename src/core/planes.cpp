@@ -8,46 +8,68 @@ Reflection reflection;
 
 void resetreflection() { reflection = Reflection{}; }
 
-static void setplane(Poly *poly, double ax, double ay, double az, double bx, double by,
-                     double bz, double px, double py, double pz) {
-  double nx = ay * bz - az * by;
-  double ny = az * bx - ax * bz;
-  double nz = ax * by - ay * bx;
+// A normal shorter than this is taken for none (its corners lie on a line).
+constexpr double SHORTESTNORMAL = 1e-9;
+
+Plane planefrom(const Vec3 &u, const Vec3 &v, const Vec3 &point) {
+  double nx = u.y * v.z - u.z * v.y;
+  double ny = u.z * v.x - u.x * v.z;
+  double nz = u.x * v.y - u.y * v.x;
   const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (length > 1e-9) {
+  if (length > SHORTESTNORMAL) {
     nx /= length;
     ny /= length;
     nz /= length;
   } else {
     nx = ny = nz = 0;
   }
-  poly->a = nx;
-  poly->b = ny;
-  poly->c = nz;
-  poly->d = nx * px + ny * py + nz * pz;
+  return {nx, ny, nz, nx * point.x + ny * point.y + nz * point.z};
+}
+
+// Differences of integer corners are taken in 64 bits, since two 32-bit
+// coordinates can lie further apart than a 32-bit int reaches.
+static double difference(int32_t from, int32_t to) {
+  return static_cast<double>(int64_t(from) - int64_t(to));
+}
+
+Plane planethrough(const Point &a, const Point &b, const Point &c) {
+  return planefrom({difference(a.x, b.x), difference(a.y, b.y), difference(a.z, b.z)},
+                   {difference(c.x, a.x), difference(c.y, a.y), difference(c.z, a.z)},
+                   {double(a.x), double(a.y), double(a.z)});
+}
+
+bool crossing(const Plane &plane, const Vec3 &start, const Vec3 &step, double tmax, Point &hit) {
+  const double towards = plane.a * step.x + plane.b * step.y + plane.c * step.z;
+  const double from = plane.distance(start.x, start.y, start.z);
+  if (towards == 0 || from == 0) return false;
+  const double t = -from / towards;
+  if (t < 0 || t > tmax) return false;
+  hit.x = saturatedint(start.x + t * step.x);
+  hit.y = saturatedint(start.y + t * step.y);
+  hit.z = saturatedint(start.z + t * step.z);
+  return true;
+}
+
+static void setplane(Poly *poly, const Plane &plane) {
+  poly->a = plane.a;
+  poly->b = plane.b;
+  poly->c = plane.c;
+  poly->d = plane.d;
 }
 
 void makeplane(Poly *poly) {
   if (poly->count < 3 || !poly->points || !poly->points[2]) return;
-  const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
-  // Integer differences, as the corners are integer positions; in 64 bits, since
-  // two 32-bit coordinates can lie further apart than a 32-bit int reaches.
-  const auto diff = [](int32_t from, int32_t to) {
-    return static_cast<double>(int64_t(from) - int64_t(to));
-  };
-  const double ax = diff(p0.x, p1.x), ay = diff(p0.y, p1.y), az = diff(p0.z, p1.z);
-  const double bx = diff(p2.x, p0.x), by = diff(p2.y, p0.y), bz = diff(p2.z, p0.z);
-  setplane(poly, ax, ay, az, bx, by, bz, p0.x, p0.y, p0.z);
+  setplane(poly, planethrough(*poly->points[0], *poly->points[1], *poly->points[2]));
 }
 
 void placedplane(Poly *poly) {
   if (poly->count < 3 || !poly->points || !poly->points[2]) return;
   const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
-  const double ax = std::trunc(p0.rx - p1.rx), ay = std::trunc(p0.ry - p1.ry),
-               az = std::trunc(p0.rz - p1.rz);
-  const double bx = std::trunc(p2.rx - p0.rx), by = std::trunc(p2.ry - p0.ry),
-               bz = std::trunc(p2.rz - p0.rz);
-  setplane(poly, ax, ay, az, bx, by, bz, p0.rx, p0.ry, p0.rz);
+  setplane(poly, planefrom({std::trunc(p0.rx - p1.rx), std::trunc(p0.ry - p1.ry),
+                            std::trunc(p0.rz - p1.rz)},
+                           {std::trunc(p2.rx - p0.rx), std::trunc(p2.ry - p0.ry),
+                            std::trunc(p2.rz - p0.rz)},
+                           {p0.rx, p0.ry, p0.rz}));
 }
 
 static Vec3 normalised(Vec3 v) {

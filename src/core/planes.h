@@ -13,6 +13,29 @@ struct Vec3 {
   double x = 0, y = 0, z = 0;
 };
 
+// A plane a x + b y + c z = d with a unit normal (a, b, c), or all zero when
+// it could not be made.
+struct Plane {
+  double a = 0, b = 0, c = 0, d = 0;
+
+  // Signed distance: positive on the side the normal points to.
+  double distance(double x, double y, double z) const { return a * x + b * y + c * z - d; }
+  double distance(const Point &p) const { return distance(p.x, p.y, p.z); }
+};
+
+// The plane through point with normal u x v normalised; all zero when u x v
+// is too short to normalise.
+Plane planefrom(const Vec3 &u, const Vec3 &v, const Vec3 &point);
+// Plane through three integer points, normal (A - B) x (C - A) normalised.
+Plane planethrough(const Point &a, const Point &b, const Point &c);
+// A poly's plane as makeplane or placedplane left it.
+inline Plane planeof(const Poly &poly) { return {poly.a, poly.b, poly.c, poly.d}; }
+
+// Where the segment start + t * step, 0 <= t <= tmax, crosses the plane,
+// each coordinate truncated to an int (saturating); false when the segment
+// runs parallel to the plane, starts on it, or crosses it outside that range.
+bool crossing(const Plane &plane, const Vec3 &start, const Vec3 &step, double tmax, Point &hit);
+
 // Set by the portal renderer for the duration of a mirror pass: the transforms
 // mirror each integer world coordinate about reflectpoint first.
 struct Reflection {

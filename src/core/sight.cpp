@@ -6,21 +6,6 @@
 #include "core/saturate.h"
 #include "core/statusexit.h"
 
-Plane planethrough(const Point &a, const Point &b, const Point &c) {
-  const double ax = double(a.x) - b.x, ay = double(a.y) - b.y, az = double(a.z) - b.z;
-  const double bx = double(c.x) - a.x, by = double(c.y) - a.y, bz = double(c.z) - a.z;
-  double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (length > 1e-9) {
-    nx /= length;
-    ny /= length;
-    nz /= length;
-  } else {
-    nx = ny = nz = 0;
-  }
-  return {nx, ny, nz, nx * a.x + ny * a.y + nz * a.z};
-}
-
 static Point integerpoint(double x, double y, double z) {
   Point p;
   p.x = saturatedint(x);
@@ -40,7 +25,7 @@ static int insideedges(const Poly *poly, const Point &q, double tolerance, Corne
     const Point raised = integerpoint(prev.x + 100 * poly->a, prev.y + 100 * poly->b,
                                       prev.z + 100 * poly->c);
     const Plane e = planethrough(raised, cur, prev);
-    if (e.a * q.x + e.b * q.y + e.c * q.z - e.d < tolerance) return 0;
+    if (e.distance(q) < tolerance) return 0;
     prev = cur;
   }
   return 1;
@@ -58,18 +43,13 @@ int insideplaced(const Poly *poly, const Point &point) {
 Poly *hitpoly(const Point &start, const Point &end) {
   Sector *sector = insector(start, model.curworld);
   if (!sector) statusexit("(hitpoly) collision test had no sector");
-  const double ex = double(end.x) - start.x, ey = double(end.y) - start.y,
-               ez = double(end.z) - start.z;
+  const Vec3 from{double(start.x), double(start.y), double(start.z)};
+  const Vec3 step{double(end.x) - start.x, double(end.y) - start.y, double(end.z) - start.z};
   int64_t best = NOHIT;
   Poly *answer = nullptr;
   for (Poly *p = sector->polys; p; p = p->next) {
-    const double denom = p->a * ex + p->b * ey + p->c * ez;
-    const double dist0 = p->a * start.x + p->b * start.y + p->c * start.z - p->d;
-    if (denom == 0 || dist0 == 0) continue;
-    const double t = -dist0 / denom;
-    if (t < 0 || t > 1) continue;
-    const Point h = integerpoint(start.x + t * ex, start.y + t * ey, start.z + t * ez);
-    if (!insidepoly(p, h)) continue;
+    Point h;
+    if (!crossing(planeof(*p), from, step, 1, h) || !insidepoly(p, h)) continue;
     const int64_t dx = int64_t(h.x) - start.x, dy = int64_t(h.y) - start.y,
                   dz = int64_t(h.z) - start.z;
     const int64_t q = dx * dx + dy * dy + dz * dz;
@@ -82,16 +62,6 @@ Poly *hitpoly(const Point &start, const Point &end) {
 }
 
 // The shadow line: transformpoly, placedplane and the world plane again.
-static int32_t rayint(double value) { return static_cast<int32_t>(std::trunc(value)); }
-
-static bool blocksray(const Poly *poly) {
-  return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
-}
-
-static double worldside(const Poly *poly, const Point &p) {
-  return poly->a * p.x + poly->b * p.y + poly->c * p.z - poly->d;
-}
-
 int32_t hitpolyrot(const Point &start, const Point &end, const Matrix &matrix) {
   Sector *sector = insector(start, model.curworld);
   if (!sector) statusexit("(hitpolyrot) collision test had no sector");
@@ -107,25 +77,17 @@ int32_t raysector(Sector *sector, int32_t best, const Point &start, const Point 
   if (depth > RAYLIMIT)
     statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
   const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
-  const double ex = double(end.x) - sx, ey = double(end.y) - sy, ez = double(end.z) - sz;
+  const Vec3 step{double(end.x) - sx, double(end.y) - sy, double(end.z) - sz};
   for (Poly *p = sector->polys; p; p = p->next) {
     transformpoly(p, matrix);
     placedplane(p);
-    const double denom = p->a * ex + p->b * ey + p->c * ez;
-    const double dist0 = p->a * sx + p->b * sy + p->c * sz - p->d;
-    if (denom == 0 || dist0 == 0) continue;
-    const double t = -dist0 / denom;
-    if (t < 0 || t > 2) continue;
     Point h;
-    h.x = rayint(sx + t * ex);
-    h.y = rayint(sy + t * ey);
-    h.z = rayint(sz + t * ez);
-    if (!insideplaced(p, h)) continue;
+    if (!crossing(planeof(*p), {sx, sy, sz}, step, SHADOWREACH, h) || !insideplaced(p, h)) continue;
     if (p->type == POLY_PORTAL) {
       makeplane(p);
-      if (p->portal && worldside(p, start) > 0)
+      if (p->portal && planeof(*p).distance(start) > 0)
         best = raysector(p->portal, best, start, end, matrix, depth + 1);
-    } else if (blocksray(p)) {
+    } else if (solid(p)) {
       const int64_t dx = int64_t(h.x) - int64_t(sx), dy = int64_t(h.y) - int64_t(sy),
                     dz = int64_t(h.z) - int64_t(sz);
       const int64_t q = dx * dx + dy * dy + dz * dz;

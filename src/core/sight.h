@@ -6,13 +6,6 @@
 #include "core/planes.h"
 #include "core/world.h"
 
-struct Plane {
-  double a = 0, b = 0, c = 0, d = 0;
-};
-
-// Plane through three integer points, normal (A - B) x (C - A) normalised.
-Plane planethrough(const Point &a, const Point &b, const Point &c);
-
 // 1 if the point lies inside the poly's outline extended by 150 units (world
 // coordinates).
 int insidepoly(const Poly *poly, const Point &point);
@@ -26,6 +19,9 @@ Poly *hitpoly(const Point &start, const Point &end);
 constexpr int32_t NOHIT = 99999999;
 
 constexpr int32_t RAYLIMIT = 64;  // sectors one shadow line may pass through
+// A shadow line counts crossings up to twice its length past its start (the
+// system's own reach).
+constexpr double SHADOWREACH = 2;
 
 // Squared distance to the nearest solid poly along a segment in the matrix's
 // frame; NOHIT if none. start carries the world position in x, y, z and the

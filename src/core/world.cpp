@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/construct.h"
+#include "core/planes.h"
 #include "core/saturate.h"
 #include "core/statusexit.h"
 
@@ -127,7 +128,7 @@ Sector *insector(const Point &point, const World *world) {
     if (!s->bounds) return nullptr;
     bool inside = true;
     for (const Poly *p = s->bounds; p && inside; p = p->next)
-      if (x * p->a + y * p->b + z * p->c - p->d < 0) inside = false;
+      if (planeof(*p).distance(x, y, z) < 0) inside = false;
     if (inside) return s;
   }
   return nullptr;

@@ -54,6 +54,11 @@ struct Poly {
   Poly *next = nullptr;
 };
 
+// Walls, see-through walls and second walls: what stops the viewer and a shadow line.
+inline bool solid(const Poly *poly) {
+  return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
+}
+
 struct Sector {
   Poly *polys = nullptr, *polystail = nullptr;
   Poly *bounds = nullptr, *boundstail = nullptr;

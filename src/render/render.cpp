@@ -26,7 +26,7 @@ namespace {
 
 bool infront(const Poly *poly) {
   const Point &v = model.viewpoint;
-  return poly->a * v.x + poly->b * v.y + poly->c * v.z - poly->d >= 0;
+  return planeof(*poly).distance(v) >= 0;
 }
 
 bool ismirror(int type) {

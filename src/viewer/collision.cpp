@@ -13,13 +13,7 @@ void resetcollision() { collision = Collision{}; }
 
 static int32_t truncated(double value) { return saturatedint(value); }
 
-static bool solid(const Poly *poly) {
-  return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
-}
-
-static double distancefrom(const Poly *poly, const Point &p) {
-  return poly->a * p.x + poly->b * p.y + poly->c * p.z - poly->d;
-}
+static double distancefrom(const Poly *poly, const Point &p) { return planeof(*poly).distance(p); }
 
 // Where this frame's movement started, carried onto the poly's plane.
 static Point startonplane(const Poly *poly, double d) {

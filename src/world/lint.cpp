@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/planes.h"
 #include "core/world.h"
 #include "world/places.h"
 #include "world/reader.h"
@@ -79,9 +80,7 @@ struct Finding {
   std::string text;
 };
 
-double distance(const Poly *p, double x, double y, double z) {
-  return p->a * x + p->b * y + p->c * z - p->d;
-}
+double distance(const Poly *p, double x, double y, double z) { return planeof(*p).distance(x, y, z); }
 
 bool hasplane(const Poly *p) {
   return p->count >= 3 && (p->a != 0 || p->b != 0 || p->c != 0);

@@ -8,6 +8,12 @@
 
 namespace {
 
+Point at(int x, int y, int z) {
+  Point p;
+  p.x = x, p.y = y, p.z = z;
+  return p;
+}
+
 Poly *polyof(std::initializer_list<std::array<int, 3>> corners, int texsize = 100) {
   Poly *p = newpoly("p", static_cast<int>(corners.size()), 1, 0, "test");
   int i = 0;
@@ -192,6 +198,46 @@ TEST(Planes, PlacedPlaneUsesTransformedCoordinates) {
   EXPECT_NEAR(std::fabs(p->c), 1, 1e-12);
   EXPECT_NEAR(std::fabs(p->d), 10, 1e-12);
   freepoly(p);
+}
+
+// The plane z = 100, normal +z; a segment from the origin.
+TEST(Planes, ASegmentCrossesAPlaneWithinItsReach) {
+  const Plane plane{0, 0, 1, 100};
+  struct Case {
+    const char *rule;
+    Vec3 start, step;
+    double tmax;
+    bool crosses;
+    int x, y, z;
+  } cases[] = {
+      {"half way along", {0, 0, 0}, {0, 0, 200}, 1, true, 0, 0, 100},
+      {"at the far end exactly", {0, 0, 0}, {0, 0, 100}, 1, true, 0, 0, 100},
+      {"beyond the end", {0, 0, 0}, {0, 0, 50}, 1, false, 0, 0, 0},
+      {"beyond the end, within twice the length", {0, 0, 0}, {0, 0, 50}, 2, true, 0, 0, 100},
+      {"pointing away", {0, 0, 0}, {0, 0, -200}, 1, false, 0, 0, 0},
+      {"parallel", {0, 0, 0}, {300, 50, 0}, 1, false, 0, 0, 0},
+      {"starting on the plane", {10, 10, 100}, {0, 0, 200}, 1, false, 0, 0, 0},
+      {"from the other side", {0, 0, 300}, {0, 0, -400}, 1, true, 0, 0, 100},
+      {"oblique, truncated toward zero", {0, 0, 0}, {301, -301, 200}, 1, true, 150, -150, 100},
+      {"far off, saturated", {0, 0, 0}, {1e10, -1e10, 200}, 1, true, 2147483647, -2147483647 - 1, 100},
+  };
+  for (const Case &c : cases) {
+    Point hit;
+    EXPECT_EQ(crossing(plane, c.start, c.step, c.tmax, hit), c.crosses) << c.rule;
+    if (!c.crosses) continue;
+    EXPECT_EQ(hit.x, c.x) << c.rule;
+    EXPECT_EQ(hit.y, c.y) << c.rule;
+    EXPECT_EQ(hit.z, c.z) << c.rule;
+  }
+}
+
+TEST(Planes, DistanceIsPositiveOnTheSideTheNormalPointsTo) {
+  // Normal (A - B) x (C - A) = (-100, 0, 0) x (0, 100, 0) = (0, 0, -10000): -z.
+  const Plane plane = planethrough(at(0, 0, 0), at(100, 0, 0), at(0, 100, 0));
+  EXPECT_EQ(plane.c, -1);
+  EXPECT_EQ(plane.distance(at(5, 5, -50)), 50);
+  EXPECT_EQ(plane.distance(at(5, 5, 50)), -50);
+  EXPECT_EQ(plane.distance(at(5, 5, 0)), 0);
 }
 
 }  // namespace
