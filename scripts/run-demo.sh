@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 demo="$top/build/demo"
 mkdir -p "$demo"
-cp "$top"/data/*.txt "$top"/data/ostrel.cfg "$demo"/ 2>/dev/null || true
+cp "$top"/data/*.txt "$top"/data/*.oas "$top"/data/ostrel.cfg "$demo"/ 2>/dev/null || true
 cp "$top"/build/assets/*.pcx "$top"/build/assets/*.dat "$demo"/
 cd "$demo"
 exec "$top/build/ostrel"

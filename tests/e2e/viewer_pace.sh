@@ -20,7 +20,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
-cp "$data/world.txt" . || fail "no demo world in $data"
+# Without its script statements: the tool draws no scripts, and a crate turned
+# by one would make every picture differ from the tool's.
+grep -v '^ *objectscript ' "$data/world.txt" > world.txt || fail "no demo world in $data"
 for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
   cp "$assets/$f" . || fail "asset $f missing from $assets"
 done

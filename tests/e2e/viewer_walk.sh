@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
-cp "$data/world.txt" "$data/ostrel.cfg" . || fail "no demo world in $data"
+cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas . || fail "no demo world in $data"
 for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
   cp "$assets/$f" . || fail "asset $f missing from $assets"
 done
