@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
-cp "$data/world.txt" . || fail "no demo world in $data"
+cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
   cp "$assets/$f" . || fail "asset $f missing from $assets"
@@ -69,6 +69,7 @@ grep -q "Editor completed succesfully" out.txt || fail "no success message: $(ca
 
 summary=$("$tool" check test.txt) || fail "test.txt does not load: $summary"
 echo "$summary" | grep -qx "sectors 7" || fail "test.txt should hold 7 sectors: $summary"
+echo "$summary" | grep -qx "scripts 3" || fail "test.txt should keep the demo's 3 scripts: $summary"
 "$tool" dump test.txt | grep -q '"cellar"' || fail "the renamed sector is not in test.txt"
 "$tool" dump test.txt | grep -q '"new sector"' && fail "the new sector kept its old name"
 
