@@ -14,20 +14,42 @@ struct Command {
 
 const Command commands[] = {
     {"check", toolcheck,
-     "check [--lint] FILE   load and link a world, print a summary (--lint: and warnings)"},
-    {"dump", tooldump, "dump FILE             print the whole loaded world model"},
-    {"write", toolwrite, "write IN OUT          load IN and write it out as a world file"},
-    {"tables", tooltables, "tables PALETTE.pcx    build shade.dat, mix.dat and rgb.dat"},
+     "check [--lint] FILE\n"
+     "      load and link a world, print a summary or the error and where it happened;\n"
+     "      --lint: also warn about what loads but cannot be meant"},
+    {"dump", tooldump,
+     "dump [--texsize N] FILE\n"
+     "      print the whole loaded world model (--texsize: every poly's texsize set to N)"},
+    {"write", toolwrite, "write IN OUT\n      load IN and write it out as a world file"},
+    {"tables", tooltables, "tables PALETTE.pcx\n      build shade.dat, mix.dat and rgb.dat"},
     {"render", toolrender,
-     "render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png"},
-    {"bench", toolbench, "bench WORLD [--size WxH] [--frames N]"},
-    {"script", toolscript, "script FILE [--frames N] [--trace] [--touch F,F,...]"},
-    {"map", toolmap, "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]"},
+     "render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png [--assets DIR]\n"
+     "       [--readouts]\n"
+     "      draw one frame; textures and tables from DIR (default: the current folder);\n"
+     "      --readouts: with the engine's on-screen read-outs"},
+    {"bench", toolbench,
+     "bench WORLD [--size WxH] [--frames N] [--assets DIR]\n      measure rendering speed"},
+    {"script", toolscript,
+     "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
+     "      list a script's byte code and run it frame by frame"},
+    {"map", toolmap,
+     "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
+     "      draw the world seen from above"},
 };
 
+// The list of commands: on request to standard output, after a wrong command
+// line to standard error.
+void printusage(std::FILE *to) {
+  std::fprintf(to, "usage: ostrel-tool COMMAND ...\n");
+  for (const Command &c : commands) std::fprintf(to, "  %s\n", c.usage);
+  std::fprintf(to, "  help, --help\n      print this list\n");
+  std::fprintf(to,
+               "YAW and PITCH are angles of 2048 units a turn: yaw 0 looks along +z, 512 along\n"
+               "+x; a positive pitch looks up, a negative one down.\n");
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: ostrel-tool COMMAND ...\n");
-  for (const Command &c : commands) std::fprintf(stderr, "  %s\n", c.usage);
+  printusage(stderr);
   return 2;
 }
 
@@ -35,6 +57,10 @@ int usage() {
 
 int main(int argc, char **argv) {
   if (argc < 2) return usage();
+  if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
+    printusage(stdout);
+    return 0;
+  }
   for (const Command &c : commands)
     if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
   std::fprintf(stderr, "ostrel-tool: unknown command '%s'\n", argv[1]);

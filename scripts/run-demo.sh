@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and walks through the demo world.
+# Installs what is missing, builds what the demo needs, and walks through the demo world.
 # The engine reads its files from the current folder, so the demo runs in
 # build/demo/, which holds the demo world, its configuration and the assets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+# Only the engine, the companion tool and the assets: the tests are left to test.sh.
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$top/build" -j"$(nproc 2>/dev/null || echo 2)" --target ostrel ostrel-tool assets
 
 demo="$top/build/demo"
 mkdir -p "$demo"

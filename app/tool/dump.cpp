@@ -21,9 +21,11 @@ std::string number(double value) {
 }
 
 void dumppoly(const Poly *p, const char *kind, const char *indent) {
+  const std::string portal =
+      p->portal ? std::string("\"").append(p->portal->name).append("\"") : std::string("-");
   std::printf("%s%s \"%s\" type %d texture %d texsize %d grid %d %d corners %d portal %s\n",
               indent, kind, p->name, p->type, p->texture, p->texsize, p->gridu, p->gridv,
-              p->count, p->portal ? ("\"" + std::string(p->portal->name) + "\"").c_str() : "-");
+              p->count, portal.c_str());
   std::printf("%s  plane %s %s %s %s\n", indent, number(p->a).c_str(), number(p->b).c_str(),
               number(p->c).c_str(), number(p->d).c_str());
   std::printf("%s  texspace maxu %d maxv %d uadd %d vadd %d\n", indent, p->maxu, p->maxv, p->uadd,

@@ -219,7 +219,8 @@ TEST_F(Portals, AFloorMirrorReflectingYShowsTheCeilingInsideItsOutline) {
 // A corridor of sectors one behind the other, each with a portal to the next.
 void corridor(World *world, int sectors) {
   for (int k = 0; k < sectors; k++) {
-    const std::string name = "s" + std::to_string(k), next = "s" + std::to_string(k + 1);
+    const std::string name = std::string("s").append(std::to_string(k)),
+                      next = std::string("s").append(std::to_string(k + 1));
     Sector *s = newsector(world, name.c_str());
     const Box b{-300, -300, k * 1000 - 1000, 300, 300, k * 1000};
     bounds(s, b);

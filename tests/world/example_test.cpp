@@ -39,4 +39,38 @@ TEST_F(GuideExample, IsTheFixtureAndLoadsWithTheViewerInsideItsRoom) {
   }
 }
 
+// The number the texture table of the assets guide gives a texture's name; -1
+// when the table does not name it.
+int texturenumber(const std::string &name) {
+  const std::string table = readfile(OSTREL_DATA "/../docs/assets.md");
+  const size_t at = table.find("| " + name + " |");
+  if (at == std::string::npos) return -1;
+  const size_t cell = table.rfind("| ", at - 1);
+  return std::stoi(table.substr(cell + 2, at - cell - 2));
+}
+
+TEST_F(GuideExample, UsesTheTexturesTheAssetTableNamesForEachPart) {
+  load(guideexample());
+  const struct {
+    const char *poly;
+    const char *texture;
+  } parts[] = {
+      {"floor", "wooden planks"},
+      {"ceiling", "ceiling panels"},
+      {"crate", "wooden crate"},
+      {"south", "cobblestones"},
+  };
+  for (const auto &part : parts) {
+    const int number = texturenumber(part.texture);
+    ASSERT_GE(number, 0) << part.texture;
+    int seen = 0;
+    for (const Poly *p = model.curworld->sectors->polys; p; p = p->next)
+      if (std::string(p->name) == part.poly) {
+        EXPECT_EQ(p->texture, number) << part.poly << " should show " << part.texture;
+        seen++;
+      }
+    EXPECT_GT(seen, 0) << part.poly;
+  }
+}
+
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(Loader, Errors) {
   std::string manyvertices;
   for (int i = 0; i < 501; i++) manyvertices += "    vertex (" + std::to_string(i) + ",0,0);\n";
   std::string corners41;
-  for (int i = 0; i < 41; i++) corners41 += (i ? "," : "") + std::to_string(i % 4);
+  for (int i = 0; i < 41; i++) corners41.append(i ? "," : "").append(std::to_string(i % 4));
   const struct {
     std::string text;
     std::string message;
