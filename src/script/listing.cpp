@@ -28,7 +28,7 @@ class Reader {
 
 std::string variablename(int32_t index) {
   if (index < scripttables.variablecount) return scripttables.variables[index].name;
-  return "variable " + std::to_string(index);
+  return std::string("variable ").append(std::to_string(index));
 }
 
 std::string target(int32_t position) {
@@ -42,7 +42,7 @@ std::string target(int32_t position) {
 std::string functionname(int32_t number) {
   for (int32_t i = 0; i < scripttables.functioncount; i++)
     if (scripttables.functions[i].number == number) return scripttables.functions[i].name;
-  return "function " + std::to_string(number);
+  return std::string("function ").append(std::to_string(number));
 }
 
 bool isjump(uint8_t op) { return op == OP_JMP || (op >= OP_JE && op <= OP_JGE); }
@@ -79,36 +79,38 @@ std::string listinstruction(const Script &script, int32_t pc, int32_t &next) {
   }
   const uint8_t opcode = static_cast<uint8_t>(op);
   std::string text = opcodename(opcode);
-  if (text == "?") text = "byte " + std::to_string(op);
+  if (text == "?") text = std::string("byte ").append(std::to_string(op));
   int32_t a = 0, b = 0;
   bool whole = true;
   if (opcode == OP_PUSH) {
     whole = in.byte(a);
     if (whole && a == 0) {
       whole = in.word(b);
-      if (whole) text += " " + std::to_string(b);
+      if (whole) text.append(" ").append(std::to_string(b));
     } else if (whole && a == 1) {
       whole = in.byte(b);
-      if (whole) text += " " + variablename(b);
+      if (whole) text.append(" ").append(variablename(b));
     } else if (whole) {
-      text += " (kind " + std::to_string(a) + ")";
+      text.append(" (kind ").append(std::to_string(a)).append(")");
     }
   } else if (opcode == OP_MOV || opcode == OP_CMP) {
     whole = in.byte(a) && in.word(b);
-    if (whole) text += " " + variablename(a) + ", " + std::to_string(b);
+    if (whole) text.append(" ").append(variablename(a)).append(", ").append(std::to_string(b));
   } else if (opcode == OP_VCMP) {
     whole = in.byte(a) && in.word(b);
-    const std::string flag = a == 0 ? "activated" : a == 1 ? "onobject" : "flag " + std::to_string(a);
-    if (whole) text += " " + flag + ", " + std::to_string(b);
+    const std::string flag = a == 0   ? std::string("activated")
+                             : a == 1 ? std::string("onobject")
+                                      : std::string("flag ").append(std::to_string(a));
+    if (whole) text.append(" ").append(flag).append(", ").append(std::to_string(b));
   } else if (opcode == OP_INC || opcode == OP_DEC) {
     whole = in.byte(a);
-    if (whole) text += " " + variablename(a);
+    if (whole) text.append(" ").append(variablename(a));
   } else if (opcode == OP_CALL) {
     whole = in.byte(a);
-    if (whole) text += " " + functionname(a);
+    if (whole) text.append(" ").append(functionname(a));
   } else if (isjump(opcode)) {
     whole = in.word(a);
-    if (whole) text += " " + target(a);
+    if (whole) text.append(" ").append(target(a));
   }
   if (!whole) {
     next = script.codelength;
