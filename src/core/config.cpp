@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/files.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 
@@ -51,11 +52,6 @@ const Ceiling ceilings[] = {
     {&Settings::ambience, 127}, {&Settings::lightintensity, 127}, {&Settings::lightr, 63},
     {&Settings::lightg, 63},    {&Settings::lightb, 63},
 };
-
-struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 [[noreturn]] void configerror(File &file, const std::string &message) {
   file.reset();

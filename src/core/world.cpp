@@ -120,6 +120,13 @@ PutObject *findputobject(const char *name) {
   statusexit("PUT OBJECT NOT THERE WHEN SEARCHING FOR IT");
 }
 
+bool complete(const Poly *poly) {
+  if (!poly->points || poly->count < 3) return false;
+  for (int i = 0; i < poly->count; i++)
+    if (!poly->points[i]) return false;
+  return true;
+}
+
 Sector *insector(const Point &point, const World *world) {
   if (!world) statusexit("(insector) NULL WORLD");
   if (!world->sectors) statusexit("(insector) NULL WORLD SECTORS");

@@ -34,6 +34,10 @@ enum PolyType : int32_t {
 // Textures in the texture sheet; a poly names one of 0 to TEXTURECOUNT - 1.
 constexpr int TEXTURECOUNT = 35;
 
+// The most corners a poly may have: a "vertex" command lists at most this
+// many, and the drawers' clip storage holds any poly up to it.
+constexpr int MAXCORNERS = 40;
+
 struct Poly {
   Point **points = nullptr;
   double a = 0, b = 0, c = 0, d = 0;
@@ -53,6 +57,9 @@ struct Poly {
   Sector *portal = nullptr;
   Poly *next = nullptr;
 };
+
+// Whether the poly has at least three corners and every one of them is there.
+bool complete(const Poly *poly);
 
 // Walls, see-through walls and second walls: what stops the viewer and a shadow line.
 inline bool solid(const Poly *poly) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/files.h"
 #include "core/statusexit.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -19,11 +20,6 @@
 Tables tables;
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 int square(int v) { return v * v; }
 

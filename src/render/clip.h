@@ -1,12 +1,18 @@
-// Clipping a camera-space poly against a near plane z = nearz, shared by the
-// poly drawer (which also carries texture coordinates and light) and the portal
-// window (which needs the position only).
+// What the poly drawer and the portal window do alike: clipping a camera-space
+// poly against a near plane z = nearz (the drawer also carries texture
+// coordinates and light, the window the position only), and walking the
+// projected outline from its top corner down to its bottom one.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
 #include "core/world.h"
+
+// Clipping against one plane emits at most two vertices per edge, so this
+// holds any poly of up to MAXCORNERS corners; larger ones are refused with a
+// message before they are clipped.
+constexpr int MAXCLIPVERTICES = 2 * MAXCORNERS + 2;
 
 // Walks the edges (p[i], p[i+1]), the last closing to p[0]; a corner is outside
 // when rz <= nearz. In-in emits p[i+1], in-out the crossing, out-in the
@@ -42,4 +48,36 @@ int clipnear(const Poly *poly, double nearz, Vertex *out) {
     }
   }
   return n;
+}
+
+// The corners with the smallest and the largest sy (the first of equals).
+struct OutlineEnds {
+  int top = 0, bottom = 0;
+};
+
+template <typename Vertex>
+OutlineEnds outlineends(const Vertex *v, int n) {
+  OutlineEnds ends;
+  for (int i = 1; i < n; i++) {
+    if (v[i].sy < v[ends.top].sy) ends.top = i;
+    if (v[i].sy > v[ends.bottom].sy) ends.bottom = i;
+  }
+  return ends;
+}
+
+// Calls edge(upper, lower, side) for each edge from the top corner down to the
+// bottom one: first going backwards through the corners (side 0), then forwards
+// (side 1).
+template <typename Vertex, typename Edge>
+void walkoutline(const Vertex *v, int n, OutlineEnds ends, Edge edge) {
+  for (int i = ends.top; i != ends.bottom;) {
+    const int j = i == 0 ? n - 1 : i - 1;
+    edge(v[i], v[j], 0);
+    i = j;
+  }
+  for (int i = ends.top; i != ends.bottom;) {
+    const int j = i == n - 1 ? 0 : i + 1;
+    edge(v[i], v[j], 1);
+    i = j;
+  }
 }

@@ -52,13 +52,6 @@ void project(ClipVertex *v, int n, bool lit, int level) {
   }
 }
 
-bool complete(const Poly *poly) {
-  if (!poly->points || poly->count < 3) return false;
-  for (int i = 0; i < poly->count; i++)
-    if (!poly->points[i]) return false;
-  return true;
-}
-
 bool ismirror(const Poly *poly) {
   return poly->type == POLY_MIRROR_Y || poly->type == POLY_MIRROR_X ||
          poly->type == POLY_MIRROR_Z;
@@ -144,9 +137,9 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
 
 void drawpoly(Poly *poly, const DrawingWindow &window) {
   if (!complete(poly)) return;
-  if (poly->count > MAXDRAWCORNERS)
+  if (poly->count > MAXCORNERS)
     statusexit("(drawpoly) poly %s has %d corners; at most %d can be drawn", poly->name,
-               poly->count, MAXDRAWCORNERS);
+               poly->count, MAXCORNERS);
   if (poly->texture < 0 || poly->texture >= TEXTURECOUNT)
     statusexit("(drawpoly) poly %s uses texture %d; the texture sheet holds 0 to %d",
                poly->name, poly->texture, TEXTURECOUNT - 1);
@@ -164,24 +157,13 @@ void drawpoly(Poly *poly, const DrawingWindow &window) {
   if (n < 3) return;
   project(v, n, lit, level);
 
-  int top = 0, bottom = 0;
-  for (int i = 1; i < n; i++) {
-    if (v[i].sy < v[top].sy) top = i;
-    if (v[i].sy > v[bottom].sy) bottom = i;
-  }
-  const int topy = v[top].sy, bottomy = v[bottom].sy;
+  const OutlineEnds ends = outlineends(v, n);
+  const int topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
   if (topy == bottomy || window.windowtop >= bottomy || topy >= window.windowbottom) return;
 
-  for (int i = top; i != bottom;) {
-    const int j = i == 0 ? n - 1 : i - 1;
-    edgesetup(v[i], v[j], drawstate.left, window);
-    i = j;
-  }
-  for (int i = top; i != bottom;) {
-    const int j = i == n - 1 ? 0 : i + 1;
-    edgesetup(v[i], v[j], drawstate.right, window);
-    i = j;
-  }
+  walkoutline(v, n, ends, [&window](const ClipVertex &upper, const ClipVertex &lower, int side) {
+    edgesetup(upper, lower, side == 0 ? drawstate.left : drawstate.right, window);
+  });
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);

@@ -9,14 +9,9 @@
 #endif
 
 #include "core/world.h"
+#include "render/clip.h"
 #include "render/window.h"
 #include "video/video.h"
-
-// The loader takes at most this many corners per poly. Clipping against one
-// plane emits at most two vertices per edge, so the clip storage below holds
-// any poly up to this size; larger ones are refused with a message.
-constexpr int MAXDRAWCORNERS = 40;
-constexpr int MAXCLIPVERTICES = 2 * MAXDRAWCORNERS + 2;
 
 struct ClipVertex {
   double rx = 0, ry = 0, rz = 0;

@@ -29,13 +29,6 @@ void project(PortalVertex *v, int n) {
   }
 }
 
-bool complete(const Poly *poly) {
-  if (!poly->points || poly->count < 3) return false;
-  for (int i = 0; i < poly->count; i++)
-    if (!poly->points[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 int facing(int x0, int y0, int x1, int y1, int x2, int y2) {
@@ -63,9 +56,9 @@ void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
 
 int portalwindow(const Poly *poly, DrawingWindow &window) {
   if (!complete(poly)) return 0;
-  if (poly->count > MAXPORTALCORNERS)
+  if (poly->count > MAXCORNERS)
     statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
-               poly->count, MAXPORTALCORNERS);
+               poly->count, MAXCORNERS);
   PortalVertex *v = portals.clipped;
   const int n = clipnear(poly, NEARZ, v);
   if (n < 3) return 0;
@@ -75,29 +68,20 @@ int portalwindow(const Poly *poly, DrawingWindow &window) {
                        v[2].sy / 8);
   if (render.mirrorparity == 0 ? f == 1 : f == 0) return 0;
 
-  int top = 0, bottom = 0;
+  const OutlineEnds ends = outlineends(v, n);
   int32_t minx = v[0].sx, maxx = v[0].sx;
   for (int i = 1; i < n; i++) {
-    if (v[i].sy < v[top].sy) top = i;
-    if (v[i].sy > v[bottom].sy) bottom = i;
     minx = std::min(minx, v[i].sx);
     maxx = std::max(maxx, v[i].sx);
   }
-  const int32_t topy = v[top].sy, bottomy = v[bottom].sy;
+  const int32_t topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
   if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
       window.windowtop >= bottomy || topy >= window.windowbottom)
     return 0;
 
-  for (int i = top; i != bottom;) {
-    const int j = i == 0 ? n - 1 : i - 1;
-    scanedge(v[i], v[j], 0, window);
-    i = j;
-  }
-  for (int i = top; i != bottom;) {
-    const int j = i == n - 1 ? 0 : i + 1;
-    scanedge(v[i], v[j], 1, window);
-    i = j;
-  }
+  walkoutline(v, n, ends, [&window](const PortalVertex &upper, const PortalVertex &lower, int side) {
+    scanedge(upper, lower, side, window);
+  });
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);

@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "core/world.h"
+#include "render/clip.h"
 #include "render/window.h"
 #include "video/video.h"
-
-// The loader's corner limit; the clip storage holds any poly up to it.
-constexpr int MAXPORTALCORNERS = 40;
-constexpr int MAXPORTALVERTICES = 2 * MAXPORTALCORNERS + 2;
 
 struct PortalVertex {
   double rx = 0, ry = 0, rz = 0;
@@ -18,7 +15,7 @@ struct PortalVertex {
 
 struct PortalState {
   int32_t portalrows[MAXROWS][2] = {};
-  PortalVertex clipped[MAXPORTALVERTICES];
+  PortalVertex clipped[MAXCLIPVERTICES];
 };
 extern PortalState portals;
 

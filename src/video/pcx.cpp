@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/files.h"
 #include "core/statusexit.h"
 #include "platform/display.h"
 #include "platform/palette.h"
@@ -23,11 +24,6 @@ void freetexturesheet() {
 }
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 // A whole image file in memory. Every read past its end gives 255, as the
 // byte reader of a file that ends too early does.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int MAXCORNERS = 40;  // corner indices of one "vertex" command
 constexpr int MAXGRID = 256;    // light map nodes of a poly across or down
 
 // Closes the file however the reading ends.

@@ -270,4 +270,29 @@ TEST_F(WorldModel, FreeworldReleasesEverything) {
   EXPECT_EQ(model.putobjects, nullptr);
 }
 
+TEST(Complete, APolyIsCompleteWithThreeOrMoreCornersAllPresent) {
+  Point corners[4];
+  Point *four[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
+  Point *gap[4] = {&corners[0], &corners[1], nullptr, &corners[3]};
+  struct Case {
+    const char *rule;
+    Point **points;
+    int count;
+    bool complete;
+  } cases[] = {
+      {"four corners", four, 4, true},
+      {"three corners", four, 3, true},
+      {"two corners", four, 2, false},
+      {"no corner array", nullptr, 4, false},
+      {"a corner missing", gap, 4, false},
+  };
+  for (const Case &c : cases) {
+    Poly poly;
+    poly.points = c.points;
+    poly.count = c.count;
+    EXPECT_EQ(complete(&poly), c.complete) << c.rule;
+    poly.points = nullptr;  // the corners belong to the test
+  }
+}
+
 }  // namespace

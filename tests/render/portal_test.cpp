@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -444,6 +445,26 @@ TEST_F(Portals, ASeeThroughPortalIsDrawnOnlyOnTheRowsItsWindowOpened) {
   EXPECT_EQ(frame.at(160, 50), mixof(flat(3), flat(2)));
   EXPECT_EQ(frame.at(160, 190), mixof(flat(3), flat(2)));
   EXPECT_EQ(frame.at(160, 191), 0);
+}
+
+TEST_F(Portals, APortalOfMoreCornersThanAPolyMayHaveIsRefused) {
+  // A round portal straddling the near plane z = 10, so clipping adds corners.
+  for (int corners : {MAXCORNERS, MAXCORNERS + 1}) {
+    Poly *p = newpoly("many", corners, POLY_PORTAL, 0, "test");
+    beginpoly(p);
+    for (int i = 0; i < corners; i++) {
+      const double a = i * 2 * 3.14159265 / corners;
+      addpoint(int(500 * std::cos(a)), 0, int(10 + 500 * std::sin(a)));
+    }
+    transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
+    DrawingWindow window = frame.window;
+    const std::string message = exitmessage([&] { portalwindow(p, window); });
+    if (corners == MAXCORNERS)
+      EXPECT_EQ(message, "<no exit>") << corners;
+    else
+      EXPECT_EQ(message, "(portalwindow) portal many has 41 corners; at most 40 can be drawn");
+    freepoly(p);
+  }
 }
 
 TEST(Facing, TheOrientationTestIsTheSignOfTheCrossProduct) {
