@@ -17,6 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/window.sh"
+. "$(dirname "$0")/../support/pointer.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
@@ -32,18 +33,8 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
 focuswindow "$wid"
-# The engine moves its pointer by the motion it is told of, and stops it at the
-# screen's edges: a move to the top-left corner brings both pointers to (0, 0),
-# after which they move together.
-xdotool mousemove --window "$wid" 0 0; sleep 0.3
-xdotool mousemove --window "$wid" 1 1; sleep 0.3
-xdotool mousemove --window "$wid" 0 0; sleep 0.3
+home
 
-# Presses are held for a few frames, so that the editor's poll sees them.
-press() {  # press BUTTON X Y: the pointer to (X, Y) of the window, then a press
-  xdotool mousemove --window "$wid" "$2" "$3"; sleep 0.3
-  xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.5
-}
 key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.5; }
 
 # NEW SECTOR lies at (95, 40) in BUTTONS (at 0, 240), 80 x 20.
@@ -53,7 +44,7 @@ press 1 135 290
 press 3 420 355
 xdotool type --delay 100 cellar; sleep 0.2
 key Return
-xdotool mousemove --window "$wid" 636 470; sleep 0.5
+goto 636 470
 # W: confirmed by the picture, given 5 s a press, at most 3 presses.
 shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
 for try in 1 2 3; do

@@ -1,0 +1,66 @@
+# Moving the engine's pointer with xdotool, for the end-to-end tests (sourced).
+# The graphics library moves its own pointer by the motion the X server
+# reports inside the engine's window (which sits at the top-left corner of the
+# screen), stops it at the edges of the picture, and from time to time puts
+# the X pointer back at the middle of the window without moving its own. So
+# the helpers keep track of both: the engine's pointer (ex, ey) moves by each
+# step of the X pointer (from where the X server says it was), and every step
+# stays inside the window, where the motion is reported.
+ex=0
+ey=0
+xx=0
+xy=0
+readx() {
+  eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=')"
+  xx=$X
+  xy=$Y
+}
+clampw() { local v=$1 hi=$2; [ "$v" -lt 0 ] && v=0; [ "$v" -gt "$hi" ] && v=$hi; echo "$v"; }
+# One X pointer move to (X, Y) inside the window.
+step() {
+  ex=$(clampw $((ex + $1 - xx)) 639)
+  ey=$(clampw $((ey + $2 - xy)) 479)
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  readx
+}
+# The engine's pointer to (0, 0): from the far corner of the window a move to
+# (0, 0) is longer than the picture, so it ends at the edge; the X pointer
+# must not have been put back in between.
+home() {
+  for _ in $(seq 10); do
+    xdotool mousemove 639 479; sleep 0.2; readx
+    if [ "$xx" -eq 639 ] && [ "$xy" -eq 479 ]; then
+      xdotool mousemove 0 0; sleep 0.2; readx
+      ex=0; ey=0
+      return 0
+    fi
+  done
+  echo "FAIL: could not bring the pointer to the corner"; exit 1
+}
+# goto X Y: the engine's pointer to (X, Y); when the X pointer cannot make
+# that move inside the window, both go back to the corner first.
+goto() {
+  local tx ty
+  for _ in $(seq 10); do
+    [ "$ex" -eq "$1" ] && [ "$ey" -eq "$2" ] && { sleep 0.2; return 0; }
+    tx=$((xx + $1 - ex))
+    ty=$((xy + $2 - ey))
+    if [ "$tx" -lt 0 ] || [ "$tx" -gt 639 ] || [ "$ty" -lt 0 ] || [ "$ty" -gt 479 ]; then
+      home
+    else
+      step "$tx" "$ty"
+    fi
+  done
+  echo "FAIL: the pointer did not reach $1,$2"; exit 1
+}
+# move DX DY: one motion of the X pointer, for drags.
+move() {
+  step "$(clampw $((xx + $1)) 639)" "$(clampw $((xy + $2)) 479)"
+  sleep 0.25
+}
+# press BUTTON X Y: a press held long enough for the editor to see it.
+press() {
+  goto "$2" "$3"
+  xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.5
+}
