@@ -171,50 +171,68 @@ struct Outline {
   }
 };
 
-TEST_F(Portals, AFloorMirrorReflectingYShowsTheCeilingInsideItsOutline) {
-  // The floor y = 1000 has a hole of half-size 300 around the y axis holding
-  // the mirror; the ceiling y = -1000 has its own texture, and a patch of
-  // half-size 600 hangs 100 below it. The camera at the origin looks straight
-  // down (pitch three quarters of a turn: forward y = -sin pitch = 1), so
-  // screen columns follow x and screen rows follow z, both at 256 and 235
-  // per unit of x / depth.
-  Sector *s = newsector(world, "room");
-  bounds(s, ROOM);
-  const Point in = ROOM.centre();
-  auto floorpiece = [&](int xa, int za, int xb, int zb, int type, int texture) {
-    face(s, "floor", type, texture, at(xa, 1000, za), at(xb, 1000, za), at(xb, 1000, zb),
-         at(xa, 1000, zb), in);
+// Each mirror type in the room's wall across its own axis, 1000 ahead of the
+// camera at the origin: a hole of half-size 300 in that wall holds the mirror.
+// The opposite wall, 1000 behind the camera, has its own texture, and a patch
+// of half-size 600 stands 100 in front of it. Reflected across the mirror's
+// plane the patch lies 2900 ahead, so on the screen (256 columns and 235 rows
+// per unit over depth) the outlines are, worked out by hand:
+//   the mirror: 160 +- 300 * 256 / 1000, 120 +- 300 * 235 / 1000;
+//   the patch in it: 160 +- 600 * 256 / 2900, 120 +- 600 * 235 / 2900.
+// Reflecting about any other coordinate of the mirror's first point (+-300)
+// would bring the patch to 1500 or 300 ahead, filling the whole mirror.
+TEST_F(Portals, EachMirrorReflectsAcrossItsOwnAxisInsideItsOutline) {
+  const struct {
+    const char *rule;
+    int type;
+    int axis;  // of the mirror's normal: 0 x, 1 y, 2 z
+    int yaw, pitch;
+  } cases[] = {
+      {"type 9 in the floor, seen from straight above (forward y = -sin 1536 = 1)", POLY_MIRROR_Y,
+       1, 0, 1536},
+      {"type 10 in the right wall, turned a quarter", POLY_MIRROR_X, 0, 512, 0},
+      {"type 11 in the wall ahead", POLY_MIRROR_Z, 2, 0, 0},
   };
-  floorpiece(-1000, -1000, 1000, -HOLE, 1, flattexture(2));
-  floorpiece(-1000, HOLE, 1000, 1000, 1, flattexture(2));
-  floorpiece(-1000, -HOLE, -HOLE, HOLE, 1, flattexture(2));
-  floorpiece(HOLE, -HOLE, 1000, HOLE, 1, flattexture(2));
-  floorpiece(-HOLE, -HOLE, HOLE, HOLE, POLY_MIRROR_Y, 0);
-  face(s, "ceiling", 1, flattexture(4), at(-1000, -1000, -1000), at(1000, -1000, -1000),
-       at(1000, -1000, 1000), at(-1000, -1000, 1000), in);
-  face(s, "patch", 1, flattexture(5), at(-600, -900, -600), at(600, -900, -600),
-       at(600, -900, 600), at(-600, -900, 600), in);
-  camera(0, 0, 0, 0, 1536);
-  renderframe();
-  EXPECT_EQ(render.passcount, 2);
-
-  // The mirror's outline, 1000 below the eye: 160 +- 300 * 256 / 1000 and
-  // 120 +- 300 * 235 / 1000.
   const Outline mirror{160 - 76.8, 120 - 70.5, 160 + 76.8, 120 + 70.5};
-  // Reflected across y = 1000 the patch lies at y = 2000 + 900 = 2900, so
-  // 2900 below the eye: 160 +- 600 * 256 / 2900 and 120 +- 600 * 235 / 2900.
   const Outline patch{160 - 52.97, 120 - 48.62, 160 + 52.97, 120 + 48.62};
-  int wrongpatch = 0, wrongceiling = 0, wrongfloor = 0;
-  for (int y = 0; y < 240; y++)
-    for (int x = 0; x < 320; x++) {
-      const int pixel = frame.at(x, y);
-      if (patch.holds(x, y, 2)) wrongpatch += pixel != flat(5);
-      else if (mirror.holds(x, y, 2) && !patch.holds(x, y, -2)) wrongceiling += pixel != flat(4);
-      else if (!mirror.holds(x, y, -2)) wrongfloor += pixel != flat(2);
-    }
-  EXPECT_EQ(wrongpatch, 0) << "the patch seen in the mirror";
-  EXPECT_EQ(wrongceiling, 0) << "the ceiling around it, in the mirror";
-  EXPECT_EQ(wrongfloor, 0) << "the floor around the mirror";
+  for (const auto &c : cases) {
+    frame.close();
+    frame.open(320, 240);
+    world = newworld();
+    Sector *s = newsector(world, "room");
+    bounds(s, ROOM);
+    const Point in = ROOM.centre();
+    // A point d along the mirror's axis and (a, b) across it.
+    auto place = [&](int d, int a, int b) {
+      return c.axis == 0 ? at(d, a, b) : c.axis == 1 ? at(a, d, b) : at(a, b, d);
+    };
+    auto square = [&](const char *name, int type, int texture, int d, int a0, int b0, int a1,
+                      int b1) {
+      face(s, name, type, texture, place(d, a0, b0), place(d, a1, b0), place(d, a1, b1),
+           place(d, a0, b1), in);
+    };
+    square("wall", 1, flattexture(2), 1000, -1000, -1000, 1000, -HOLE);
+    square("wall", 1, flattexture(2), 1000, -1000, HOLE, 1000, 1000);
+    square("wall", 1, flattexture(2), 1000, -1000, -HOLE, -HOLE, HOLE);
+    square("wall", 1, flattexture(2), 1000, HOLE, -HOLE, 1000, HOLE);
+    square("mirror", c.type, 0, 1000, -HOLE, -HOLE, HOLE, HOLE);
+    square("opposite", 1, flattexture(4), -1000, -1000, -1000, 1000, 1000);
+    square("patch", 1, flattexture(5), -900, -600, -600, 600, 600);
+    camera(0, 0, 0, c.yaw, c.pitch);
+    renderframe();
+    EXPECT_EQ(render.passcount, 2) << c.rule;
+    int wrongpatch = 0, wrongopposite = 0, wrongwall = 0;
+    for (int y = 0; y < 240; y++)
+      for (int x = 0; x < 320; x++) {
+        const int pixel = frame.at(x, y);
+        if (patch.holds(x, y, 2)) wrongpatch += pixel != flat(5);
+        else if (mirror.holds(x, y, 2) && !patch.holds(x, y, -2)) wrongopposite += pixel != flat(4);
+        else if (!mirror.holds(x, y, -2)) wrongwall += pixel != flat(2);
+      }
+    EXPECT_EQ(wrongpatch, 0) << c.rule << ": the patch seen in the mirror";
+    EXPECT_EQ(wrongopposite, 0) << c.rule << ": the opposite wall around it, in the mirror";
+    EXPECT_EQ(wrongwall, 0) << c.rule << ": the wall around the mirror";
+  }
 }
 
 // A corridor of sectors one behind the other, each with a portal to the next.
