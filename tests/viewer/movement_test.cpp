@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "light/tables.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "render/depth.h"
 #include "script/script.h"
 #include "support/expectexit.h"
 #include "support/tempdir.h"
+#include "video/pcx.h"
 #include "video/video.h"
 #include "worldbuilder.h"
 
@@ -476,6 +479,78 @@ TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {
   scripts.list = scripts.tail = nullptr;
   EXPECT_EQ(script.vars[0], 1) << "the script ran once and saw the touch";
   EXPECT_EQ(placed->activated, 0);
+}
+
+// A crate placed at (0, 0, 2000) whose face stands at z = 1499, facing the
+// viewer at the origin (a texture-reference poly: not drawn, does not push, but
+// touched like any poly of an object), with a script that counts the frames in which it saw a
+// touch and slides the crate 20 along x in each of them.
+struct ScriptedCrateTest : ViewerLoopTest {
+  PutObject *placed = nullptr;
+  Script *script = nullptr;
+  std::vector<int> flagatpresent;
+
+  void SetUp() override {
+    ViewerLoopTest::SetUp();
+    // The crate is drawn: a depth buffer, a texture sheet (blank) and the
+    // colour tables.
+    allocatedepthbuffer();
+    allocatetexturesheet();
+    for (const char *table : {"shade.dat", "mix.dat", "rgb.dat"})
+      std::filesystem::copy_file(std::string(OSTREL_ASSETS) + "/" + table, folder.file(table));
+    loadcolourtables();
+    Object *o = startobject("crate");
+    addobject(o);
+    addobjectpoly(o, createpoly4("side", at(-500, -500, -500), at(500, -500, -500),
+                                 at(500, 500, -500), at(-500, 500, -500), 12, 0));
+    addpoly(model.curworld->sectors, createpoly4("c1", at(0, 0, 2000), at(0, 0, 2000),
+                                                 at(0, 0, 2000), at(0, 0, 2000), 15, 1));
+    placed = makeputobject("c1", "crate", 0, 0, 2000);
+    setportals();
+    registerbuiltins();
+    folder.write("slide.oas",
+                 "variable touches\n:wait\nvcmp activated, 1\nje :go\nreturn\njmp :wait\n"
+                 ":go\ninc touches\npush 20\npush 0\npush 0\ncall sincpos\nreturn\njmp :wait\n");
+    script = compilescriptfile(folder.file("slide.oas").c_str(), "c1", "slide");
+  }
+  void TearDown() override {
+    freescripts();
+    freecolourtables();
+    freetexturesheet();
+    freedepthbuffer();
+    ViewerLoopTest::TearDown();
+  }
+
+  // 25 frames, Up held in the first walkframes of them.
+  void run(int walkframes) {
+    if (walkframes > 0) platform::headless::setkey(key::up, true);
+    platform::headless::onpresent([this, walkframes](int frame) {
+      flagatpresent.push_back(placed->activated);
+      platform::headless::setkey(key::up, frame < walkframes);
+      if (frame == 25) platform::headless::setkey(key::escape, true);
+    });
+    viewerloop();
+  }
+};
+
+TEST_F(ScriptedCrateTest, StandingStillTouchesNothing) {
+  run(0);
+  EXPECT_EQ(script->vars[0], 10);
+  EXPECT_EQ(placed->pos->x, 0);
+}
+
+// The whole chain in the viewer loop: walking into the crate sets its touch
+// flag in the collision, its script sees the flag after the frame is drawn and
+// slides the crate aside, and the flag is cleared before the frame is shown.
+TEST_F(ScriptedCrateTest, WalkingIntoItSlidesItOncePerTouchedFrame) {
+  run(14);
+  // 100 a frame from z = 0 for 14 frames: 300 in front of the face (z = 1199)
+  // is reached in frame 12, and the viewer stands at 1400 from frame 14 on. The
+  // face (x from -501 to 499, moved 20 a touch) stays in front of x = 0 for
+  // 25 touches, more than the 14 frames 12 to 25.
+  EXPECT_EQ(script->vars[0] - 10, 14) << "touched in frames 12 to 25";
+  EXPECT_EQ(placed->pos->x, 20 * 14) << "one slide per touched frame";
+  EXPECT_EQ(flagatpresent, std::vector<int>(25, 0)) << "the flag is clear at every present";
 }
 
 }  // namespace
