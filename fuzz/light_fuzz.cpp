@@ -4,7 +4,8 @@
 // saved again.
 //
 // With OSTREL_FUZZ_LIGHT_SEED=FILE in the environment the target instead
-// computes the world's lighting and writes its light file to FILE (a seed).
+// computes the world's lighting and writes its light file to FILE (a seed);
+// OSTREL_FUZZ_LIGHT_WORLD=WORLD takes another world than the fixture.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -15,7 +16,10 @@
 
 namespace {
 
-const std::string fixture = std::string(OSTREL_FIXTURES) + "/world/rooms.txt";
+// OSTREL_FUZZ_LIGHT_WORLD=FILE takes another world (for seeds of other worlds).
+const std::string fixture = std::getenv("OSTREL_FUZZ_LIGHT_WORLD")
+                                ? std::getenv("OSTREL_FUZZ_LIGHT_WORLD")
+                                : std::string(OSTREL_FIXTURES) + "/world/rooms.txt";
 
 void loadfixture() {
   if (!fuzzsupport::loadandlink(fixture)) std::abort();
