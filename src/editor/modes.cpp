@@ -348,10 +348,12 @@ void wallmode(Window *w) {
       }
     }
     windows.capture = 0;
+    // The wall followed the mouse's motion, not the pointer: the pointer goes
+    // back to the press.
+    platform::positionmouse(px0, py0);
   } else if (w->inbody && w->rightdown && model.cursector) {
     rightalone(w);
   }
-  platform::positionmouse(px0, py0);
 }
 
 void boxmode(Window *w) {
