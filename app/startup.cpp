@@ -8,6 +8,7 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "editor/editor.h"
+#include "light/lightstep.h"
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -66,7 +67,7 @@ void startup(platform::Backend backend) {
   if (settings.editor) runeditor();
   // The editor only keeps the script statements; the viewer runs the scripts.
   compilescriptuses(settings.worldfile);
-  // The lighting step joins here when its subsystem is built.
+  if (settings.dolight) lightingstep();
   viewerloop();
   statusexit("All done!!!");
 }

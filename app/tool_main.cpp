@@ -32,6 +32,9 @@ const Command commands[] = {
     {"script", toolscript,
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},
+    {"light", toollight,
+     "light WORLD [--shadows] [--ambience N] [-o FILE]\n"
+     "      light a world and write its compiled light file"},
     {"map", toolmap,
      "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
      "      draw the world seen from above"},

@@ -12,6 +12,6 @@ cmake --build "$top/build" -j"$(nproc 2>/dev/null || echo 2)" --target ostrel os
 demo="$top/build/demo"
 mkdir -p "$demo"
 cp "$top"/data/*.txt "$top"/data/*.oas "$top"/data/ostrel.cfg "$demo"/ 2>/dev/null || true
-cp "$top"/build/assets/*.pcx "$top"/build/assets/*.dat "$demo"/
+cp "$top"/build/assets/*.pcx "$top"/build/assets/*.dat "$top"/build/assets/*.alm "$demo"/
 cd "$demo"
 exec "$top/build/ostrel"

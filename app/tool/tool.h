@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 int toolcheck(int argc, char **argv);   // check FILE
 int tooldump(int argc, char **argv);    // dump [--texsize N] FILE
@@ -11,6 +12,13 @@ int toolrender(int argc, char **argv);  // render WORLD --camera ... --size ... 
 int toolbench(int argc, char **argv);   // bench WORLD [--size WxH] [--frames N]
 int toolscript(int argc, char **argv);  // script FILE [--frames N] [--trace] [--touch F,...]
 int toolmap(int argc, char **argv);     // map WORLD -o MAP.png [--size WxH] [--camera ...]
+int toollight(int argc, char **argv);   // light WORLD [--shadows] [-o FILE]
+
+// Defined in light.cpp: the compiled light file's name for a world file (its
+// base name up to the first "." after the first character, with ".alm", in
+// the world's folder), and the planes and texture spaces the lighting needs.
+std::string almnamefor(const std::string &world);
+void preparelighting();
 
 // Loads a world file headless as the engine's start-up does (camera at
 // 0, -400, 0; the default world when the file has no world block; portals

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/trig.h"
+#include "light/lightmap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/depth.h"
@@ -54,7 +55,11 @@ static void movelight() {
   light.g = static_cast<uint8_t>(settings.lightg);
   light.b = static_cast<uint8_t>(settings.lightb);
 
-  // With dodynamic set, the light's spot is painted into the surfaces here.
+  if (settings.dodynamic) {
+    Point at;
+    at.x = light.x, at.y = light.y, at.z = light.z;
+    dynamiclight(model.lightcount - 1, insector(at, model.curworld));
+  }
 
   viewer.phase = (viewer.phase + 50) % 2000;
   light.distance = std::abs(viewer.phase - 1000) + 500;

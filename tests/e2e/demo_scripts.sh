@@ -26,6 +26,9 @@ for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
   cp "$assets/$f" . || fail "asset $f missing from $assets"
 done
 [ "$("$tool" check world.txt | tail -1)" = "scripts 3" ] || fail "check: $("$tool" check world.txt)"
+# The moving light's spot pulses every frame, and the light file is made for
+# world.txt alone: the pictures here go without both.
+printf 'dolight = 0\ndodynamic = 0\n' >> ostrel.cfg
 
 # The picture below the frame-rate read-out (its top 8 rows change every frame).
 body() { convert "$1" -crop 320x232+0+8 +repage "$2"; }

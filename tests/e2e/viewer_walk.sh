@@ -25,6 +25,10 @@ cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas . || fail "no demo world i
 for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
   cp "$assets/$f" . || fail "asset $f missing from $assets"
 done
+# The walk is compared with the tool's unlit frames, and the moving light's
+# range pulses every frame (two pictures of a viewer standing still would
+# differ): the walk goes without the light maps and the spot.
+printf 'dolight = 0\ndodynamic = 0\n' >> ostrel.cfg
 
 "$bin" > out.txt 2>&1 < /dev/null &
 pid=$!

@@ -1,0 +1,123 @@
+// ostrel-tool light: lights a world headless with the engine's lighting code
+// and writes its compiled light file.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/planes.h"
+#include "core/settings.h"
+#include "core/world.h"
+#include "light/lightfile.h"
+#include "light/lightstep.h"
+#include "tool/tool.h"
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: ostrel-tool light WORLD [--shadows] [--ambience N] [-o FILE]\n";
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+bool number(const char *text, int lo, int hi, int &out) {
+  char *end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+struct Options {
+  std::string world, output;
+  bool shadows = false;
+  int ambience = 5;
+};
+
+// 0: parsed; otherwise the exit status.
+int parse(int argc, char **argv, Options &o) {
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    const bool hasvalue = i + 1 < argc;
+    if (a == "--shadows") {
+      o.shadows = true;
+    } else if (a == "--ambience" && hasvalue) {
+      if (!number(argv[++i], 0, 127, o.ambience)) {
+        std::fprintf(stderr, "ostrel-tool light: --ambience wants 0 to 127, not %s\n", argv[i]);
+        return 2;
+      }
+    } else if (a == "-o" && hasvalue) {
+      o.output = argv[++i];
+    } else if (o.world.empty() && !a.empty() && a[0] != '-') {
+      o.world = a;
+    } else {
+      return std::fputs(USAGE, stderr), 2;
+    }
+  }
+  if (o.world.empty()) return std::fputs(USAGE, stderr), 2;
+  if (o.output.empty()) o.output = almnamefor(o.world);
+  return 0;
+}
+
+}  // namespace
+
+std::string almnamefor(const std::string &world) {
+  const std::filesystem::path path(world);
+  const std::string base = path.filename().string();
+  const size_t dot = base.size() > 1 ? base.find('.', 1) : std::string::npos;
+  const std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+  return (path.parent_path() / (stem + ".alm")).string();
+}
+
+void preparelighting() {
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) {
+      makeplane(p);
+      texturespace(p);
+    }
+}
+
+int toollight(int argc, char **argv) {
+  Options o;
+  if (const int status = parse(argc, argv, o)) return status;
+
+  const Clock::time_point start = Clock::now();
+  return withworld(o.world.c_str(), [&]() {
+    settings.ambience = o.ambience;
+    settings.calctruelight = o.shadows ? 1 : 0;
+    preparelighting();
+    const double load = seconds(start);
+
+    const Clock::time_point lit = Clock::now();
+    double shown = 0;
+    lightallsectors([&](int light) {
+      const double now = seconds(lit);
+      if (now - shown < 1.0) return;
+      shown = now;
+      std::fprintf(stderr, "light %d of %d, %.1f s\n", light + 1, model.lightcount, now);
+    });
+    const double lighting = seconds(lit);
+
+    const Clock::time_point written = Clock::now();
+    if (!writelightfile(o.output.c_str())) {
+      std::printf("Cannot save alm file!!!\n");
+      std::fprintf(stderr, "ostrel-tool light: cannot write %s\n", o.output.c_str());
+      return 1;
+    }
+    const double write = seconds(written);
+    const auto size = std::filesystem::file_size(o.output);
+
+    std::printf("lit %s: %d lights, shadows %s\n", o.world.c_str(), model.lightcount,
+                o.shadows ? "on" : "off");
+    std::printf("load     %8.3f s\n", load);
+    std::printf("lighting %8.3f s\n", lighting);
+    std::printf("write    %8.3f s\n", write);
+    std::printf("total    %8.3f s\n", seconds(start));
+    std::printf("wrote %s (%ju bytes)\n", o.output.c_str(), static_cast<uintmax_t>(size));
+    return 0;
+  });
+}

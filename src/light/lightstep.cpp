@@ -1,0 +1,33 @@
+#include "light/lightstep.h"
+
+#include <cstring>
+
+#include "core/settings.h"
+#include "core/world.h"
+#include "light/lightfile.h"
+#include "light/lightmap.h"
+#include "video/video.h"
+
+static void showlighting(int light) {
+  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
+  printtext(0, 100, 251, "Lighting %d", light);
+  showframe();
+}
+
+void lightallsectors(const std::function<void(int light)> &announce) {
+  for (int i = 0; i < model.lightcount; i++) {
+    if (announce) announce(i);
+    const Light &l = model.lights[i];
+    Point at;
+    at.x = l.x, at.y = l.y, at.z = l.z;
+    lightsector(i, insector(at, model.curworld));
+  }
+}
+
+void lightingstep() {
+  if (!settings.loadlight) {
+    lightallsectors(showlighting);
+    if (settings.savelight) savelightfile(settings.almfile);
+  }
+  if (settings.loadlight) loadlightfile(settings.almfile);
+}
