@@ -335,6 +335,10 @@ TEST_F(ModesTest, WithEveryLightInUseTheLightModeSaysSoAndAddsNone) {
   EXPECT_EQ(model.lightcount, MAXLIGHTS);
   EXPECT_STREQ(editor.notice, "All 200 lights are in use");
   EXPECT_GT(editor.noticeframes, 0);
+  int lit = 0;  // the last frame shows the notice below the windows
+  for (int y = 400; y < 408; y++)
+    for (int x = 0; x < 25 * 8; x++) lit += frame.at(x, y) == 251;
+  EXPECT_GT(lit, 50);
 }
 
 TEST_F(ModesTest, AMissingPointEndsReshapingWithItsMessage) {
