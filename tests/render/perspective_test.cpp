@@ -39,8 +39,8 @@ struct Perspective : testing::Test {
 // on row 220, a far edge at 2350 on row 170, and row r shows depth
 // 117500 / (r - 120). Along a row the depth is constant; screen column c shows
 // x = (c - 160) * z / 256.
-Poly *floorpoly(Sector *sector, int texture, int far = 2350) {
-  Poly *p = face(sector, "floor", 1, texture, at(-1175, 500, 1175), at(1175, 500, 1175),
+Poly *floorpoly(Sector *sector, int texture, int far = 2350, int near = 1175) {
+  Poly *p = face(sector, "floor", 1, texture, at(-1175, 500, near), at(1175, 500, near),
                  at(1175, 500, far), at(-1175, 500, far), at(0, 0, 1500));
   p->texsize = 900;
   texturespace(p);
@@ -50,15 +50,22 @@ Poly *floorpoly(Sector *sector, int texture, int far = 2350) {
 double depthofrow(int row) { return 117500.0 / (row - 120); }
 
 TEST_F(Perspective, ARecedingFloorShowsTheTexelColumnOfEachRowsDepth) {
-  camera(0, 0, 0);
-  draw(floorpoly(sector, TEX_U));
-  // Rows where u = 2350 - 117500 / (r - 120) is at least 0.1 from a whole
-  // texel. Drawn affinely (u linear in the row) row 195 would show texel 75
-  // instead of 15, row 210 texel 44 instead of 20.
-  for (int row : {172, 175, 179, 185, 190, 195, 200, 205, 210, 217}) {
-    const double u = 2350 - depthofrow(row);
-    const int texel = static_cast<int>(std::floor(u)) % 128;
-    for (int x : {40, 100, 160, 161, 230, 280}) EXPECT_EQ(frame.at(x, row), texel) << x << "," << row;
+  // The floor from z = 1175, and the floor from z = 10, which the drawer
+  // clips at z = 50 (row 2470, far below the frame): the clipped corners
+  // carry u = 2350 - 50, so every row shows the same texels as before.
+  for (int near : {1175, 10}) {
+    frame.clearframe();
+    camera(0, 0, 0);
+    draw(floorpoly(sector, TEX_U, 2350, near));
+    // Rows where u = 2350 - 117500 / (r - 120) is at least 0.1 from a whole
+    // texel. Drawn affinely (u linear in the row) row 195 would show texel 75
+    // instead of 15, row 210 texel 44 instead of 20.
+    for (int row : {172, 175, 179, 185, 190, 195, 200, 205, 210, 217}) {
+      const double u = 2350 - depthofrow(row);
+      const int texel = static_cast<int>(std::floor(u)) % 128;
+      for (int x : {40, 100, 160, 161, 230, 280})
+        EXPECT_EQ(frame.at(x, row), texel) << x << "," << row << " near " << near;
+    }
   }
 }
 

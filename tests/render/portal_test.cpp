@@ -235,6 +235,31 @@ TEST_F(Portals, EachMirrorReflectsAcrossItsOwnAxisInsideItsOutline) {
   }
 }
 
+TEST_F(Portals, APortalSeenInAMirrorShowsItsSectorReflected) {
+  // The wall behind the camera (z = -1000) has a portal of half-size 600 to
+  // the sector beyond it; the mirror ahead shows that wall 3000 away and,
+  // through the reflected portal, the far wall of the sector beyond. A
+  // reflection reverses the portal's winding on the screen, which the
+  // orientation test must accept in a mirror pass. Worked out by hand: the
+  // mirror covers 160 +- 76.8 columns, the reflected portal 160 +- 51.2
+  // (600 * 256 / 3000).
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), false, false);
+  holedwall(room, ROOM, -1000, 600, flattexture(4), POLY_PORTAL, "beyond", 0, ROOM.centre());
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_MIRROR_Z, "mirror", 0, ROOM.centre());
+  const Box behind{-1000, -1000, -3000, 1000, 1000, -1000};
+  Sector *beyond = newsector(world, "beyond");
+  bounds(beyond, behind);
+  walls(beyond, behind, flattexture(6), true, false);
+  renderframe();
+  EXPECT_EQ(render.passcount, 3) << "the room, the mirror, the portal in the mirror";
+  EXPECT_EQ(frame.at(160, 120), flat(6));
+  EXPECT_EQ(frame.at(160 + 45, 120 - 40), flat(6));
+  EXPECT_EQ(frame.at(160 + 60, 120), flat(4)) << "the back wall around the portal, in the mirror";
+  EXPECT_EQ(frame.at(160 - 90, 120), flat(1)) << "the wall around the mirror";
+}
+
 // A corridor of sectors one behind the other, each with a portal to the next.
 void corridor(World *world, int sectors) {
   for (int k = 0; k < sectors; k++) {

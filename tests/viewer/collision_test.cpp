@@ -139,6 +139,32 @@ TEST_F(CollisionTest, APortalPassesCollisionOnToTheSectorBehind) {
   }
 }
 
+// The doorway of the test above: it hands the collision on (one more sector
+// collided) while the viewer is in front of it and at most 200 from it.
+TEST_F(CollisionTest, ADoorwayUpToTwoHundredAwayPassesCollisionOn) {
+  const struct {
+    const char *rule;
+    int z, sectors;
+  } cases[] = {
+      {"150 away", 850, 2},
+      {"exactly 200 away", 800, 2},
+      {"201 away", 799, 1},
+  };
+  for (const auto &c : cases) {
+    fresh();
+    Sector *a = sector("a", -5000, -5000, -5000, 5000, 5000, 1000);
+    Sector *b = sector("b", -5000, -5000, 1000, 5000, 5000, 1100);
+    facingminusz(a, "b", 13, 1000);
+    facingminusz(b, "far", 1, 1100);
+    facingplusz(b, "a", 13, 1000);
+    setportals();
+    walk(at(0, 0, c.z - 50), at(0, 0, c.z));
+    collide(a);
+    EXPECT_EQ(collision.collisioncount, c.sectors) << c.rule;
+    EXPECT_EQ(model.viewpoint.z, c.z) << c.rule << ": nothing within reach pushes";
+  }
+}
+
 // A corridor of slices 10 units deep, each with a doorway into the next, all
 // within 200 units of the viewer.
 void corridor(int sectors) {
