@@ -107,6 +107,25 @@ TEST_F(Perspective, TheDepthOfAFloorPixelIsTwoToTheTwentyFourOverItsDepth) {
   EXPECT_EQ(frame.at(160, 169), 0);
 }
 
+// A floor 20 below the eye from z = 10 to z = 2350, lit 127 at its near edge
+// and 0 at its far one, in a colour that shows its light level. The drawer
+// cuts it at z = 50, 40 / 2340 of the way along its sides, where the light is
+// 127 - 127 * 40 / 2340 = 124.8, truncated to 124. The cut lies on row
+// 120 + 20 * 235 / 50 = 214 and the far edge on row 122 (20 * 235 / 2350 = 2),
+// and the light runs linearly down the rows between them.
+TEST_F(Perspective, LightAtTheNearPlanesCutIsInterpolatedAlongTheCutEdges) {
+  camera(0, 0, 0);
+  Poly *p = face(sector, "floor", 1, flattexture(18), at(-1175, 20, 10), at(1175, 20, 10),
+                 at(1175, 20, 2350), at(-1175, 20, 2350), at(0, 0, 1500));
+  for (int i = 0; i < 4; i++) p->points[i]->light = p->points[i]->z == 10 ? 127 : 0;
+  draw(p);
+  for (int row : {130, 168, 200, 214}) {
+    const double light = 124.0 * (row - 122) / 92;
+    EXPECT_NEAR(frame.at(160, row), light, 1.0) << row;
+  }
+  EXPECT_EQ(frame.at(160, 215), 0) << "below the cut nothing is drawn";
+}
+
 // A wall at z = 1000 from -300 to 300 both ways, seen with the eye pitched.
 // Pitch p (sine s, cosine c of p * 3.1415 / 1024) turns the forward direction
 // to (0, -s, c); the screen's downward direction is then (0, c, s), so a point
