@@ -3,10 +3,7 @@
 // with a depth test), and the same path in the world crowded with ten times
 // its sectors behind closed portals.
 //
-// The camera path: for every portal and mirror poly of the world, in world
-// order, the camera stands 800 units in front of the poly's middle looking at
-// it, and turns 64 angle units either way across its share of the frames. A
-// world without portals or mirrors is looked round from its viewpoint.
+// The camera path is the one the viewer's timedemo follows (viewer/camerapath.h).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +23,7 @@
 #include "tool/tool.h"
 #include "video/pcx.h"
 #include "video/video.h"
+#include "viewer/camerapath.h"
 
 namespace {
 
@@ -39,49 +37,12 @@ double seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-bool isportalormirror(int type) {
-  return type == POLY_PORTAL || type == POLY_SEETHROUGH_PORTAL || type == POLY_MIRROR_X ||
-         type == POLY_MIRROR_Y || type == POLY_MIRROR_Z;
-}
-
-std::vector<ToolCamera> camerapath() {
-  std::vector<ToolCamera> stops;
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      if (!isportalormirror(p->type) || p->count < 3) continue;
-      double mx = 0, my = 0, mz = 0;
-      for (int i = 0; i < p->count; i++)
-        mx += p->points[i]->x, my += p->points[i]->y, mz += p->points[i]->z;
-      mx /= p->count, my /= p->count, mz /= p->count;
-      ToolCamera c;
-      c.x = int(mx + 800 * p->a), c.y = int(my + 800 * p->b), c.z = int(mz + 800 * p->c);
-      // Looking along the inverted normal: forward is (sin yaw, -sin pitch, cos yaw).
-      c.yaw = int(std::lround(std::atan2(-p->a, -p->c) * 1024 / 3.1415));
-      c.pitch = int(std::lround(std::asin(std::fmax(-1.0, std::fmin(1.0, p->b))) * 1024 / 3.1415));
-      stops.push_back(c);
-    }
-  if (stops.empty()) {
-    for (int k = 0; k < 8; k++)
-      stops.push_back({model.viewpoint.x, model.viewpoint.y, model.viewpoint.z, k * 256, 0});
-  }
-  return stops;
-}
-
-ToolCamera frameat(const std::vector<ToolCamera> &stops, int frame, int frames) {
-  const int per = std::max(1, frames / int(stops.size()));
-  const int stop = std::min(int(stops.size()) - 1, frame / per);
-  ToolCamera c = stops[stop];
-  const double phase = double(frame % per) / per;
-  c.yaw += int(64 * std::sin(phase * 2 * 3.1415));
-  return c;
-}
-
 // The frames of the path, cleared and drawn as the viewer does; seconds each.
 double pathframe(const std::vector<ToolCamera> &stops, int frames) {
   drawworldframe(false);  // warm-up: surfaces and caches
   const Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; f++) {
-    placecamera(frameat(stops, f, frames));
+    placecamera(cameraat(stops, f, frames));
     drawworldframe(false);
   }
   return seconds(start) / frames;

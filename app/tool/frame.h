@@ -7,15 +7,14 @@
 
 #include "core/statusexit.h"
 
-struct ToolCamera {
-  int x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
-};
+#include "viewer/camerapath.h"
+
+using ToolCamera = CameraPlace;
 
 bool parsesize(const char *text, int &width, int &height);
 // Changes into the folder holding the textures and tables; false if it cannot.
 bool enterassets(const std::string &folder);
 void prepareworldframe(const std::string &worldfile, int width, int height);
-void placecamera(const ToolCamera &c);
 void drawworldframe(bool readouts);
 // Prints what the engine would print for the ending and returns the exit status.
 int reportending(const StatusExit *exit, const SyntaxAbort *abort);

@@ -108,13 +108,6 @@ void prepareworldframe(const std::string &worldfile, int width, int height) {
   resetrender();
 }
 
-void placecamera(const ToolCamera &c) {
-  model.viewpoint.x = c.x, model.viewpoint.y = c.y, model.viewpoint.z = c.z;
-  model.yaw = static_cast<int16_t>(((c.yaw % 2048) + 2048) % 2048);
-  model.pitch = static_cast<int16_t>(((c.pitch % 2048) + 2048) % 2048);
-  model.roll = 0;
-}
-
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
   clearframebuffer();

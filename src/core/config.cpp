@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ const NumberKey numberkeys[] = {
     {"lightintensity", &Settings::lightintensity},
     {"dodynamic", &Settings::dodynamic},
     {"maxfps", &Settings::maxfps},
+    {"scale", &Settings::scale},
+    {"timedemo", &Settings::timedemo},
 };
 
-// Light levels run 0..127 and colour components 0..63: larger values are
-// taken as the largest.
+// Light levels run 0..127, colour components 0..63 and the window scale
+// 0..MAXSCALE: larger values are taken as the largest.
 struct Ceiling {
   int32_t Settings::*field;
   int32_t most;
@@ -50,7 +53,7 @@ struct Ceiling {
 
 const Ceiling ceilings[] = {
     {&Settings::ambience, 127}, {&Settings::lightintensity, 127}, {&Settings::lightr, 63},
-    {&Settings::lightg, 63},    {&Settings::lightb, 63},
+    {&Settings::lightg, 63},    {&Settings::lightb, 63},     {&Settings::scale, platform::MAXSCALE},
 };
 
 [[noreturn]] void configerror(File &file, const std::string &message) {

@@ -16,6 +16,7 @@ void resetsettings() {
   settings.lightintensity = 63;
   settings.shotnumber = 15;
   settings.maxfps = 35;
+  settings.scale = 1;
   std::strcpy(settings.worldfile, "world.txt");
 }
 

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+constexpr int MAXSCALE = 8;  // window pixels per frame pixel each way, at most
+
 // A picture in memory, one palette index per byte: row y starts at
 // pixels + y * pitch and holds width pixels. Frames made by createframe() keep
 // their rows back to back (pitch = width).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/framepace.h"
 #include "core/saturate.h"
@@ -17,6 +18,7 @@
 #include "script/script.h"
 #include "video/pcx.h"
 #include "video/video.h"
+#include "viewer/camerapath.h"
 #include "viewer/collision.h"
 
 namespace key = platform::key;
@@ -82,21 +84,43 @@ static void measureframerate() {
   }
 }
 
+// One frame of the loop after the viewpoint has been moved.
+static void drawandshow() {
+  collision.lastviewpoint = model.viewpoint;
+  // A world without lights has no light to move.
+  if (model.lightcount > 0) movelight();
+  renderview();
+  runscripts();
+  measureframerate();
+  printtext(0, 0, 250, "%d", viewer.displayed);
+  showframe();
+  viewer.countdown--;
+}
+
+// settings.timedemo frames along the camera path as fast as they come: no
+// input is read and maxfps is not kept; the run ends with the timing.
+static void timedemo() {
+  const int frames = settings.timedemo;
+  const std::vector<CameraPlace> stops = camerapath();
+  const long long start = platform::microseconds();
+  for (int f = 0; f < frames; f++) {
+    clearbuffers();
+    placecamera(cameraat(stops, f, frames));
+    drawandshow();
+  }
+  const double seconds = double(platform::microseconds() - start) / 1e6;
+  const double rate = seconds > 0 ? frames / seconds : 0;
+  statusexit("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
+}
+
 void viewerloop() {
   viewer.framestart = platform::ticks();
+  if (settings.timedemo > 0) timedemo();
   startpacing();
   while (!platform::keydown(key::escape)) {
     clearbuffers();
     movement();
-    collision.lastviewpoint = model.viewpoint;
-    // A world without lights has no light to move.
-    if (model.lightcount > 0) movelight();
-    renderview();
-    runscripts();
-    measureframerate();
-    printtext(0, 0, 250, "%d", viewer.displayed);
-    showframe();
-    viewer.countdown--;
+    drawandshow();
     paceframe();
   }
 }

@@ -101,7 +101,8 @@ TEST(Config, EveryKeyIsStored) {
       "width = 640\nheight = 480\neditor = 1\ndolight = 1\nblankwld = 1\nworld = my level.txt\n"
       "ambience = 7\ndocoloredlight = 1\ndoshadetable = 1\ndorgbtable = 1\ndomixtable = 1\n"
       "loadlight = 0\ncalctruelight = 1\nsavelight = 1\ndisclamer = 0\nlightr = 300\n"
-      "lightb = 2\nlightg = 3\nlightintensity = 40\ndodynamic = 1\nmaxfps = 60\n");
+      "lightb = 2\nlightg = 3\nlightintensity = 40\ndodynamic = 1\nmaxfps = 60\n"
+      "scale = 3\ntimedemo = 500\n");
   ASSERT_FALSE(r.aborted) << r.text;
   EXPECT_EQ(settings.screenwidth, 640);
   EXPECT_EQ(settings.screenheight, 480);
@@ -124,6 +125,8 @@ TEST(Config, EveryKeyIsStored) {
   EXPECT_EQ(settings.lightintensity, 40);
   EXPECT_EQ(settings.dodynamic, 1);
   EXPECT_EQ(settings.maxfps, 60);
+  EXPECT_EQ(settings.scale, 3);
+  EXPECT_EQ(settings.timedemo, 500);
 }
 
 TEST(Config, LightLevelsAndColoursAreClampedOnInput) {
@@ -140,6 +143,9 @@ TEST(Config, LightLevelsAndColoursAreClampedOnInput) {
       {"lightr = 64\n", &Settings::lightr, 63, "red above 63"},
       {"lightg = 1000\n", &Settings::lightg, 63, "green above 63"},
       {"lightb = 63\n", &Settings::lightb, 63, "blue of 63 is kept"},
+      {"scale = 8\n", &Settings::scale, 8, "the largest scale is kept"},
+      {"scale = 9\n", &Settings::scale, 8, "scale above 8"},
+      {"scale = 0\n", &Settings::scale, 0, "scale 0 (fit the desktop) is kept"},
   };
   for (const auto &c : cases) {
     const ConfigResult r = load(c.content);
@@ -188,6 +194,8 @@ TEST(Settings, Defaults) {
   EXPECT_EQ(settings.lightintensity, 63);
   EXPECT_EQ(settings.shotnumber, 15);
   EXPECT_EQ(settings.maxfps, 35);
+  EXPECT_EQ(settings.scale, 1);
+  EXPECT_EQ(settings.timedemo, 0);
   EXPECT_STREQ(settings.worldfile, "world.txt");
   EXPECT_EQ(settings.editor + settings.dolight + settings.blankwld + settings.savelight +
                 settings.calctruelight + settings.docoloredlight + settings.doshadetable +

@@ -554,3 +554,49 @@ TEST_F(ScriptedCrateTest, WalkingIntoItSlidesItOncePerTouchedFrame) {
 }
 
 }  // namespace
+
+struct TimedemoCase {
+  const char *rule;
+  int frames;
+  long long microsecondsperframe;
+  const char *expected;
+};
+
+// The room has no portal, so the path looks round from the viewpoint: eight
+// stops an eighth of a turn (256 units) apart.
+TEST_F(ViewerLoopTest, TimedemoShowsItsFramesAlongThePathAndEndsWithTheTiming) {
+  const TimedemoCase cases[] = {
+      {"8 frames of 2.5 ms: 0.020 s, 400.0 a second", 8, 2500,
+       "Timed 8 frames in 0.020 seconds: 400.0 frames per second"},
+      {"seconds rounded to 3 places, the rate to 1", 3, 411523,
+       "Timed 3 frames in 1.235 seconds: 2.4 frames per second"},
+      {"one frame", 1, 1000, "Timed 1 frames in 0.001 seconds: 1000.0 frames per second"},
+  };
+  for (const TimedemoCase &c : cases) {
+    platform::headless::reset();
+    settings.timedemo = c.frames;
+    settings.maxfps = 35;
+    settings.mousepresent = 1;
+    model.viewpoint = at(0, 0, 0);
+    model.yaw = 77;
+    // Input that would turn and move the viewer is never read.
+    hold({key::escape, key::left, key::up});
+    platform::headless::setmouse(0, 0, 1);
+    platform::headless::setmickeys(40, 40);
+    std::vector<int> yaws;
+    std::vector<Point> places;
+    platform::headless::onpresent([&](int) {
+      yaws.push_back(model.yaw);
+      places.push_back(model.viewpoint);
+      platform::headless::advancemicroseconds(c.microsecondsperframe);
+    });
+    EXPECT_EQ(exitmessage([] { viewerloop(); }), c.expected) << c.rule;
+    EXPECT_EQ(platform::headless::presentcount(), c.frames) << c.rule;
+    EXPECT_EQ(platform::headless::sleptmicroseconds(), 0) << c.rule << ": maxfps is not kept";
+    if (c.frames == 8) {
+      EXPECT_EQ(yaws, (std::vector<int>{0, 256, 512, 768, 1024, 1280, 1536, 1792})) << c.rule;
+    }
+    for (const Point &p : places)
+      EXPECT_TRUE(p.x == 0 && p.y == 0 && p.z == 0) << c.rule << ": the path's place, not moved";
+  }
+}
