@@ -74,7 +74,14 @@ void reporterror(const std::string &text, const std::string &message, bool where
   printout(line + "\n");
 }
 
-int loadandrun(const char *filename, const std::function<int()> &body, bool where) {
+void printlines(const std::vector<std::string> &lines) {
+  for (const std::string &line : lines) printout(line + "\n");
+}
+
+// where: the where-line after an error; skipped: then also the statements whose
+// ";" was missing, read before the error (check --lint).
+int loadandrun(const char *filename, const std::function<int()> &body, bool where,
+               bool skipped = false) {
   platform::init(platform::Backend::Headless);
   resetsettings();
   int status = 1;
@@ -83,8 +90,10 @@ int loadandrun(const char *filename, const std::function<int()> &body, bool wher
     status = body();
   } catch (const StatusExit &e) {
     reporterror(statusreport(e.message), e.message, where);
+    if (skipped) printlines(skippedwarnings());
   } catch (const SyntaxAbort &e) {
     reporterror(e.text, e.text, where);
+    if (skipped) printlines(skippedwarnings());
   }
   std::fflush(stdout);
   freeworld();
@@ -95,7 +104,7 @@ int loadandrun(const char *filename, const std::function<int()> &body, bool wher
 
 int printwarnings() {
   const std::vector<std::string> warnings = lintwarnings();
-  for (const std::string &w : warnings) printout(w + "\n");
+  printlines(warnings);
   return warnings.empty() ? 0 : 1;
 }
 
@@ -126,5 +135,5 @@ int toolcheck(int argc, char **argv) {
     summary();
     std::fflush(stdout);
     return lint ? printwarnings() : 0;
-  }, true);
+  }, true, lint);
 }

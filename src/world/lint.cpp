@@ -185,10 +185,27 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
 
 }  // namespace
 
+namespace {
+
+std::string skippedtext(const SkippedText &t) {
+  const bool cut = t.text.size() >= SKIPPEDKEPT;
+  return t.keyword + " statement without its \";\": the text after it, \"" + t.text +
+         (cut ? "..." : "") + "\", was skipped up to the next \";\"";
+}
+
+}  // namespace
+
+std::vector<std::string> skippedwarnings() {
+  std::vector<std::string> lines;
+  for (const SkippedText &t : places.skipped) lines.push_back(at(t.line) + " warning: " + skippedtext(t));
+  return lines;
+}
+
 std::vector<std::string> lintwarnings() {
   std::vector<Finding> found;
   if (places.opencomment)
     found.push_back({places.opencomment, "comment \"/*\" runs to the end of the file"});
+  for (const SkippedText &t : places.skipped) found.push_back({t.line, skippedtext(t)});
   for (const Place &b : places.blocks)
     if (b.kind != PlaceKind::Poly && !b.closed)
       found.push_back({b.line, std::string(placekindname(b.kind)) + " " +

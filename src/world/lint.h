@@ -17,6 +17,11 @@ std::string whereline(const std::string &message);
 // (without a line break), in the order of the lines.
 std::vector<std::string> lintwarnings();
 
+// The warnings about statements whose ";" was left out, so that the statement
+// after them was skipped: also useful after a load that ended with an error,
+// which such a skip often causes.
+std::vector<std::string> skippedwarnings();
+
 // Doorways of at most this width cannot be walked through: walls keep the
 // viewer 200 units away on either side.
 constexpr double DOORWAYWIDTH = 400;

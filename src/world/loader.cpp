@@ -91,6 +91,16 @@ void coordinates(const std::array<int32_t, N> &values, size_t count, const char 
   for (size_t i = 0; i < count; i++) coordinate(values[i], statement);
 }
 
+// The end of a vertex, box, vwall or putobject statement: everything up to its
+// ";" is dropped. Text there means the ";" was left out and the next statement
+// went with it; the places keep it for the checks of the tool.
+void skipstatementend(const char *keyword) {
+  std::string skipped;
+  const int32_t line = reader.wordline;
+  skipuptokeeping(';', skipped, SKIPPEDKEPT);
+  if (!skipped.empty()) places.skipped.push_back({keyword, line, skipped});
+}
+
 void place(Poly *poly) {
   if (construction.objectmode)
     addobjectpoly(model.curobject, poly);
@@ -310,7 +320,7 @@ void readvertex() {
   const auto xyz = readnumbers<3>("vertex");
   coordinates(xyz, 3, "vertex");
   addvertex(xyz[0], xyz[1], xyz[2]);
-  skipupto(';');
+  skipstatementend("vertex");
 }
 
 void readvariables() {
@@ -409,7 +419,7 @@ void readbox() {
   coordinates(n, 6, "box");
   texturenumber(n[7], "box '" + name + "'");
   makebox(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
-  skipupto(';');
+  skipstatementend("box");
 }
 
 void readvwall() {
@@ -423,7 +433,7 @@ void readvwall() {
   coordinate(n[5], "vwall");
   texturenumber(n[7], "vwall '" + name + "'");
   makevwall(name.c_str(), n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
-  skipupto(';');
+  skipstatementend("vwall");
 }
 
 void readputobject() {
@@ -439,7 +449,7 @@ void readputobject() {
   p.z = xyz[2];
   place(createpoly4(name.c_str(), p, p, p, p, POLY_OBJECT_MARKER, 1));
   makeputobject(name.c_str(), objname.c_str(), p.x, p.y, p.z);
-  skipupto(';');
+  skipstatementend("putobject");
 }
 
 void readobjectscript() {

@@ -23,6 +23,14 @@ struct Place {
   bool closed = false;  // a block whose "}" was read
 };
 
+constexpr size_t SKIPPEDKEPT = 40;  // characters kept of skipped text
+
+struct SkippedText {
+  std::string keyword;
+  int32_t line;      // of the statement's keyword
+  std::string text;  // what was skipped, without white space, cut short
+};
+
 struct Places {
   std::string filename;  // empty until the file was opened
   bool loaded = false;   // the whole file was read without an error
@@ -33,6 +41,9 @@ struct Places {
   std::vector<int32_t> lights;    // line of each light's statement, by its index
   int32_t viewpointline = 0;      // 0: the file has no viewpoint line
   int32_t opencomment = 0;        // line of a "/*" comment that runs to the end of the file
+  // Statements whose ";" came only after more text (the start of that text
+  // kept): a ";" left out, so that the next statement was skipped.
+  std::vector<SkippedText> skipped;
 };
 extern Places places;
 

@@ -127,6 +127,19 @@ bool skipupto(char c) {
   }
 }
 
+bool skipuptokeeping(char c, std::string &kept, size_t keep) {
+  reader.linebuf.clear();
+  reader.linepos = -1;
+  kept.clear();
+  for (;;) {
+    const int ch = readchar();
+    if (ch == EOF) return false;
+    if (ch == c) return true;
+    if (kept.size() < keep && ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r')
+      kept += static_cast<char>(ch);
+  }
+}
+
 bool skipcomment() {
   const std::string &w = reader.word;
   if (w.size() < 2) return false;

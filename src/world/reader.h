@@ -50,6 +50,9 @@ bool readupto(char c);
 bool readuptoonline(char c);
 // The same, dropping the text instead of keeping it (no length limit).
 bool skipupto(char c);
+// skipupto, keeping in kept the first characters other than white space that
+// it dropped (at most keep of them).
+bool skipuptokeeping(char c, std::string &kept, size_t keep);
 
 // Skips the comment a block-level word opens; returns whether it was one.
 bool skipcomment();

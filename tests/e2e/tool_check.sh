@@ -98,6 +98,13 @@ expect "without --lint the same world is only summed up" "${summary}"$'\nrc=0' "
 expect "lint of a broken world: the message and where" \
   $'(poly) Unknown Command : \'foo\'\nAborting due to error\nbad.txt:5: in poly "p"\nrc=1' \
   "$tool" check bad.txt --lint
+printf 'world "w"\n{\n  sector "s"\n  {\n    vertex (0, 0, 0)\n    vertex (1, 0, 0);\n    poly "p" vertex(0, 1);\n  }\n}\n' > semicolon.txt
+expect "lint after an error: the statement without its ; too" \
+  $'Vertex index 1 is outside the 1 vertices of the block in semicolon.txt at line 7 : poly \'p\'\nAborting due to error\nsemicolon.txt:7: in poly "p"\nsemicolon.txt:5: warning: vertex statement without its ";": the text after it, "vertex(1,0,0)", was skipped up to the next ";"\nrc=1' \
+  "$tool" check --lint semicolon.txt
+expect "without --lint only the where-line" \
+  $'Vertex index 1 is outside the 1 vertices of the block in semicolon.txt at line 7 : poly \'p\'\nAborting due to error\nsemicolon.txt:7: in poly "p"\nrc=1' \
+  "$tool" check semicolon.txt
 expect "check without a file" "rc=2" "$tool" check --lint
 expect "check with an unknown option" "rc=2" "$tool" check --tidy two.txt
 expect "check with two files" "rc=2" "$tool" check two.txt open.txt

@@ -170,6 +170,21 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
        edited({{theend, "  }\n  /* the rooms end here\n}\n"}}),
        {"3: warning: world \"two rooms\" has no closing \"}\"",
         "54: warning: comment \"/*\" runs to the end of the file"}},
+      {"a box without its \";\": the light after it is skipped",
+       edited({{"    light pos(800, -600, 800) distance(2000);\n",
+                "    box \"crate\" (200, -200, 200, 400, 0, 400, 1, 4)\n"
+                "    light pos(800, -600, 800) distance(2000);\n"}}),
+       {"28: warning: box statement without its \";\": the text after it, "
+        "\"lightpos(800,-600,800)distance(2000)\", was skipped up to the next \";\""}},
+      {"a vwall without its \";\", a long text skipped",
+       edited({{"    light pos(800, -600, 800) distance(2000);\n",
+                "    vwall \"wall\" (0, 0, 1, 0, -800, 0, 1, 2)\n"
+                "    light pos(800, -600, 800) distance(2000) intensity(30) color(63, 50, 30);\n"}}),
+       {"28: warning: vwall statement without its \";\": the text after it, "
+        "\"lightpos(800,-600,800)distance(2000)inte...\", was skipped up to the next \";\""}},
+      {"a \";\" on the next line is only late",
+       edited({{"    vertex (0, 0, 0);\n", "    vertex (0, 0, 0)\n    ;\n"}}),
+       {}},
       {"a closed comment at the end is fine", edited({{theend, "  }\n  /* the end */\n}\n"}}), {}},
   };
   for (const auto &c : cases) {
@@ -179,6 +194,20 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
     for (const std::string &w : c.warnings) expected.push_back(path + ":" + w);
     EXPECT_EQ(lintwarnings(), expected) << c.rule;
   }
+}
+
+TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
+  // The second vertex goes with the first one's statement, so the block has
+  // three vertices and the poly's index 3 is outside them.
+  const std::string message = startwith(sector(
+      "    vertex (0, 0, 0);\n    vertex (800, 0, 0)\n    vertex (800, 0, 800);\n"
+      "    vertex (0, 0, 800);\n    poly \"floor\" vertex(0, 1, 2, 3);\n"));
+  EXPECT_NE(message.find("Vertex index 3 is outside the 3 vertices"), std::string::npos) << message;
+  EXPECT_EQ(whereline(message), path + ":9: in poly \"floor\"");
+  EXPECT_EQ(skippedwarnings(),
+            std::vector<std::string>{path + ":6: warning: vertex statement without its \";\": the "
+                                            "text after it, \"vertex(800,0,800)\", was skipped up "
+                                            "to the next \";\""});
 }
 
 TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
