@@ -241,6 +241,22 @@ TEST_F(Draw, LitPolysDrawTheirSurfaceAndSeeThroughOnesBlend) {
   }
 }
 
+TEST_F(Draw, ALitPolysDetailLevelFollowsItsCornersAverageDepth) {
+  // A wall facing the camera has every corner at its own depth: the levels
+  // change just past 3000, 6000 and 9000.
+  const struct {
+    int z, level;
+  } cases[] = {{1000, 1}, {3000, 1}, {3001, 2}, {6000, 2}, {6001, 4}, {9000, 4}, {9001, 8}};
+  for (const auto &c : cases) {
+    frame.clearframe();
+    Poly *p = wall(-2000, -2000, 2000, 2000, c.z, flattexture(2));
+    givelightmap(p, 64);
+    draw(p);
+    EXPECT_EQ(p->surflevel, c.level) << "at " << c.z;
+    EXPECT_EQ(frame.at(160, 120), flat(2)) << "at " << c.z;
+  }
+}
+
 TEST_F(Draw, CornersBeyondTheClipStorageAreRefused) {
   Poly *p = newpoly("many", 41, 1, 1, "test");
   beginpoly(p);
