@@ -33,8 +33,9 @@ const Command commands[] = {
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},
     {"light", toollight,
-     "light WORLD [--shadows] [--ambience N] [-o FILE]\n"
-     "      light a world and write its compiled light file"},
+     "light WORLD [--shadows] [--threads N] [--plain] [--ambience N] [-o FILE]\n"
+     "      light a world and write its compiled light file (--threads: 1 to 1024,\n"
+     "      default every core; --plain: the lights one after another on one thread)"},
     {"map", toolmap,
      "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
      "      draw the world seen from above"},

@@ -1,14 +1,16 @@
-// ostrel-tool light: lights a world headless with the engine's lighting code
+// ostrel-tool light: lights a world headless with the engine's light compiler
 // and writes its compiled light file.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "core/planes.h"
 #include "core/settings.h"
 #include "core/world.h"
+#include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightstep.h"
 #include "tool/tool.h"
@@ -16,7 +18,8 @@
 namespace {
 
 constexpr const char *USAGE =
-    "usage: ostrel-tool light WORLD [--shadows] [--ambience N] [-o FILE]\n";
+    "usage: ostrel-tool light WORLD [--shadows] [--threads N] [--plain] [--ambience N] "
+    "[-o FILE]\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -35,6 +38,8 @@ bool number(const char *text, int lo, int hi, int &out) {
 struct Options {
   std::string world, output;
   bool shadows = false;
+  bool plain = false;  // lightsector light after light, the order the compiler keeps
+  int threads = 0;     // 0: every core
   int ambience = 5;
 };
 
@@ -45,6 +50,13 @@ int parse(int argc, char **argv, Options &o) {
     const bool hasvalue = i + 1 < argc;
     if (a == "--shadows") {
       o.shadows = true;
+    } else if (a == "--plain") {
+      o.plain = true;
+    } else if (a == "--threads" && hasvalue) {
+      if (!number(argv[++i], 1, 1024, o.threads)) {
+        std::fprintf(stderr, "ostrel-tool light: --threads wants 1 to 1024, not %s\n", argv[i]);
+        return 2;
+      }
     } else if (a == "--ambience" && hasvalue) {
       if (!number(argv[++i], 0, 127, o.ambience)) {
         std::fprintf(stderr, "ostrel-tool light: --ambience wants 0 to 127, not %s\n", argv[i]);
@@ -60,6 +72,10 @@ int parse(int argc, char **argv, Options &o) {
   }
   if (o.world.empty()) return std::fputs(USAGE, stderr), 2;
   if (o.output.empty()) o.output = almnamefor(o.world);
+  if (o.plain && o.threads > 1) {
+    std::fprintf(stderr, "ostrel-tool light: --plain runs on one thread\n");
+    return 2;
+  }
   return 0;
 }
 
@@ -93,13 +109,26 @@ int toollight(int argc, char **argv) {
     const double load = seconds(start);
 
     const Clock::time_point lit = Clock::now();
-    double shown = 0;
-    lightallsectors([&](int light) {
-      const double now = seconds(lit);
-      if (now - shown < 1.0) return;
-      shown = now;
-      std::fprintf(stderr, "light %d of %d, %.1f s\n", light + 1, model.lightcount, now);
-    });
+    const int used = o.plain ? 1 : (o.threads > 0 ? o.threads : everycore());
+    LightTimes times;
+    if (o.plain) {
+      double shown = 0;
+      lightallsectors([&](int light) {
+        const double now = seconds(lit);
+        if (now - shown < 1.0) return;
+        shown = now;
+        std::fprintf(stderr, "light %d of %d, %.1f s\n", light + 1, model.lightcount, now);
+      });
+    } else {
+      LightCompiler how;
+      how.threads = used;
+      how.onprogress = [](const LightProgress &p) {
+        std::fprintf(stderr, "%s: %s %d of %d, %.1f s\n", p.phase,
+                     std::strcmp(p.phase, "tracing") == 0 ? "light" : "poly", p.done, p.total,
+                     p.elapsed);
+      };
+      times = compilelights(how);
+    }
     const double lighting = seconds(lit);
 
     const Clock::time_point written = Clock::now();
@@ -111,10 +140,15 @@ int toollight(int argc, char **argv) {
     const double write = seconds(written);
     const auto size = std::filesystem::file_size(o.output);
 
-    std::printf("lit %s: %d lights, shadows %s\n", o.world.c_str(), model.lightcount,
-                o.shadows ? "on" : "off");
+    std::printf("lit %s: %d lights, shadows %s, %d thread%s%s\n", o.world.c_str(),
+                model.lightcount, o.shadows ? "on" : "off", used, used == 1 ? "" : "s",
+                o.plain ? " (plain order)" : "");
     std::printf("load     %8.3f s\n", load);
     std::printf("lighting %8.3f s\n", lighting);
+    if (!o.plain) {
+      std::printf("  trace  %8.3f s   (the lights' paths through the portals)\n", times.trace);
+      std::printf("  maps   %8.3f s   (%d poly passes)\n", times.maps, times.passes);
+    }
     std::printf("write    %8.3f s\n", write);
     std::printf("total    %8.3f s\n", seconds(start));
     std::printf("wrote %s (%ju bytes)\n", o.output.c_str(), static_cast<uintmax_t>(size));

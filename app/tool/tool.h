@@ -12,7 +12,7 @@ int toolrender(int argc, char **argv);  // render WORLD --camera ... --size ... 
 int toolbench(int argc, char **argv);   // bench WORLD [--size WxH] [--frames N]
 int toolscript(int argc, char **argv);  // script FILE [--frames N] [--trace] [--touch F,...]
 int toolmap(int argc, char **argv);     // map WORLD -o MAP.png [--size WxH] [--camera ...]
-int toollight(int argc, char **argv);   // light WORLD [--shadows] [-o FILE]
+int toollight(int argc, char **argv);   // light WORLD [--shadows] [--threads N] [-o FILE]
 
 // Defined in light.cpp: the compiled light file's name for a world file (its
 // base name up to the first "." after the first character, with ".alm", in

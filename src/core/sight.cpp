@@ -1,6 +1,7 @@
 #include "core/sight.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/planes.h"
 #include "core/saturate.h"
@@ -33,6 +34,21 @@ static int insideedges(const Poly *poly, const Point &q, double tolerance, Corne
 
 int insidepoly(const Poly *poly, const Point &point) {
   return insideedges(poly, point, -150, [](const Point *p) { return *p; });
+}
+
+std::vector<Plane> placededges(const Poly *poly) {
+  std::vector<Plane> edges;
+  if (poly->count < 1) return edges;
+  const auto corner = [](const Point *p) { return integerpoint(p->rx, p->ry, p->rz); };
+  Point prev = corner(poly->points[poly->count - 1]);
+  for (int i = 0; i < poly->count; i++) {
+    const Point cur = corner(poly->points[i]);
+    const Point raised = integerpoint(prev.x + 100 * poly->a, prev.y + 100 * poly->b,
+                                      prev.z + 100 * poly->c);
+    edges.push_back(planethrough(raised, cur, prev));
+    prev = cur;
+  }
+  return edges;
 }
 
 int insideplaced(const Poly *poly, const Point &point) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/planes.h"
 #include "core/world.h"
@@ -11,6 +12,10 @@
 int insidepoly(const Poly *poly, const Point &point);
 // The same with the points' placed coordinates (rx, ry, rz truncated), no margin.
 int insideplaced(const Poly *poly, const Point &point);
+// The edge planes insideplaced tests a point against, made once for many
+// points: inside when no plane has it on its negative side. None for a poly
+// without corners (every point inside).
+std::vector<Plane> placededges(const Poly *poly);
 
 // The poly of the start point's sector whose plane the segment crosses nearest
 // the start, inside its outline; null if none.

@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/world.h"
+#include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightmap.h"
 #include "video/video.h"
@@ -26,7 +27,10 @@ void lightallsectors(const std::function<void(int light)> &announce) {
 
 void lightingstep() {
   if (!settings.loadlight) {
-    lightallsectors(showlighting);
+    // On every core, with the maps of the one-light-after-another order.
+    LightCompiler how;
+    how.onlight = showlighting;
+    compilelights(how);
     if (settings.savelight) savelightfile(settings.almfile);
   }
   if (settings.loadlight) loadlightfile(settings.almfile);
