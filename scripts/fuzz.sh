@@ -5,18 +5,26 @@
 # prints per target the inputs executed, the coverage reached and the findings.
 # A finding's input is copied into tests/regress/<target>/, which the ordinary
 # test command replays, so it fails there until it is mended.
-#   scripts/fuzz.sh [SECONDS]
+#   scripts/fuzz.sh [SECONDS [TARGET...]]   (all targets when none are named)
 # The corpora grow in build-fuzz/corpus/ from run to run; logs and findings
 # are in build-fuzz/runs/<target>/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-case $seconds in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;; esac
+case $seconds in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS [TARGET...]]" >&2; exit 2 ;; esac
+[ $# -gt 0 ] && shift
 "$top/scripts/install-deps.sh" --fuzz
 
 tree=$top/build-fuzz
 jobs=${FUZZ_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
-targets=$(sed -n 's/^set(OSTREL_FUZZ_TARGETS \(.*\))$/\1/p' "$top/CMakeLists.txt")
+alltargets=$(sed -n 's/^set(OSTREL_FUZZ_TARGETS \(.*\))$/\1/p' "$top/CMakeLists.txt")
+targets=$alltargets
+if [ $# -gt 0 ]; then
+  for t in "$@"; do
+    grep -qw -- "$t" <<< "$alltargets" || { echo "no fuzz target '$t' (there are: $alltargets)" >&2; exit 2; }
+  done
+  targets="$*"
+fi
 cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DOSTREL_FUZZ=ON >/dev/null
 echo "building the fuzz targets in $tree (log: $tree/build.log)"
@@ -27,10 +35,12 @@ cmake --build "$tree" -j"$jobs" --target assets $(for t in $targets; do echo "fu
 seeds=$tree/seeds
 rm -rf "$seeds"
 worlds=("$top"/data/*.txt "$top"/tests/fixtures/world/*.txt "$top"/tests/fixtures/render/*.txt)
-for t in $targets; do mkdir -p "$seeds/$t"; done
+for t in $alltargets; do mkdir -p "$seeds/$t"; done
 for w in "${worlds[@]}"; do
   name=$(basename "$(dirname "$w")")-$(basename "$w")
   for t in world planes writer viewer; do cp "$w" "$seeds/$t/$name"; done
+  # lighting takes a flag byte first: shadows on
+  { printf '\001'; cat "$w"; } > "$seeds/lighting/$name"
   # the same world with a few keys held
   { printf 'keys:\001\001\004\001\100\041\n'; cat "$w"; } > "$seeds/viewer/keys-$name"
 done
@@ -43,7 +53,7 @@ tail -c 768 "$tree/assets/textest3.pcx" > "$seeds/tables/palette"
 
 dictionary() {
   case $1 in
-    world | planes | writer | viewer) echo "-dict=$top/fuzz/dict/world.dict" ;;
+    world | planes | writer | viewer | lighting) echo "-dict=$top/fuzz/dict/world.dict" ;;
     config) echo "-dict=$top/fuzz/dict/config.dict" ;;
     pcx) echo "-dict=$top/fuzz/dict/pcx.dict" ;;
     script) echo "-dict=$top/fuzz/dict/script.dict" ;;
