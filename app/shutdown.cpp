@@ -4,10 +4,12 @@
 #include "editor/editor.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "render/bands.h"
 #include "script/script.h"
 #include "video/video.h"
 
 void shutdownprogram() {
+  stopbands();
   platform::clearkeyboardstatusbyte();
   reseteditor();  // windows left by an editor that ended on an error
   freeworld();

@@ -12,6 +12,7 @@
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "render/bands.h"
 #include "render/render.h"
 #include "script/script.h"
 #include "video/pcx.h"
@@ -52,6 +53,7 @@ void startup(platform::Backend backend) {
   if (settings.disclamer) warnscreen();
 
   setvideomode();
+  startbands(settings.threads);
   loadtables();
   loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
   loadpalette("textest3.pcx");

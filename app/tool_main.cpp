@@ -24,11 +24,13 @@ const Command commands[] = {
     {"tables", tooltables, "tables PALETTE.pcx\n      build shade.dat, mix.dat and rgb.dat"},
     {"render", toolrender,
      "render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png [--assets DIR]\n"
-     "       [--readouts]\n"
+     "       [--readouts] [--threads N]\n"
      "      draw one frame; textures and tables from DIR (default: the current folder);\n"
-     "      --readouts: with the engine's on-screen read-outs"},
+     "      --readouts: with the engine's on-screen read-outs; --threads: drawing threads\n"
+     "      (0, the default: one per hardware thread)"},
     {"bench", toolbench,
-     "bench WORLD [--size WxH] [--frames N] [--assets DIR]\n      measure rendering speed"},
+     "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n"
+     "      measure rendering speed (--threads as for render)"},
     {"script", toolscript,
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},

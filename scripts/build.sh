@@ -14,4 +14,7 @@ build_tree() {
 build_tree build -DCMAKE_BUILD_TYPE=Release
 if [ "${1:-}" = "--sanitize" ]; then
   build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON
+  # ThreadSanitizer only needs the renderer's tests (the band workers).
+  cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TSAN=ON >/dev/null
+  cmake --build "$top/build-tsan" -j"$jobs" --target render_tests
 fi

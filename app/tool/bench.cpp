@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char *USAGE =
-    "usage: ostrel-tool bench WORLD [--size WxH] [--frames N] [--assets DIR]\n";
+    "usage: ostrel-tool bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n";
 constexpr int CROWDING = 10;
 
 using Clock = std::chrono::steady_clock;
@@ -162,9 +162,9 @@ struct Result {
 // round going over the whole path.
 constexpr int ROUNDS = 5;
 
-Result benchsize(const std::string &world, int width, int height, int frames) {
+Result benchsize(const std::string &world, int width, int height, int frames, int threads) {
   Result r{1e9, 1e9, 1e9};
-  prepareworldframe(world, width, height);
+  prepareworldframe(world, width, height, threads);
   const std::vector<ToolCamera> stops = camerapath();
   const int per = std::max(1, frames / ROUNDS);
   for (int k = 0; k < ROUNDS; k++) {
@@ -182,7 +182,7 @@ Result benchsize(const std::string &world, int width, int height, int frames) {
 int toolbench(int argc, char **argv) {
   std::string world, assets;
   std::vector<std::pair<int, int>> sizes;
-  int frames = 200;
+  int frames = 200, threads = 0;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
     const bool hasvalue = i + 1 < argc;
@@ -190,6 +190,7 @@ int toolbench(int argc, char **argv) {
     if (a == "--size" && hasvalue && parsesize(argv[i + 1], w, h)) sizes.push_back({w, h}), i++;
     else if (a == "--frames" && hasvalue && std::sscanf(argv[i + 1], "%d", &frames) == 1 && frames > 0) i++;
     else if (a == "--assets" && hasvalue) assets = argv[++i];
+    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 && threads >= 0) i++;
     else if (world.empty() && a[0] != '-') world = a;
     else return std::fputs(USAGE, stderr), 2;
   }
@@ -210,7 +211,7 @@ int toolbench(int argc, char **argv) {
   }
   try {
     for (const auto &[w, h] : sizes) {
-      const Result r = benchsize(world, w, h, frames);
+      const Result r = benchsize(world, w, h, frames, threads);
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
       std::printf("%-10s %9.1f %10.1f %10.3f %10.3f %8.2f %12.3f %9.2f\n", size.c_str(),
                   1 / r.frame, w * h / r.frame / 1e6, r.frame * 1e3, r.floor * 1e3,

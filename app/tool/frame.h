@@ -14,7 +14,8 @@ using ToolCamera = CameraPlace;
 bool parsesize(const char *text, int &width, int &height);
 // Changes into the folder holding the textures and tables; false if it cannot.
 bool enterassets(const std::string &folder);
-void prepareworldframe(const std::string &worldfile, int width, int height);
+// threads as the configuration key "threads" (0: one per hardware thread).
+void prepareworldframe(const std::string &worldfile, int width, int height, int threads);
 void drawworldframe(bool readouts);
 // Prints what the engine would print for the ending and returns the exit status.
 int reportending(const StatusExit *exit, const SyntaxAbort *abort);

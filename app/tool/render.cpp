@@ -17,7 +17,9 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "platform/platform.h"
+#include "render/bands.h"
 #include "render/depth.h"
+#include "render/framelist.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/tool.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr const char *USAGE =
     "usage: ostrel-tool render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png "
-    "[--assets DIR] [--readouts]\n";
+    "[--assets DIR] [--readouts] [--threads N]\n";
 
 bool parsecamera(const char *text, ToolCamera &c) {
   char end = 0;
@@ -86,7 +88,7 @@ bool enterassets(const std::string &folder) {
 // The start-up steps a frame needs, in the start-up's order: video mode, tables
 // and buffers, texture sheet and palette, the world (or the default one), the
 // portal links, then planes and texture spaces.
-void prepareworldframe(const std::string &worldfile, int width, int height) {
+void prepareworldframe(const std::string &worldfile, int width, int height, int threads) {
   platform::init(platform::Backend::Headless);
   resetsettings();
   settings.screenwidth = width;
@@ -94,6 +96,8 @@ void prepareworldframe(const std::string &worldfile, int width, int height) {
   setviewsize(320, 240);
   model.viewpoint.x = 0, model.viewpoint.y = -400, model.viewpoint.z = 0;
   setvideomode();
+  settings.threads = threads;
+  startbands(threads);
   loadtables();
   loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
   loadpalette("textest3.pcx");
@@ -110,8 +114,7 @@ void prepareworldframe(const std::string &worldfile, int width, int height) {
 
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
-  clearframebuffer();
-  cleardepthbuffer();
+  clearinbands();
   render.readouts = readouts;
   renderview();
 }
@@ -132,6 +135,7 @@ int toolrender(int argc, char **argv) {
   std::string world, output, assets;
   const char *camera = nullptr, *size = nullptr;
   bool readouts = false;
+  int threads = 0;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
     const bool hasvalue = i + 1 < argc;
@@ -140,6 +144,7 @@ int toolrender(int argc, char **argv) {
     else if (a == "-o" && hasvalue) output = argv[++i];
     else if (a == "--assets" && hasvalue) assets = argv[++i];
     else if (a == "--readouts") readouts = true;
+    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 && threads >= 0) i++;
     else if (world.empty() && a[0] != '-') world = a;
     else return std::fputs(USAGE, stderr), 2;
   }
@@ -165,7 +170,7 @@ int toolrender(int argc, char **argv) {
   if (!enterassets(assets)) return 1;
 
   try {
-    prepareworldframe(world, width, height);
+    prepareworldframe(world, width, height, threads);
     placecamera(cam);
     drawworldframe(readouts);
     if (png) writepng(output.c_str(), video.frame, width, height);

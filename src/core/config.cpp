@@ -42,6 +42,7 @@ const NumberKey numberkeys[] = {
     {"maxfps", &Settings::maxfps},
     {"scale", &Settings::scale},
     {"timedemo", &Settings::timedemo},
+    {"threads", &Settings::threads},
 };
 
 // Light levels run 0..127, colour components 0..63 and the window scale

@@ -17,6 +17,7 @@ void resetsettings() {
   settings.shotnumber = 15;
   settings.maxfps = 35;
   settings.scale = 1;
+  settings.threads = 0;
   std::strcpy(settings.worldfile, "world.txt");
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/planes.h"
@@ -10,6 +11,7 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "render/draw.h"
+#include "render/framelist.h"
 #include "render/portal.h"
 #include "render/window.h"
 #include "video/video.h"
@@ -54,9 +56,8 @@ void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
   const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(view.frameheight) - 1);
   const int64_t left = std::max<int64_t>(sx - half, 0);
   const int64_t right = std::min<int64_t>(sx + half, int64_t(view.framewidth) - 1);
-  if (left > right) return;
-  for (int64_t row = top; row <= bottom; row++)
-    std::memset(video.frame + view.rowoffset[row] + left, colour, static_cast<size_t>(right - left + 1));
+  if (left > right || top > bottom) return;
+  recordsquare(int(top), int(bottom), int(left), int(right), colour);
 }
 
 void drawmarkersquare(const Poly *poly) {
@@ -68,7 +69,11 @@ void drawmarkersquare(const Poly *poly) {
   const int sx = static_cast<int>(std::trunc(p.rx * view.scalex / p.rz + view.centrex));
   const int sy = static_cast<int>(std::trunc(p.ry * view.scaley / p.rz + view.centrey));
   fillmarkersquare(sx, sy, half, 250);
-  if (render.readouts) printtext(100, 120, 250, "spsize %d", size);
+  if (render.readouts) {
+    char text[32];
+    std::snprintf(text, sizeof text, "spsize %d", size);
+    recordtext(100, 120, 250, text);
+  }
 }
 
 // The sector again, reflected, inside the mirror's own copy of the window.
@@ -106,6 +111,13 @@ void portalpass(Poly *portal, const Matrix &view, const DrawingWindow &window) {
   over.windowbottom = inside.windowbottom;
   drawpoly(portal, over);
 }
+
+// A walk that ends on the status exit leaves no half-written list behind.
+struct AbandonOnExit {
+  ~AbandonOnExit() {
+    if (framelist.recording) abandonframe();
+  }
+};
 
 }  // namespace
 
@@ -159,6 +171,11 @@ void renderview() {
     target.z = static_cast<int32_t>(std::trunc(v.z + 5000 * m[10]));
     render.aimpoly = hitpoly(v, target);
   }
-  rendersector(render.viewsector, m, window);
+  beginframe();
+  {
+    const AbandonOnExit guard;
+    rendersector(render.viewsector, m, window);
+    finishframe();
+  }
   if (render.readouts) printtext(0, 40, 250, "%s", render.viewsector->name);
 }

@@ -10,6 +10,7 @@
 #include "light/tables.h"
 #include "render/depth.h"
 #include "render/draw.h"
+#include "render/framelist.h"
 #include "render/window.h"
 #include "video/video.h"
 
@@ -48,27 +49,26 @@ struct Span {
   int32_t light, dlight; // 8.8
 };
 
-bool setupspan(int row, bool withlight, const DrawingWindow &window, Span &s) {
-  const int32_t wl = window.rowwindow[row][0], wr = window.rowwindow[row][1];
+bool setupspan(const RowEdges &e, bool withlight, Span &s) {
+  const int32_t wl = e.wl, wr = e.wr;
   if (wl >= wr) return false;
-  const EdgeSet &l = drawstate.left, &r = drawstate.right;
-  s.x1 = truncint(l.x[row]);
-  s.x2 = truncint(r.x[row]);
+  s.x1 = truncint(e.lx);
+  s.x2 = truncint(e.rx);
   if (!(s.x2 >= wl && s.x1 < wr)) return false;
   // A capped edge makes a span up to 2^32 pixels long: its length and the
   // pixels skipped left of the window are taken in 64 bits.
   int64_t n = int64_t(s.x2) - s.x1;
   if (n == 0) n = 1;
   const float fn = static_cast<float>(n);
-  s.dwz = (r.wz[row] - l.wz[row]) / fn;
-  s.duz = (r.uz[row] - l.uz[row]) / fn;
-  s.dvz = (r.vz[row] - l.vz[row]) / fn;
-  s.uz = l.uz[row];
-  s.vz = l.vz[row];
-  s.wz = l.wz[row];
+  s.dwz = (e.rwz - e.lwz) / fn;
+  s.duz = (e.ruz - e.luz) / fn;
+  s.dvz = (e.rvz - e.lvz) / fn;
+  s.uz = e.luz;
+  s.vz = e.lvz;
+  s.wz = e.lwz;
   if (withlight) {
-    s.light = l.light[row] * 256;
-    s.dlight = static_cast<int32_t>((int64_t(r.light[row]) - l.light[row]) * 256 / n);
+    s.light = e.llight * 256;
+    s.dlight = static_cast<int32_t>((int64_t(e.rlight) - e.llight) * 256 / n);
   } else {
     s.light = s.dlight = 0;
   }
@@ -363,28 +363,47 @@ void drawspan(int row, const Span &s, double nearguard, const Painter &painter) 
 
 }  // namespace
 
-void spanshade(int first, int last, const DrawingWindow &window) {
-  const uint8_t *texture = drawstate.texture, *shade = drawstate.shadebylevel;
+// The back end: one listed poly's rows from..to.
+void fillrows(const FrameItem &item, int from, int to) {
+  const RowEdges *rows = framelist.rows.data() + item.rows;
   Span s;
-  for (int row = first; row <= last; row++) {
-    if (!setupspan(row, true, window, s)) continue;
-    if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
-      drawspan<false>(row, s, 0.0001, LevelPainter{texture, shade + shaderow(s.light)});
-    else
-      drawspan<false>(row, s, 0.0001, ShadePainter{texture, shade});
+  switch (item.kind) {
+    case FillKind::Shade: {
+      const uint8_t *texture = item.pixels, *shade = drawstate.shadebylevel;
+      for (int row = from; row <= to; row++) {
+        if (!setupspan(rows[row - item.first], true, s)) continue;
+        if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
+          drawspan<false>(row, s, 0.0001, LevelPainter{texture, shade + shaderow(s.light)});
+        else
+          drawspan<false>(row, s, 0.0001, ShadePainter{texture, shade});
+      }
+      return;
+    }
+    case FillKind::Surface: {
+      const SurfacePainter painter{item.pixels, item.surfw, item.surfh};
+      for (int row = from; row <= to; row++)
+        if (setupspan(rows[row - item.first], false, s)) drawspan<true>(row, s, 0.00001, painter);
+      return;
+    }
+    case FillKind::Blend: {
+      const BlendPainter painter{item.pixels, tables.mixtable, item.surfw, item.surfh};
+      for (int row = from; row <= to; row++)
+        if (setupspan(rows[row - item.first], false, s)) drawspan<false>(row, s, 0.0001, painter);
+      return;
+    }
+    default:
+      return;
   }
 }
 
+void spanshade(int first, int last, const DrawingWindow &window) {
+  recordpoly(FillKind::Shade, drawstate.texture, 0, 0, first, last, window);
+}
+
 void spansurface(Poly *poly, int first, int last, const DrawingWindow &window) {
-  const SurfacePainter painter{poly->surface, poly->surfw, poly->surfh};
-  Span s;
-  for (int row = first; row <= last; row++)
-    if (setupspan(row, false, window, s)) drawspan<true>(row, s, 0.00001, painter);
+  recordpoly(FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }
 
 void spanblend(Poly *poly, int first, int last, const DrawingWindow &window) {
-  const BlendPainter painter{poly->surface, tables.mixtable, poly->surfw, poly->surfh};
-  Span s;
-  for (int row = first; row <= last; row++)
-    if (setupspan(row, false, window, s)) drawspan<false>(row, s, 0.0001, painter);
+  recordpoly(FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }

@@ -7,12 +7,13 @@
 #include "core/statusexit.h"
 #include "light/tables.h"
 #include "render/draw.h"
+#include "render/framelist.h"
 #include "video/pcx.h"
 
 namespace {
 
 void allocatesurface(Poly *poly, int level) {
-  delete[] poly->surface;
+  retiresurface(poly->surface);  // a frame list being written may still point at it
   poly->surface = nullptr;
   poly->surfw = poly->maxu / level;
   poly->surfh = poly->maxv / level;

@@ -32,6 +32,8 @@ void showframe();
 // Every pixel of the frame buffer 0 (nothing before a mode is set).
 void clearframebuffer();
 void drawtext(int x, int y, int colour, const char *text);
+// The same, drawing only the glyph rows from..to (one band of the frame).
+void drawtextrows(int x, int y, int colour, const char *text, int from, int to);
 void printtext(int x, int y, int colour, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
 

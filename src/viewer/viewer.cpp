@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/depth.h"
+#include "render/framelist.h"
 #include "render/render.h"
 #include "script/script.h"
 #include "video/pcx.h"
@@ -39,10 +40,7 @@ void resetviewermotion() {
 // Positions near the int limit saturate there rather than leave the range.
 static int32_t truncated(double value) { return saturatedint(value); }
 
-static void clearbuffers() {
-  clearframebuffer();
-  cleardepthbuffer();
-}
+static void clearbuffers() { clearinbands(); }
 
 // The last light of the table follows the viewer, 1000 units ahead in the
 // horizontal view direction, and its range pulses between 500 and 1500.

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "render/bands.h"
 #include "render/harness.h"
 #include "world/loader.h"
 
@@ -58,14 +60,21 @@ void pcxsize(const std::string &path, int &w, int &h) {
   h = (head[10] | head[11] << 8) - (head[6] | head[7] << 8) + 1;
 }
 
-struct Frames : testing::TestWithParam<Reference> {
+// Each picture is drawn by the back end at several thread counts.
+struct Frames : testing::TestWithParam<std::tuple<Reference, int>> {
   Frame frame;
-  void SetUp() override { frame.open(320, 240); }
-  void TearDown() override { frame.close(); }
+  void SetUp() override {
+    frame.open(320, 240);
+    startbands(std::get<1>(GetParam()));
+  }
+  void TearDown() override {
+    stopbands();
+    frame.close();
+  }
 };
 
 TEST_P(Frames, MatchTheKeptPicture) {
-  const Reference &r = GetParam();
+  const Reference &r = std::get<0>(GetParam());
   loadworld(fixture(std::string(r.world) + ".txt").c_str());
   setportals();
   for (Sector *s = model.curworld->sectors; s; s = s->next)
@@ -92,9 +101,12 @@ TEST_P(Frames, MatchTheKeptPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Frames, testing::ValuesIn(references),
-                         [](const testing::TestParamInfo<Reference> &info) {
-                           std::string n = picturename(info.param);
+INSTANTIATE_TEST_SUITE_P(Fixtures, Frames,
+                         testing::Combine(testing::ValuesIn(references),
+                                          testing::Values(1, 2, 3, 7, 16)),
+                         [](const testing::TestParamInfo<std::tuple<Reference, int>> &info) {
+                           std::string n = picturename(std::get<0>(info.param)) + "_threads" +
+                                           std::to_string(std::get<1>(info.param));
                            for (char &c : n)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

@@ -1,0 +1,76 @@
+// The frame list: everything the portal walk decided to draw, in drawing
+// order, with all the pixel work needs. The walk (the front end) writes it and
+// never touches a pixel; the back end fills the frame from it, in horizontal
+// bands that may be drawn on several threads at once. A pixel depends only on
+// its own row's values and on the items before it in that row, so any split
+// into bands gives the same picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/window.h"
+
+enum class FillKind : uint8_t {
+  Shade,    // texture with vertex light (spanshade)
+  Surface,  // lit surface (spansurface)
+  Blend,    // lit surface blended over the frame (spanblend)
+  Square,   // a marker square: columns left..right in one colour, no depth test
+  Text,     // a line of text at (left, first)
+};
+
+// One row of a drawn poly: the outline's two sides there, already ordered so
+// that l is the left one, and the window's columns on that row.
+struct RowEdges {
+  float lx, luz, lvz, lwz;
+  int32_t llight;
+  float rx, ruz, rvz, rwz;
+  int32_t rlight;
+  int32_t wl, wr;
+};
+
+struct FrameItem {
+  FillKind kind = FillKind::Shade;
+  int32_t first = 0, last = -1;  // rows
+  uint32_t rows = 0;             // RowEdges of row `first` (polys), or the text's start
+  const uint8_t *pixels = nullptr;  // the texture (Shade) or the surface (Surface, Blend)
+  int32_t surfw = 0, surfh = 0;
+  int32_t left = 0, right = 0;   // Square's columns; Text's column in left
+  uint8_t colour = 0;            // Square and Text
+};
+
+struct FrameList {
+  std::vector<FrameItem> items;
+  std::vector<RowEdges> rows;
+  std::vector<char> text;
+  std::vector<uint8_t *> retired;  // surfaces replaced while the list was written
+  bool recording = false;
+  bool clearfirst = false;  // each band clears its rows of frame and depth first
+};
+extern FrameList framelist;
+
+// Starts a list; clear says whether the bands clear frame and depth first.
+void beginframe(bool clear = false);
+// Empties the list without drawing it (a walk that ended on the status exit).
+void abandonframe();
+// Fills the frame from the list (on the band workers when there are several)
+// and empties it; surfaces retired meanwhile are freed.
+void finishframe();
+
+// Clears the frame and depth buffers, each band its own rows.
+void clearinbands();
+
+// Adds a poly's rows first..last from the edge tables, with the window's
+// columns on them.
+void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                int last, const DrawingWindow &window);
+void recordsquare(int first, int last, int left, int right, uint8_t colour);
+void recordtext(int x, int y, uint8_t colour, const char *text);
+// A surface the walk no longer needs: freed now, or after the frame when a
+// list may still point at it.
+void retiresurface(uint8_t *surface);
+
+// The back end's work for rows from..to of every item, in list order.
+void fillbands(int from, int to);
+// One item's rows from..to (within its own), as the span drawers fill them.
+void fillrows(const FrameItem &item, int from, int to);
