@@ -171,13 +171,20 @@ void line(Image &img, double x0, double y0, double x1, double y1, const Rgb &c, 
   }
 }
 
+// The pixels whose middle lies within half a pixel of the ring. Only the part
+// of the ring's square inside the picture is looked at, so a light of any range
+// costs at most one pass over the picture.
 void circle(Image &img, double cx, double cy, double radius, const Rgb &c) {
-  const int steps = static_cast<int>(std::ceil(2 * M_PI * radius)) + 8;
-  for (int i = 0; i < steps; i++) {
-    const double a = 2 * M_PI * i / steps;
-    img.set(static_cast<int>(std::floor(cx + radius * std::cos(a))),
-            static_cast<int>(std::floor(cy + radius * std::sin(a))), c);
-  }
+  const auto clampto = [](double v, int high) {
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(high)));
+  };
+  const int x0 = clampto(std::floor(cx - radius - 1), img.width()),
+            x1 = clampto(std::ceil(cx + radius + 1), img.width()),
+            y0 = clampto(std::floor(cy - radius - 1), img.height()),
+            y1 = clampto(std::ceil(cy + radius + 1), img.height());
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++)
+      if (std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius) <= 0.5) img.set(x, y, c);
 }
 
 void disc(Image &img, double cx, double cy, int radius, const Rgb &c) {

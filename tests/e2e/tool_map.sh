@@ -83,6 +83,20 @@ at camera $((2400 + 80)) 400 "$camera" "yaw 512: the direction line runs to the 
 off camera $((cx - 10)) "$cy" "$camera" "and not to the left"
 off camera "$vx" "$vy" "$camera" "with --camera, no mark at the viewpoint"
 
+# A light's range is a ring of that radius around it: the light of "west" (at
+# 800, 800, the viewpoint's pixel) given a range of 1366 units passes through the
+# background pixel 200, 271, whose middle lies 150.3 pixels (1366.5 units) away.
+sed 's/distance(2000)/distance(1366)/' "$fixtures/two-rooms.txt" > ring.txt
+if "$tool" map ring.txt -o ring.png --size ${width}x$height > ring.log; then
+  convert ring.png -depth 8 rgb:ring.rgb
+  got=$(colour ring 200 271)
+  [ "$got" = "110 70 0" ] && echo "ok   the light's range ring" || fail "the light's range ring: pixel 200,271 is $got"
+  got=$(colour ring 200 266)
+  [ "$got" = "0 0 0" ] && echo "ok   and nothing 5 pixels inside it" || fail "ring: pixel 200,266 is $got"
+else
+  fail "map ring: $(cat ring.log)"
+fi
+
 # Errors: a missing world is the engine's message and 1; a wrong command line 2.
 "$tool" map nothere.txt -o x.png > missing.log
 status=$?
