@@ -13,7 +13,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 for tree in build build-asan; do
   echo "=== tests in $tree ==="
-  (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1024x768x24" \
+  (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1600x1200x24" \
       ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)") || status=1
 done
 echo "=== render tests under ThreadSanitizer (build-tsan) ==="

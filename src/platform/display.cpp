@@ -2,41 +2,72 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/palette.h"
 #include "platform/state.h"
 
 namespace platform {
 
-bool setmode(int width, int height) {
+// The largest whole scale at which a window of width x height fits the
+// desktop, at least 1.
+static int fittingscale(int width, int height) {
+  int desktopwidth = 0, desktopheight = 0;
+  if (state.backend != Backend::Allegro ||
+      get_desktop_resolution(&desktopwidth, &desktopheight) != 0)
+    return 1;
+  const int fits = std::min(desktopwidth / width, desktopheight / height);
+  return std::clamp(fits, 1, MAXSCALE);
+}
+
+bool setmode(int width, int height, int scale) {
   // A mode without pixels is refused by both back ends (X11 would open a
   // window of some default size instead).
   if (width <= 0 || height <= 0) return false;
+  if (scale < 0 || scale > MAXSCALE) return false;
+  if (scale == 0) scale = fittingscale(width, height);
   // Allegro sizes a bitmap as an int; a larger mode would wrap to a few bytes.
-  if (static_cast<long long>(width) * height > INT_MAX) return false;
+  if (static_cast<long long>(width) * scale * height * scale > INT_MAX) return false;
   set_color_depth(8);
+  if (state.window) destroy_bitmap(state.window);
+  state.window = nullptr;
+  state.scale = 1;
+  state.mickeyrestx = state.mickeyresty = 0;
   if (state.backend == Backend::Allegro) {
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0 &&
-        set_gfx_mode(GFX_AUTODETECT, width, height, 0, 0) != 0)
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width * scale, height * scale, 0, 0) != 0 &&
+        set_gfx_mode(GFX_AUTODETECT, width * scale, height * scale, 0, 0) != 0)
       return false;
     if (state.shadow) destroy_bitmap(state.shadow);
-    state.shadow = create_bitmap(SCREEN_W, SCREEN_H);
+    state.shadow = create_bitmap(SCREEN_W / scale, SCREEN_H / scale);
     if (!state.shadow) return false;
     clear(state.shadow);
     setdac(state.dac);  // a new mode starts from the palette last loaded
-    return true;
+  } else {
+    if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
+    state.headlessscreen = create_bitmap(width, height);
+    if (!state.headlessscreen) return false;
+    clear(state.headlessscreen);
   }
-  if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
-  state.headlessscreen = create_bitmap(width, height);
-  if (!state.headlessscreen) return false;
-  clear(state.headlessscreen);
+  if (scale > 1) {
+    state.window = create_bitmap(width * scale, height * scale);
+    if (!state.window) return false;
+    clear(state.window);
+  }
+  state.scale = scale;
   return true;
 }
+
+int windowscale() { return state.scale; }
 
 static BITMAP *addressable() {
   return state.backend == Backend::Allegro ? state.shadow : state.headlessscreen;
 }
+
+// What goes to the display: the window picture at a scale above 1, else the
+// screen's own pixels.
+static BITMAP *shown() { return state.window ? state.window : addressable(); }
 
 int screenwidth() {
   BITMAP *b = addressable();
@@ -75,13 +106,43 @@ void clearframe(const FrameBuffer &frame) {
   if (frame.bitmap) clear(static_cast<BITMAP *>(frame.bitmap));
 }
 
-void present(const FrameBuffer &framebuffer) {
+// Row y of the screen widened into rows y*scale .. y*scale+scale-1 of the
+// window picture, each pixel a scale-wide run.
+static void widenrow(const uint8_t *row, int width, int y) {
+  const int s = state.scale;
+  uint8_t *out = state.window->line[y * s];
+  if (s == 2) {
+    for (int x = 0; x < width; x++) {
+      out[2 * x] = row[x];
+      out[2 * x + 1] = row[x];
+    }
+  } else {
+    for (int x = 0; x < width; x++) std::memset(out + x * s, row[x], s);
+  }
+  for (int k = 1; k < s; k++) std::memcpy(state.window->line[y * s + k], out, width * s);
+}
+
+static void widenrows(int y0, int y1) {
   BITMAP *b = addressable();
-  BITMAP *frame = static_cast<BITMAP *>(framebuffer.bitmap);
-  if (!b || !frame) return;
-  blit(frame, b, 0, 0, 0, 0, b->w, b->h);
+  for (int y = y0; y < y1; y++) widenrow(b->line[y], b->w, y);
+}
+
+void presentrows(const FrameBuffer &framebuffer, int y0, int y1) {
+  BITMAP *b = addressable();
+  if (!b || !framebuffer.pixels) return;
+  y0 = std::max(y0, 0);
+  y1 = std::min({y1, b->h, int(framebuffer.height)});
+  const int width = std::min(b->w, int(framebuffer.width));
+  for (int y = y0; y < y1; y++)
+    std::memcpy(b->line[y], framebuffer.pixels + static_cast<size_t>(y) * framebuffer.pitch, width);
+  if (state.window) widenrows(y0, y1);
+}
+
+void showpresented() {
+  BITMAP *b = shown();
+  if (!b) return;
   if (state.backend == Backend::Allegro) {
-    blit(frame, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
   } else {
     headlessinput.presents++;
     advancescript();
@@ -89,13 +150,30 @@ void present(const FrameBuffer &framebuffer) {
   }
 }
 
+void present(const FrameBuffer &frame) {
+  presentrows(frame, 0, frame.height);
+  showpresented();
+}
+
 void refreshscreen() {
-  if (state.backend == Backend::Allegro && state.shadow)
-    blit(state.shadow, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+  if (state.backend != Backend::Allegro || !state.shadow) return;
+  if (state.window) widenrows(0, state.shadow->h);
+  blit(shown(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
 }
 
 void setmouserange(int x1, int y1, int x2, int y2) {
-  if (state.backend == Backend::Allegro) set_mouse_range(x1, y1, x2, y2);
+  const int s = state.scale;
+  if (state.backend == Backend::Allegro) set_mouse_range(x1 * s, y1 * s, x2 * s + s - 1, y2 * s + s - 1);
 }
+
+namespace headless {
+
+WindowPicture window() {
+  BITMAP *b = shown();
+  if (!b) return {};
+  return {b->line[0], b->w, b->h};
+}
+
+}  // namespace headless
 
 }  // namespace platform

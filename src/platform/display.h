@@ -16,9 +16,15 @@ struct FrameBuffer {
   void *bitmap = nullptr;  // the platform layer's own handle (an Allegro memory bitmap)
 };
 
-// set_color_depth(8) and set_gfx_mode(GFX_AUTODETECT, w, h). Headless: a memory
-// bitmap of w x h stands in for the screen. Returns false when refused.
-bool setmode(int width, int height);
+// set_color_depth(8) and set_gfx_mode(GFX_AUTODETECT, w x scale, h x scale):
+// the screen stays w x h and each of its pixels is shown as a scale x scale
+// block of the window. Scale 0 is the largest (up to MAXSCALE) at which the
+// window fits the desktop; headless it is 1. Headless: a memory bitmap of
+// w x h stands in for the screen. Returns false when refused.
+bool setmode(int width, int height, int scale = 1);
+
+// Window pixels per screen pixel each way, as the last mode set chose.
+int windowscale();
 
 int screenwidth();
 int screenheight();
@@ -36,12 +42,21 @@ void destroyframe(FrameBuffer &frame);
 // Sets every pixel of the frame to 0.
 void clearframe(const FrameBuffer &frame);
 
-// Copies a frame of the screen's size to the visible screen.
+// Copies a frame of the screen's size to the visible screen: presentrows()
+// over every row, then showpresented().
 void present(const FrameBuffer &frame);
+
+// Rows [y0, y1) of the frame copied into the screen and, at a scale above 1,
+// widened into their blocks of the window. Different rows may be done at the
+// same time on different threads.
+void presentrows(const FrameBuffer &frame, int y0, int y1);
+// Puts what presentrows() prepared on the display (one thread, after them).
+void showpresented();
 
 // Pushes direct writes made through screenpixels() to the real display.
 void refreshscreen();
 
+// In screen pixels (the window's range is scaled to match).
 void setmouserange(int x1, int y1, int x2, int y2);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // states, queued key presses, the mouse and the clock are all set by hand.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,15 @@ void advanceticks(long ticks);
 // frame by frame (for example to press Escape after a number of frames).
 void onpresent(std::function<void(int framenumber)> hook);
 int presentcount();
+
+// What the window shows: the screen's own pixels at scale 1, else each of them
+// as a scale x scale block; rows back to back. Pointer positions and mickeys
+// set here are in window pixels, as the X server reports them.
+struct WindowPicture {
+  const uint8_t *pixels = nullptr;
+  int width = 0, height = 0;
+};
+WindowPicture window();
 
 // A script of input frames, played one frame per shown frame: frame 0 takes
 // effect at once, each present() (and each nextinput()) moves on to the next.

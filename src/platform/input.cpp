@@ -168,6 +168,15 @@ void advancescript() {
   for (char c : f.typed) in.queued.push_back(static_cast<unsigned char>(c));
 }
 
+// Window pixels to screen pixels; motion keeps what is short of a whole
+// screen pixel for the next read, so slow moves add up.
+static int screenmotion(int windowmotion, int &rest) {
+  const int total = windowmotion + rest;
+  const int moved = total / state.scale;
+  rest = total - moved * state.scale;
+  return moved;
+}
+
 MouseState mouse() {
   MouseState m;
   if (real()) {
@@ -180,20 +189,27 @@ MouseState mouse() {
     m.y = headlessinput.mousey;
     m.buttons = headlessinput.mousebuttons;
   }
+  m.x /= state.scale;
+  m.y /= state.scale;
   return m;
 }
 
 void mousemickeys(int *mx, int *my) {
+  int wx = 0, wy = 0;
   if (real()) {
-    get_mouse_mickeys(mx, my);
-    return;
+    get_mouse_mickeys(&wx, &wy);
+  } else {
+    wx = headlessinput.mickeyx;
+    wy = headlessinput.mickeyy;
+    headlessinput.mickeyx = headlessinput.mickeyy = 0;
   }
-  *mx = headlessinput.mickeyx;
-  *my = headlessinput.mickeyy;
-  headlessinput.mickeyx = headlessinput.mickeyy = 0;
+  *mx = screenmotion(wx, state.mickeyrestx);
+  *my = screenmotion(wy, state.mickeyresty);
 }
 
 void positionmouse(int x, int y) {
+  x *= state.scale;
+  y *= state.scale;
   if (real()) {
     position_mouse(x, y);
   } else {

@@ -39,6 +39,10 @@ void shutdown() {
     destroy_bitmap(state.shadow);
     state.shadow = nullptr;
   }
+  if (state.window) {
+    destroy_bitmap(state.window);
+    state.window = nullptr;
+  }
   if (state.headlessscreen) {
     destroy_bitmap(state.headlessscreen);
     state.headlessscreen = nullptr;

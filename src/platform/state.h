@@ -21,6 +21,9 @@ struct PlatformState {
   long long starttime = 0;
   BITMAP *headlessscreen = nullptr;  // the screen of the headless back end
   BITMAP *shadow = nullptr;          // what the X11 screen shows, addressable
+  int scale = 1;                     // window pixels per screen pixel each way
+  BITMAP *window = nullptr;          // the screen widened by scale, when above 1
+  int mickeyrestx = 0, mickeyresty = 0;  // window-pixel motion not yet a screen pixel
   uint8_t dac[768] = {};
 };
 extern PlatformState state;

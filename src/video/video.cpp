@@ -29,7 +29,7 @@ static void refuseheight(int width, int height) {
 
 void setvideomode() {
   refuseheight(settings.screenwidth, settings.screenheight);
-  if (!platform::setmode(settings.screenwidth, settings.screenheight))
+  if (!platform::setmode(settings.screenwidth, settings.screenheight, settings.scale))
     statusexit("Unable to select a %dx%d 8 bit screen mode\n\n<press a key>\n",
                settings.screenwidth, settings.screenheight);
   const int width = platform::screenwidth();

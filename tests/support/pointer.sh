@@ -5,7 +5,10 @@
 # the X pointer back at the middle of the window without moving its own. So
 # the helpers keep track of both: the engine's pointer (ex, ey) moves by each
 # step of the X pointer (from where the X server says it was), and every step
-# stays inside the window, where the motion is reported.
+# stays inside the window, where the motion is reported. All positions are
+# window pixels; the window is PW x PH (640 x 480 unless the test sets them).
+PW=${PW:-640}
+PH=${PH:-480}
 ex=0
 ey=0
 xx=0
@@ -18,8 +21,8 @@ readx() {
 clampw() { local v=$1 hi=$2; [ "$v" -lt 0 ] && v=0; [ "$v" -gt "$hi" ] && v=$hi; echo "$v"; }
 # One X pointer move to (X, Y) inside the window.
 step() {
-  ex=$(clampw $((ex + $1 - xx)) 639)
-  ey=$(clampw $((ey + $2 - xy)) 479)
+  ex=$(clampw $((ex + $1 - xx)) $((PW - 1)))
+  ey=$(clampw $((ey + $2 - xy)) $((PH - 1)))
   xdotool mousemove "$1" "$2"
   sleep 0.15
   readx
@@ -29,8 +32,8 @@ step() {
 # must not have been put back in between.
 home() {
   for _ in $(seq 10); do
-    xdotool mousemove 639 479; sleep 0.2; readx
-    if [ "$xx" -eq 639 ] && [ "$xy" -eq 479 ]; then
+    xdotool mousemove $((PW - 1)) $((PH - 1)); sleep 0.2; readx
+    if [ "$xx" -eq $((PW - 1)) ] && [ "$xy" -eq $((PH - 1)) ]; then
       xdotool mousemove 0 0; sleep 0.2; readx
       ex=0; ey=0
       return 0
@@ -46,7 +49,7 @@ goto() {
     [ "$ex" -eq "$1" ] && [ "$ey" -eq "$2" ] && { sleep 0.2; return 0; }
     tx=$((xx + $1 - ex))
     ty=$((xy + $2 - ey))
-    if [ "$tx" -lt 0 ] || [ "$tx" -gt 639 ] || [ "$ty" -lt 0 ] || [ "$ty" -gt 479 ]; then
+    if [ "$tx" -lt 0 ] || [ "$tx" -gt $((PW - 1)) ] || [ "$ty" -lt 0 ] || [ "$ty" -gt $((PH - 1)) ]; then
       home
     else
       step "$tx" "$ty"
@@ -56,7 +59,7 @@ goto() {
 }
 # move DX DY: one motion of the X pointer, for drags.
 move() {
-  step "$(clampw $((xx + $1)) 639)" "$(clampw $((xy + $2)) 479)"
+  step "$(clampw $((xx + $1)) $((PW - 1)))" "$(clampw $((xy + $2)) $((PH - 1)))"
   sleep 0.25
 }
 # press BUTTON X Y: a press held long enough for the editor to see it.
