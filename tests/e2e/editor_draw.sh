@@ -3,7 +3,8 @@
 # world, POLY with SECTORBOUND, a box dragged out in the top view (with the
 # right button held for its height), a light placed inside it, Escape. The
 # written test.txt must load with one sector of six bounds and six polys and
-# one light, and the viewer started on it must show the room from inside.
+# one light, and the viewer started on it must show the room from inside, its
+# walls lit by the light drawn.
 set -u
 bin=${OSTREL_BIN:?}
 tool=${OSTREL_TOOL:?}
@@ -13,7 +14,7 @@ work=$(mktemp -d)
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf /tmp/i14/run2; cp -r "$work" /tmp/i14/run2; rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -87,22 +88,50 @@ for line in "sectors 1" "bounds 6" "polys 6" "lights 1"; do
   echo "$summary" | grep -qx "$line" || fail "test.txt should have $line: $summary"
 done
 
-# The viewer on the written world, from the camera the editor left in the
-# middle of the box.
-cat > ostrel.cfg <<'CFG'
+# The light as drawn: at the top view's centre (x 0, z 0), 200 units up from
+# the camera's height -400, with the light mode's range and intensity.
+grep -qx ' *light  *pos(0, -600, 0)  *distance(1500)  *intensity(23)  *color(0, 0, 0);' test.txt ||
+  fail "the light should be at 0, -600, 0 with range 1500 and intensity 23: $(grep light test.txt)"
+
+# The viewer on a world, lit at start-up, from the camera the editor left in
+# the middle of the box; its screenshot becomes $2.
+view() {
+  cat > ostrel.cfg <<CFG
 disclamer = 0
-world = test.txt
+world = $1
 width = 320
 height = 240
 dolight = 1
 loadlight = 0
 CFG
-start
-screenshot 15
-finish
-grep -q "All done!!!" out.txt || fail "the viewer did not end normally: $(cat out.txt)"
+  rm -f 7-15-15.pcx t7-15-15.pcx
+  start
+  screenshot 15
+  finish
+  grep -q "All done!!!" out.txt || fail "the viewer did not end normally on $1: $(cat out.txt)"
+  mv 7-15-15.pcx "$2"
+}
+view test.txt room.pcx
 # Below the frame-rate read-out the room's walls fill the picture: no black.
-convert 7-15-15.pcx -crop 320x224+0+16 +repage -depth 8 gray:room.gray || fail "screenshot unreadable"
+convert room.pcx -crop 320x224+0+16 +repage -depth 8 gray:room.gray || fail "screenshot unreadable"
 black=$(od -An -v -tu1 room.gray | tr -s ' ' '\n' | awk 'NF && $1 < 8 {n++} END {print n+0}')
 [ "$black" -lt 3584 ] || fail "the viewer's picture is $black of 71680 pixels black: not inside a room"
-echo "ok: a box room and a light drawn with the mouse, written, loaded, seen from inside"
+
+# The walls are lit by the drawn light. The eye is at y -800 looking along +z
+# at the wall 600 units ahead; y grows downwards, so the picture's lower part
+# is the wall near the floor (-400) and its upper part the wall towards the
+# ceiling (-1200). The light, 200 units above the floor, is nearer the lower
+# part. The same room with the light moved to 100 units below the ceiling must
+# be brighter in the upper part and darker in the lower part: the walls' light
+# follows where the light is.
+sed 's/^\( *light  *pos(0, \)-600,/\1-1100,/' test.txt > moved.txt
+grep -q 'pos(0, -1100, 0)' moved.txt || fail "the light of test.txt could not be moved"
+view moved.txt moved.pcx
+# Mean grey level (0..1000) of rows $2.. (80 rows) of picture $1.
+band() { convert "$1" -crop "320x80+0+$2" +repage -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
+roomtop=$(band room.pcx 16); roombot=$(band room.pcx 160)
+movtop=$(band moved.pcx 16); movbot=$(band moved.pcx 160)
+echo "grey levels, upper / lower part: light near the floor $roomtop / $roombot, near the ceiling $movtop / $movbot"
+[ "$roombot" -gt "$movbot" ] || fail "the wall near the drawn light is not brighter than with the light moved away ($roombot, $movbot)"
+[ "$roomtop" -lt "$movtop" ] || fail "the wall away from the drawn light is not darker than with the light moved near it ($roomtop, $movtop)"
+echo "ok: a box room and a light drawn with the mouse, written, loaded, seen lit from inside"
