@@ -43,7 +43,11 @@ struct RayPoly {
 // transformpoly and placedplane on a copy of the poly, so the world is never
 // written, and the edge planes insideplaced would make for every test.
 RayPoly rayfor(const Poly *poly, const Matrix &matrix) {
-  Poly copy = *poly;
+  // Only the outline and the plane are copied: the maps and marks of a poly
+  // that another thread is lighting at the same time are never read.
+  Poly copy;
+  copy.count = poly->count;
+  copy.a = poly->a, copy.b = poly->b, copy.c = poly->c, copy.d = poly->d;
   std::vector<Point> corners(poly->count);
   std::vector<Point *> pointers(poly->count, nullptr);
   for (int i = 0; i < poly->count; i++)
