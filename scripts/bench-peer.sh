@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Our timedemo against a mature software-rendered peer's, in one run and under
+# one virtual display: at 320x240, 640x480 and 1280x960, ROUNDS rounds each
+# (default 3), ours and the peer's alternating, then a table of both and the
+# ratio of the medians.
+#   scripts/bench-peer.sh [ROUNDS]
+# Ours: the engine (Release build) on data/world.txt with the configuration
+# key timedemo (the bench's camera path), threads 0, no frame-rate cap. The
+# peer: dsda-doom (Debian package prboom-plus) playing freedoom2's DEMO1 with
+# -fastdemo -nosound -nomusic -window. The peer's packages are installed when
+# missing.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+# Everything runs under one virtual display of its own.
+if [ -z "${BENCH_PEER_INSIDE:-}" ]; then
+  exec env BENCH_PEER_INSIDE=1 xvfb-run -a -s "-screen 0 1400x1100x24" bash "$0" "$@"
+fi
+rounds=${1:-3}
+peer=/usr/games/dsda-doom
+iwad=/usr/share/games/doom/freedoom2.wad
+
+if [ ! -x "$peer" ] || [ ! -f "$iwad" ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y --no-install-recommends prboom-plus freedoom
+fi
+command -v xvfb-run > /dev/null || { echo "bench-peer: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
+[ -x "$top/build/ostrel" ] || "$top/scripts/build.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The peer's demo, taken out of its game file.
+python3 - "$iwad" "$work/demo1.lmp" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+count, table = struct.unpack('<ii', data[4:12])
+for i in range(count):
+    pos, size, name = struct.unpack('<ii8s', data[table + 16 * i:table + 16 * i + 16])
+    if name.rstrip(b'\0') == b'DEMO1':
+        open(sys.argv[2], 'wb').write(data[pos:pos + size])
+        break
+else:
+    sys.exit('no DEMO1 in ' + sys.argv[1])
+EOF
+
+mkdir "$work/ours"
+cp "$top/build/assets/"* "$top/data/world.txt" "$top/data/"*.oas "$work/ours/"
+
+# ours W H FRAMES: frames per second of our timedemo.
+ours() {
+  printf 'disclamer = 0\nworld = world.txt\nwidth = %s\nheight = %s\ntimedemo = %s\nmaxfps = 0\nthreads = 0\n' \
+    "$1" "$2" "$3" > "$work/ours/ostrel.cfg"
+  (cd "$work/ours" && timeout 300 "$top/build/ostrel" < /dev/null 2>&1) |
+    sed -n 's/^Timed [0-9]* frames in [0-9.]* seconds: \([0-9.]*\) frames per second.*/\1/p'
+}
+
+# peer W H: frames per second of the peer's fastdemo.
+peerfps() {
+  (cd "$work" && timeout 300 "$peer" -iwad "$iwad" -fastdemo "$work/demo1.lmp" -nosound -nomusic \
+      -window -geom "$1x$2" < /dev/null 2>&1) |
+    sed -n 's/.*= \([0-9.]*\) frames per second.*/\1/p'
+}
+
+median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+echo "cores $(nproc), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $rounds rounds, alternating"
+printf '%-10s %-28s %-28s %s\n' size "ours (fps per round)" "peer (fps per round)" "ours/peer (medians)"
+for size in 320x240 640x480 1280x960; do
+  w=${size%x*} h=${size#*x}
+  case $size in 320x240) frames=4000 ;; 640x480) frames=2000 ;; *) frames=600 ;; esac
+  o="" p=""
+  for ((r = 0; r < rounds; r++)); do
+    o="$o $(ours "$w" "$h" "$frames")"
+    p="$p $(peerfps "$w" "$h")"
+  done
+  mo=$(echo "$o" | median) mp=$(echo "$p" | median)
+  ratio=$(awk -v a="$mo" -v b="$mp" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  printf '%-10s %-28s %-28s %s\n' "$size" "${o# }" "${p# }" "$ratio"
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
