@@ -1,5 +1,5 @@
-// A world through the engine's whole start-up (headless) and a few viewer
-// frames with keys held.
+// A world through the engine's whole start-up (headless, lighting computed,
+// the demo's object scripts at hand) and a few viewer frames with keys held.
 //
 // Input: an optional first line "keys:" followed by one byte per frame (at
 // most 8; its bits hold up, down, left, right, A, Z, shift and alt for that
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,17 @@ void preparefolder() {
     unlink(link.c_str());
     if (symlink(target.c_str(), link.c_str()) != 0) std::abort();
   }
-  const char config[] = "disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\nmaxfps = 0\n";
+  // The demo's object scripts, for worlds that name them.
+  for (const auto &entry : std::filesystem::directory_iterator(OSTREL_DATA)) {
+    if (entry.path().extension() != ".oas") continue;
+    const std::string link = fuzzsupport::scratchfile(entry.path().filename().string());
+    unlink(link.c_str());
+    if (symlink(entry.path().c_str(), link.c_str()) != 0) std::abort();
+  }
+  // Lighting computed at start-up (nothing is saved), coloured, with the moving spot.
+  const char config[] =
+      "disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\nmaxfps = 0\n"
+      "dolight = 1\nloadlight = 0\nsavelight = 0\ndocoloredlight = 1\ndodynamic = 1\n";
   fuzzsupport::writefile("ostrel.cfg", reinterpret_cast<const uint8_t *>(config),
                          sizeof config - 1);
 }
@@ -76,11 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (frame >= frames.size()) platform::headless::setkey(key::escape, true);
   };
   hold(0);
-  platform::headless::onpresent([hold](int frame) { hold(size_t(frame)); });
+  // Start-up shows one frame per light while it computes the lighting; the
+  // viewer's frames come after those.
+  platform::headless::onpresent([hold](int shown) {
+    const int frame = shown - model.lightcount;
+    hold(frame < 0 ? 0 : size_t(frame));
+  });
   const std::string ending = runengine(platform::Backend::Headless);
   if (std::getenv("OSTREL_FUZZ_VERBOSE"))
-    std::fprintf(stderr, "%d frames, camera at %d %d %d, then: %s\n",
-                 platform::headless::presentcount(), model.viewpoint.x, model.viewpoint.y,
+    std::fprintf(stderr, "%d frames shown (%d lights), camera at %d %d %d, then: %s\n",
+                 platform::headless::presentcount(), model.lightcount, model.viewpoint.x,
+                 model.viewpoint.y,
                  model.viewpoint.z, ending.c_str());
   platform::headless::onpresent(nullptr);
   platform::headless::reset();
