@@ -15,45 +15,52 @@ static Point integerpoint(double x, double y, double z) {
   return p;
 }
 
-// Each edge (prev, cur) spans a plane that also holds the poly normal; the
-// point must lie on the inner side of every one, within the tolerance.
-template <typename Corner>
-static int insideedges(const Poly *poly, const Point &q, double tolerance, Corner corner) {
-  if (poly->count < 1) return 1;
+// Each edge plane of the inside test holds the edge and the point this far
+// along the poly's normal from the edge's first corner; insidepoly lets a point
+// lie this much outside the outline. Both are the system's own values.
+constexpr double EDGERAISE = 100;
+constexpr double INSIDEMARGIN = 150;
+
+// Hands visit each edge plane of the outline in turn, edge (prev, cur) from
+// the last corner round, until it returns false; returns whether none did.
+template <typename Corner, typename Visit>
+static bool eachedgeplane(const Poly *poly, Corner corner, Visit visit) {
+  if (poly->count < 1) return true;
   Point prev = corner(poly->points[poly->count - 1]);
   for (int i = 0; i < poly->count; i++) {
     const Point cur = corner(poly->points[i]);
-    const Point raised = integerpoint(prev.x + 100 * poly->a, prev.y + 100 * poly->b,
-                                      prev.z + 100 * poly->c);
-    const Plane e = planethrough(raised, cur, prev);
-    if (e.distance(q) < tolerance) return 0;
+    const Point raised = integerpoint(prev.x + EDGERAISE * poly->a, prev.y + EDGERAISE * poly->b,
+                                      prev.z + EDGERAISE * poly->c);
+    if (!visit(planethrough(raised, cur, prev))) return false;
     prev = cur;
   }
-  return 1;
+  return true;
 }
 
-int insidepoly(const Poly *poly, const Point &point) {
-  return insideedges(poly, point, -150, [](const Point *p) { return *p; });
+static Point worldcorner(const Point *p) { return *p; }
+static Point placedcorner(const Point *p) { return integerpoint(p->rx, p->ry, p->rz); }
+
+// The point must lie on the inner side of every edge plane, within the tolerance.
+template <typename Corner>
+static bool insideedges(const Poly *poly, const Point &q, double tolerance, Corner corner) {
+  return eachedgeplane(poly, corner, [&](const Plane &e) { return !(e.distance(q) < tolerance); });
+}
+
+bool insidepoly(const Poly *poly, const Point &point) {
+  return insideedges(poly, point, -INSIDEMARGIN, worldcorner);
 }
 
 std::vector<Plane> placededges(const Poly *poly) {
   std::vector<Plane> edges;
-  if (poly->count < 1) return edges;
-  const auto corner = [](const Point *p) { return integerpoint(p->rx, p->ry, p->rz); };
-  Point prev = corner(poly->points[poly->count - 1]);
-  for (int i = 0; i < poly->count; i++) {
-    const Point cur = corner(poly->points[i]);
-    const Point raised = integerpoint(prev.x + 100 * poly->a, prev.y + 100 * poly->b,
-                                      prev.z + 100 * poly->c);
-    edges.push_back(planethrough(raised, cur, prev));
-    prev = cur;
-  }
+  eachedgeplane(poly, placedcorner, [&](const Plane &e) {
+    edges.push_back(e);
+    return true;
+  });
   return edges;
 }
 
-int insideplaced(const Poly *poly, const Point &point) {
-  return insideedges(poly, point, 0,
-                     [](const Point *p) { return integerpoint(p->rx, p->ry, p->rz); });
+bool insideplaced(const Poly *poly, const Point &point) {
+  return insideedges(poly, point, 0, placedcorner);
 }
 
 Poly *hitpoly(const Point &start, const Point &end) {

@@ -7,11 +7,11 @@
 #include "core/planes.h"
 #include "core/world.h"
 
-// 1 if the point lies inside the poly's outline extended by 150 units (world
+// Whether the point lies inside the poly's outline extended by 150 units (world
 // coordinates).
-int insidepoly(const Poly *poly, const Point &point);
+bool insidepoly(const Poly *poly, const Point &point);
 // The same with the points' placed coordinates (rx, ry, rz truncated), no margin.
-int insideplaced(const Poly *poly, const Point &point);
+bool insideplaced(const Poly *poly, const Point &point);
 // The edge planes insideplaced tests a point against, made once for many
 // points: inside when no plane has it on its negative side. None for a poly
 // without corners (every point inside).

@@ -50,7 +50,7 @@ LightFrame lightframe(const Poly *poly, const Light &light) {
 }
 
 bool infront(const Poly *poly, const Light &light) {
-  return poly->a * light.x + poly->b * light.y + poly->c * light.z - poly->d >= 0;
+  return planeof(*poly).distance(light.x, light.y, light.z) >= 0;
 }
 
 // A texture coordinate of the grid back in world units. A texsize of 0 (the

@@ -37,6 +37,12 @@ namespace {
 
 constexpr double NEARZ = 50;
 
+// Average depths beyond which a lit surface is built at half, a quarter and an
+// eighth of the texture's resolution (the system's own distances).
+constexpr int32_t HALFDETAILDEPTH = 3000;
+constexpr int32_t QUARTERDETAILDEPTH = 6000;
+constexpr int32_t EIGHTHDETAILDEPTH = 9000;
+
 void project(ClipVertex *v, int n, bool lit, int level) {
   const float cx = static_cast<float>(view.centrex), cy = static_cast<float>(view.centrey);
   const float sx = static_cast<float>(view.scalex), sy = static_cast<float>(view.scaley);
@@ -86,9 +92,9 @@ int detaillevel(const Poly *poly) {
     acc = static_cast<int64_t>(std::trunc(poly->points[i]->rz + static_cast<double>(acc)));
   const int64_t avg = acc / poly->count;
   int level = 1;
-  if (avg > 3000) level = 2;
-  if (avg > 6000) level = 4;
-  if (avg > 9000) level = 8;
+  if (avg > HALFDETAILDEPTH) level = 2;
+  if (avg > QUARTERDETAILDEPTH) level = 4;
+  if (avg > EIGHTHDETAILDEPTH) level = 8;
   return level;
 }
 

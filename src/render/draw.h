@@ -61,8 +61,8 @@ void turnshadetable();
 void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set,
                const DrawingWindow &window);
 void spanshade(int first, int last, const DrawingWindow &window);
-void spansurface(Poly *poly, int first, int last, const DrawingWindow &window);
-void spanblend(Poly *poly, int first, int last, const DrawingWindow &window);
+void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window);
+void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window);
 void buildsurface(Poly *poly, int level);
 
 // The level (1, 2, 4 or 8) a poly's surface is built at, from its average depth.

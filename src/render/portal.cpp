@@ -17,6 +17,10 @@ namespace {
 
 constexpr double NEARZ = 10;
 
+// The winding of an outline is judged on its first three corners' screen
+// positions divided by this (truncating): the system's own coarse grid.
+constexpr int WINDINGGRID = 8;
+
 // Integer projection; the products are taken in 64 bits so a far corner
 // cannot overflow them, and a position beyond 32 bits stops at the limit.
 void project(PortalVertex *v, int n) {
@@ -31,8 +35,8 @@ void project(PortalVertex *v, int n) {
 
 }  // namespace
 
-int facing(int x0, int y0, int x1, int y1, int x2, int y2) {
-  return int64_t(x0 - x1) * (y2 - y1) - int64_t(y0 - y1) * (x2 - x1) > 0 ? 1 : 0;
+bool facing(int x0, int y0, int x1, int y1, int x2, int y2) {
+  return int64_t(x0 - x1) * (y2 - y1) - int64_t(y0 - y1) * (x2 - x1) > 0;
 }
 
 void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
@@ -54,19 +58,22 @@ void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
   }
 }
 
-int portalwindow(const Poly *poly, DrawingWindow &window) {
-  if (!complete(poly)) return 0;
+bool portalwindow(const Poly *poly, DrawingWindow &window) {
+  if (!complete(poly)) return false;
   if (poly->count > MAXCORNERS)
     statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
                poly->count, MAXCORNERS);
   PortalVertex *v = portals.clipped;
   const int n = clipnear(poly, NEARZ, v);
-  if (n < 3) return 0;
+  if (n < 3) return false;
   project(v, n);
 
-  const int f = facing(v[0].sx / 8, v[0].sy / 8, v[1].sx / 8, v[1].sy / 8, v[2].sx / 8,
-                       v[2].sy / 8);
-  if (render.mirrorparity == 0 ? f == 1 : f == 0) return 0;
+  // Seen from behind the outline winds the other way; a reflection reverses
+  // the winding again.
+  const int g = WINDINGGRID;
+  const bool reversed = facing(v[0].sx / g, v[0].sy / g, v[1].sx / g, v[1].sy / g, v[2].sx / g,
+                               v[2].sy / g);
+  if (reversed != render.mirrorparity) return false;
 
   const OutlineEnds ends = outlineends(v, n);
   int32_t minx = v[0].sx, maxx = v[0].sx;
@@ -77,7 +84,7 @@ int portalwindow(const Poly *poly, DrawingWindow &window) {
   const int32_t topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
   if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
       window.windowtop >= bottomy || topy >= window.windowbottom)
-    return 0;
+    return false;
 
   walkoutline(v, n, ends, [&window](const PortalVertex &upper, const PortalVertex &lower, int side) {
     scanedge(upper, lower, side, window);
@@ -104,10 +111,10 @@ int portalwindow(const Poly *poly, DrawingWindow &window) {
     cols[1] = right;
   }
   const int rows = last - first - 1;
-  if (!(outleft < rows && outright < rows)) return 0;
+  if (!(outleft < rows && outright < rows)) return false;
   std::memcpy(window.rowwindow[first], portals.portalrows[first],
               sizeof(int32_t) * 2 * (last - first + 1));
   window.windowtop = first;
   window.windowbottom = last;
-  return 1;
+  return true;
 }

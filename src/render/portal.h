@@ -19,11 +19,13 @@ struct PortalState {
 };
 extern PortalState portals;
 
-int facing(int x0, int y0, int x1, int y1, int x2, int y2);
+// Whether the corners (x0, y0), (x1, y1), (x2, y2) wind counter-clockwise on
+// the screen (y down): the outline of a poly seen from behind.
+bool facing(int x0, int y0, int x1, int y1, int x2, int y2);
 // One outline edge into portalrows, within the window's rows.
 void scanedge(const PortalVertex &upper, const PortalVertex &lower, int side,
               const DrawingWindow &window);
-// 1 when the outline of the camera-space poly leaves a usable window inside
-// the given one, which is then narrowed to it (rows and columns); 0 leaves the
-// window as it was.
-int portalwindow(const Poly *poly, DrawingWindow &window);
+// Whether the outline of the camera-space poly leaves a usable window inside
+// the given one, which is then narrowed to it (rows and columns); false leaves
+// the window as it was.
+bool portalwindow(const Poly *poly, DrawingWindow &window);

@@ -26,6 +26,14 @@ void resetrender() {
 
 namespace {
 
+// A marker square is drawn only beyond this depth, MARKERSCALE / depth pixels
+// across (27 at depth 1000): the system's own values.
+constexpr double MARKERNEARZ = 50;
+constexpr double MARKERSCALE = 27000;
+
+// The line of sight that picks the aimed poly reaches this far ahead.
+constexpr double AIMREACH = 5000;
+
 bool infront(const Poly *poly) {
   const Point &v = model.viewpoint;
   return planeof(*poly).distance(v) >= 0;
@@ -63,16 +71,16 @@ void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
 void drawmarkersquare(const Poly *poly) {
   if (poly->count < 1 || !poly->points[0]) return;
   const Point &p = *poly->points[0];
-  if (!(p.rz > 50)) return;
-  const int size = static_cast<int>(std::trunc(27000 / p.rz));
+  if (!(p.rz > MARKERNEARZ)) return;
+  const int size = static_cast<int>(std::trunc(MARKERSCALE / p.rz));
   const int half = size / 2;
   const int sx = static_cast<int>(std::trunc(p.rx * view.scalex / p.rz + view.centrex));
   const int sy = static_cast<int>(std::trunc(p.ry * view.scaley / p.rz + view.centrey));
-  fillmarkersquare(sx, sy, half, 250);
+  fillmarkersquare(sx, sy, half, READOUTCOLOUR);
   if (render.readouts) {
     char text[32];
     std::snprintf(text, sizeof text, "spsize %d", size);
-    recordtext(100, 120, 250, text);
+    recordtext(100, 120, READOUTCOLOUR, text);
   }
 }
 
@@ -82,8 +90,8 @@ void mirrorpass(Sector *sector, const Poly *mirror, const Matrix &view,
   reflection.reflecting = true;
   DrawingWindow inside = window;
   if (portalwindow(mirror, inside)) {
-    const int32_t parity = render.mirrorparity;
-    render.mirrorparity = (render.mirrorparity + 1) % 2;
+    const bool parity = render.mirrorparity;
+    render.mirrorparity = !render.mirrorparity;
     const Point &p0 = *mirror->points[0];
     int32_t *point = reflection.reflectpoint, *scale = reflection.reflectscale;
     point[0] = point[1] = point[2] = 0;
@@ -158,7 +166,7 @@ void renderview() {
   openfullwindow(window);
   turnshadetable();
   render.passcount = 0;
-  render.mirrorparity = 0;
+  render.mirrorparity = false;
   reflection.reflecting = false;
 
   render.viewsector = insector(model.viewpoint, model.curworld);
@@ -166,9 +174,9 @@ void renderview() {
   if (render.viewsector == model.cursector) {
     const Point &v = model.viewpoint;
     Point target;
-    target.x = static_cast<int32_t>(std::trunc(v.x + 5000 * m[2]));
-    target.y = static_cast<int32_t>(std::trunc(v.y + 5000 * m[6]));
-    target.z = static_cast<int32_t>(std::trunc(v.z + 5000 * m[10]));
+    target.x = static_cast<int32_t>(std::trunc(v.x + AIMREACH * m[2]));
+    target.y = static_cast<int32_t>(std::trunc(v.y + AIMREACH * m[6]));
+    target.z = static_cast<int32_t>(std::trunc(v.z + AIMREACH * m[10]));
     render.aimpoly = hitpoly(v, target);
   }
   beginframe();
@@ -177,5 +185,5 @@ void renderview() {
     rendersector(render.viewsector, m, window);
     finishframe();
   }
-  if (render.readouts) printtext(0, 40, 250, "%s", render.viewsector->name);
+  if (render.readouts) printtext(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
 }

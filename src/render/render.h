@@ -11,7 +11,7 @@ struct RenderState {
   Sector *viewsector = nullptr;  // the sector holding the viewpoint, found each frame
   Poly *aimpoly = nullptr;       // the poly the line of sight hits
   int32_t passcount = 0;
-  int32_t mirrorparity = 0;     // flips the orientation test inside a mirror
+  bool mirrorparity = false;     // flips the orientation test inside a mirror
   bool readouts = true;          // the sector name and marker-square size on screen
 };
 

@@ -25,6 +25,17 @@ constexpr int BLOCK = 16;
 // sits far below that, so a far block keeps its own depth and texture.
 constexpr float FARGUARD = 1e-12f;
 
+// The drawers' own bounds on 1/z at a block boundary (see Perspective): the
+// shading and blending drawers use one, the surface drawer one ten times finer.
+// Both are the system's own values.
+constexpr double SHADEGUARD = 0.0001;
+constexpr double SURFACEGUARD = 0.00001;
+
+// A span whose 1/z is exactly 0 at its start takes this 1/z instead: the
+// system's own value, far nearer than any drawn depth, so that the span wins
+// the depth test rather than divide by zero.
+constexpr float ZEROWZ = 9555350;
+
 // Single-precision value to a 32-bit integer, toward zero; saturating where
 // the original value does not fit.
 inline int32_t truncint(float x) {
@@ -83,7 +94,7 @@ bool setupspan(const RowEdges &e, bool withlight, Span &s) {
     s.light = advance(s.light, static_cast<int32_t>(int64_t(s.dlight) * k));
     s.x1 = wl;
   }
-  if (s.wz == 0) s.wz = 9555350;
+  if (s.wz == 0) s.wz = ZEROWZ;
   return true;
 }
 
@@ -373,22 +384,22 @@ void fillrows(const FrameItem &item, int from, int to) {
       for (int row = from; row <= to; row++) {
         if (!setupspan(rows[row - item.first], true, s)) continue;
         if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
-          drawspan<false>(row, s, 0.0001, LevelPainter{texture, shade + shaderow(s.light)});
+          drawspan<false>(row, s, SHADEGUARD, LevelPainter{texture, shade + shaderow(s.light)});
         else
-          drawspan<false>(row, s, 0.0001, ShadePainter{texture, shade});
+          drawspan<false>(row, s, SHADEGUARD, ShadePainter{texture, shade});
       }
       return;
     }
     case FillKind::Surface: {
       const SurfacePainter painter{item.pixels, item.surfw, item.surfh};
       for (int row = from; row <= to; row++)
-        if (setupspan(rows[row - item.first], false, s)) drawspan<true>(row, s, 0.00001, painter);
+        if (setupspan(rows[row - item.first], false, s)) drawspan<true>(row, s, SURFACEGUARD, painter);
       return;
     }
     case FillKind::Blend: {
       const BlendPainter painter{item.pixels, tables.mixtable, item.surfw, item.surfh};
       for (int row = from; row <= to; row++)
-        if (setupspan(rows[row - item.first], false, s)) drawspan<false>(row, s, 0.0001, painter);
+        if (setupspan(rows[row - item.first], false, s)) drawspan<false>(row, s, SHADEGUARD, painter);
       return;
     }
     default:
@@ -400,10 +411,10 @@ void spanshade(int first, int last, const DrawingWindow &window) {
   recordpoly(FillKind::Shade, drawstate.texture, 0, 0, first, last, window);
 }
 
-void spansurface(Poly *poly, int first, int last, const DrawingWindow &window) {
+void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window) {
   recordpoly(FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }
 
-void spanblend(Poly *poly, int first, int last, const DrawingWindow &window) {
+void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window) {
   recordpoly(FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 
 constexpr int MAXROWS = 1280;  // every per-row table has this many entries
+constexpr int READOUTCOLOUR = 250;  // palette index of the on-screen read-outs
 
 struct View {
   uint32_t framewidth = 320;

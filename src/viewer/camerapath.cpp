@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/trig.h"
 #include "core/world.h"
 
 static bool isportalormirror(int type) {
@@ -22,8 +23,8 @@ std::vector<CameraPlace> camerapath() {
       CameraPlace c;
       c.x = int(mx + 800 * p->a), c.y = int(my + 800 * p->b), c.z = int(mz + 800 * p->c);
       // Looking along the inverted normal: forward is (sin yaw, -sin pitch, cos yaw).
-      c.yaw = int(std::lround(std::atan2(-p->a, -p->c) * 1024 / 3.1415));
-      c.pitch = int(std::lround(std::asin(std::fmax(-1.0, std::fmin(1.0, p->b))) * 1024 / 3.1415));
+      c.yaw = int(std::lround(std::atan2(-p->a, -p->c) * 1024 / TABLEPI));
+      c.pitch = int(std::lround(std::asin(std::fmax(-1.0, std::fmin(1.0, p->b))) * 1024 / TABLEPI));
       stops.push_back(c);
     }
   if (stops.empty()) {
@@ -38,7 +39,7 @@ CameraPlace cameraat(const std::vector<CameraPlace> &stops, int frame, int frame
   const int stop = std::min(int(stops.size()) - 1, frame / per);
   CameraPlace c = stops[stop];
   const double phase = double(frame % per) / per;
-  c.yaw += int(64 * std::sin(phase * 2 * 3.1415));
+  c.yaw += int(64 * std::sin(phase * 2 * TABLEPI));
   return c;
 }
 

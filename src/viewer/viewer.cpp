@@ -90,7 +90,7 @@ static void drawandshow() {
   renderview();
   runscripts();
   measureframerate();
-  printtext(0, 0, 250, "%d", viewer.displayed);
+  printtext(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
   showframe();
   viewer.countdown--;
 }

@@ -12,6 +12,26 @@
 #include "world/scriptuses.h"
 #include "world/values.h"
 
+// Block and statement readers, each called after its keyword was read; only
+// the loader calls them.
+static void readviewpoint();
+static void readglobals();
+static void readdefine();
+static void assignglobal();
+static void readworld();
+static void readsector();
+static void readobject();
+static void readvertex();
+static void readvariables();
+static void assignvariable();
+static void Loadpoly();
+static void readlight();
+static void readbox();
+static void readvwall();
+static void readputobject();
+// objectscript "FILE" "PLACEMENT" "NAME" ; in a world block.
+static void readobjectscript();
+
 namespace {
 
 constexpr int MAXGRID = 256;    // light map nodes of a poly across or down

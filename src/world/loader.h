@@ -10,22 +10,3 @@ constexpr int32_t MAXCOORDINATE = 1073741823;
 
 // Reads a world description file into the world model; every error ends the run.
 void loadworld(const char *filename);
-
-// Block and statement readers, each called after its keyword was read.
-void readviewpoint();
-void readglobals();
-void readdefine();
-void assignglobal();
-void readworld();
-void readsector();
-void readobject();
-void readvertex();
-void readvariables();
-void assignvariable();
-void Loadpoly();
-void readlight();
-void readbox();
-void readvwall();
-void readputobject();
-// objectscript "FILE" "PLACEMENT" "NAME" ; in a world block.
-void readobjectscript();

@@ -113,7 +113,7 @@ TEST_F(Portals, AMirrorShowsTheReflectedSectorOnlyInsideItsOutline) {
   renderframe();
   EXPECT_EQ(render.passcount, 2);
   EXPECT_EQ(mismatches(flat(4), flat(1)), 0);
-  EXPECT_EQ(render.mirrorparity, 0);
+  EXPECT_FALSE(render.mirrorparity);
   EXPECT_FALSE(reflection.reflecting);
 }
 
@@ -134,6 +134,27 @@ TEST_F(Portals, AMirrorSeenInAMirrorIsNeitherReflectedAgainNorDrawn) {
   EXPECT_EQ(frame.at(160 + 40, 120), 0);
   EXPECT_EQ(frame.at(160 + 60, 120), flat(4));
   EXPECT_EQ(frame.at(40, 120), flat(1));
+}
+
+TEST_F(Portals, APortalSeenInAMirrorOpensTheReflectedSectorBehindIt) {
+  // The back wall holds a portal to a sector further back; seen in the mirror
+  // ahead its outline is wound the other way round, which the reflected pass
+  // accepts. Its hole (600 at z = 3000 through the mirror) covers +-51 columns.
+  Sector *room = newsector(world, "room");
+  bounds(room, ROOM);
+  walls(room, ROOM, flattexture(1), false, false);
+  holedwall(room, ROOM, -1000, 600, flattexture(4), POLY_PORTAL, "behind", 0, ROOM.centre());
+  holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_MIRROR_Z, "mirror", 0, ROOM.centre());
+  const Box BEHIND{-1000, -1000, -3000, 1000, 1000, -1000};
+  Sector *behind = newsector(world, "behind");
+  bounds(behind, BEHIND);
+  walls(behind, BEHIND, flattexture(5), true, false);
+  renderframe();
+  EXPECT_EQ(render.passcount, 3);
+  EXPECT_EQ(frame.at(160, 120), flat(5));
+  EXPECT_EQ(frame.at(160 + 40, 120), flat(5));
+  EXPECT_EQ(frame.at(160 + 60, 120), flat(4));
+  EXPECT_FALSE(render.mirrorparity);
 }
 
 TEST_F(Portals, AMirrorReflectingXShowsTheOppositeSideWall) {
@@ -417,7 +438,7 @@ TEST_F(Portals, APortalWindowNarrowsTheWindowItIsGivenToTheOutline) {
   Sector *room = newsector(world, "room");
   Poly *p = squareportal(room, 300);
   DrawingWindow window = frame.window;
-  ASSERT_EQ(portalwindow(p, window), 1);
+  ASSERT_TRUE(portalwindow(p, window));
   EXPECT_EQ(window.windowtop, 50);
   EXPECT_EQ(window.windowbottom, 190);
   for (int row = 50; row <= 190; row++) {
@@ -437,7 +458,7 @@ TEST_F(Portals, APortalWindowInsideANarrowerWindowKeepsToItsColumnsAndRows) {
   window.windowtop = 100;
   window.windowbottom = 150;
   for (int row = 0; row < 240; row++) window.rowwindow[row][0] = 100, window.rowwindow[row][1] = 200;
-  ASSERT_EQ(portalwindow(p, window), 1);
+  ASSERT_TRUE(portalwindow(p, window));
   EXPECT_EQ(window.windowtop, 100);
   EXPECT_EQ(window.windowbottom, 150);
   EXPECT_EQ(window.rowwindow[120][0], 100);
@@ -464,7 +485,7 @@ TEST_F(Portals, APortalWindowThatOpensNothingLeavesTheWindowAsItWas) {
     window.windowtop = c.windowtop;
     window.windowbottom = c.windowbottom;
     const DrawingWindow before = window;
-    EXPECT_EQ(portalwindow(p, window), 0) << c.rule;
+    EXPECT_FALSE(portalwindow(p, window)) << c.rule;
     EXPECT_TRUE(samewindow(window, before)) << c.rule;
   }
 }
