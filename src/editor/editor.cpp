@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/framepace.h"
 #include "core/statusexit.h"
 #include "editor/keys.h"
 #include "editor/modes.h"
@@ -194,6 +195,7 @@ void starteditor() {
   editor.gridsize = 10;
   editor.texturenumber = 1;
   platform::installkeyboard();
+  startpacing();
 }
 
 void editorframe() {
@@ -230,7 +232,7 @@ void editorframe() {
   drawallwindows();
   shownotice();
   pollwindows();
-  showframe();
+  showeditorframe();
 }
 
 void runeditor() {
@@ -287,7 +289,7 @@ void makeportal() {
   while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
     drawallwindows();
     pollwindows();
-    showframe();
+    showeditorframe();
   }
   if (!editor.seclist->leftdown) return;
   TextLine *line = pickedline();

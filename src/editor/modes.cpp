@@ -50,13 +50,13 @@ void showturn(Window *w) {
   fillwindow(w, 0);
   drawallwindows();
   pollwindows();
-  showframe();
+  showeditorframe();
 }
 
 void showframes() {
   drawallwindows();
   pollwindows();
-  showframe();
+  showeditorframe();
 }
 
 // Draws frames until the left button and the given keys are all up.

@@ -162,7 +162,7 @@ void mouselook(Window *t) {
       c.z = truncated(c.z + 100 * m[10]);
     }
     redrawframe(t);
-    showframe();
+    showeditorframe();
   }
   windows.capture = 0;
 }
@@ -181,7 +181,7 @@ void panview(Window *v) {
       if (v->kind == KIND_SIDE) c.z -= mx * s, c.y -= my * s;
       redrawframe(v);
       platform::positionmouse(px, py);
-      showframe();
+      showeditorframe();
     }
   } else if (inbody(v, px, py) && mouseinput.rightbutton) {
     bringtotop(v);
@@ -189,7 +189,7 @@ void panview(Window *v) {
       v->dirty = 1;
       drawallwindows();
       pollwindows();
-      showframe();
+      showeditorframe();
     }
   }
   windows.capture = 0;

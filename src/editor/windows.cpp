@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/framepace.h"
 #include "core/statusexit.h"
 #include "editor/draw.h"
 #include "editor/views.h"
@@ -169,7 +170,7 @@ void pollcontents(Window *w) {
 void showwindows() {
   drawallwindows();
   pollwindows();
-  showframe();
+  showeditorframe();
 }
 
 void clearframe() {
@@ -177,6 +178,11 @@ void clearframe() {
 }
 
 }  // namespace
+
+void showeditorframe() {
+  showframe();
+  paceframe();
+}
 
 void resetwindows() {
   freewindows();
@@ -431,7 +437,7 @@ void textentry(int n, char *target, size_t capacity) {
     drawallwindows();
     pollwindows();
     if (++frames % 5 == 0) cursor = !cursor;
-    showframe();
+    showeditorframe();
   }
   std::snprintf(target, capacity, "%s", typed.c_str());
   platform::installkeyboard();

@@ -109,6 +109,11 @@ void freewindows();
 // the world outlines flipped once per press of the right button.
 void titlebar(Window *window);
 
+// Shows the frame, then sleeps out the rest of it: every frame the editor
+// shows, in its loop and in the loops of its modes, lasts at least 1/maxfps
+// seconds (configuration key "maxfps"; 0: no wait).
+void showeditorframe();
+
 // Lets the user type a text of at most n - 1 characters into target (capacity
 // bytes), shown live with a cursor; Enter, Escape and the back quote end it.
 void textentry(int n, char *target, size_t capacity);

@@ -437,4 +437,62 @@ TEST_F(BlankEditor, WithoutAWorldTheEditorMakesAnEmptyOneAndNewSectorFillsIt) {
   EXPECT_STREQ(editor.seclist->lines->text, "new sector");
 }
 
+// Every frame the editor shows, in its loop and in the loops of a mode (here
+// a box dragged in the top view), waits after it is shown until 1/maxfps
+// seconds have passed since it began; maxfps 0 never waits. Each frame's own
+// work takes 1000 microseconds of the headless clock, so at each present the
+// frames before it have slept (period - 1000) each.
+struct EditorPacing : EditorTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    tworooms();
+  }
+};
+
+struct PacingCase {
+  const char *rule;
+  int maxfps;
+  long long sleepperframe;
+};
+
+TEST_F(EditorPacing, EveryFrameShownWaitsUntilItsPeriodIsOver) {
+  const PacingCase cases[] = {
+      {"the default 35 a second: 28571 us a frame", 35, 28571 - 1000},
+      {"60 a second: 16666 us a frame", 60, 16666 - 1000},
+      {"maxfps 0: no wait", 0, 0},
+  };
+  for (const PacingCase &c : cases) {
+    platform::headless::reset();
+    settings.maxfps = c.maxfps;
+    std::vector<long long> slept;
+    platform::headless::onpresent([&](int n) {
+      if (n > 5000) throw Runaway{};
+      slept.push_back(platform::headless::sleptmicroseconds());
+      platform::headless::advancemicroseconds(1000);
+    });
+    start();
+    const int polys = [this] {
+      int n = 0;
+      for (const Poly *p = room->polys; p; p = p->next) n++;
+      return n;
+    }();
+    const Spot poly = button("POLY"), top = body("XZ view (above view)");
+    std::vector<InputFrame> frames{at(poly.x, poly.y, LEFT), at(poly.x, poly.y),
+                                   at(top.x, top.y, LEFT), at(top.x, top.y, LEFT)};
+    for (int i = 0; i < 4; i++) frames.push_back(at(top.x, top.y, LEFT, {}, "", 2, -2));
+    frames.push_back(at(top.x, top.y));
+    frames.push_back(at(top.x, top.y));
+    platform::headless::playscript(frames);
+    int turns = 1;  // the frame start() played
+    while (platform::headless::framesleft() > 0) editorframe(), turns++;
+
+    int added = -polys;
+    for (const Poly *p = room->polys; p; p = p->next) added++;
+    EXPECT_EQ(added, 6) << c.rule << ": the box is drawn";
+    EXPECT_GT(int(slept.size()), turns) << c.rule << ": the mode's own loop shows frames too";
+    for (size_t k = 0; k < slept.size(); k++)
+      EXPECT_EQ(slept[k], (long long)k * c.sleepperframe) << c.rule << ", frame " << k;
+  }
+}
+
 }  // namespace
