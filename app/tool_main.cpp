@@ -24,10 +24,11 @@ const Command commands[] = {
     {"tables", tooltables, "tables PALETTE.pcx\n      build shade.dat, mix.dat and rgb.dat"},
     {"render", toolrender,
      "render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png [--assets DIR]\n"
-     "       [--readouts] [--threads N]\n"
+     "       [--readouts] [--threads N] [--light FILE.alm] [--coloured]\n"
      "      draw one frame; textures and tables from DIR (default: the current folder);\n"
      "      --readouts: with the engine's on-screen read-outs; --threads: drawing threads\n"
-     "      (0, the default: one per hardware thread)"},
+     "      (0, the default: one per hardware thread); --light: in the light maps of a\n"
+     "      compiled light file; --coloured: in coloured light"},
     {"bench", toolbench,
      "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n"
      "      measure rendering speed (--threads as for render)"},
@@ -35,9 +36,10 @@ const Command commands[] = {
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},
     {"light", toollight,
-     "light WORLD [--shadows] [--threads N] [--plain] [--ambience N] [-o FILE]\n"
+     "light WORLD [--shadows] [--threads N] [--plain] [--ambience N] [--repeat N] [-o FILE]\n"
      "      light a world and write its compiled light file (--threads: 1 to 1024,\n"
-     "      default every core; --plain: the lights one after another on one thread)"},
+     "      default every core; --plain: the lights one after another on one thread;\n"
+     "      --repeat: light N times and print the best and median time)"},
     {"map", toolmap,
      "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
      "      draw the world seen from above"},

@@ -1,17 +1,20 @@
 // ostrel-tool light: lights a world headless with the engine's light compiler
 // and writes its compiled light file.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/planes.h"
 #include "core/settings.h"
 #include "core/world.h"
 #include "light/lightcompile.h"
 #include "light/lightfile.h"
+#include "light/lightmap.h"
 #include "light/lightstep.h"
 #include "tool/tool.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 constexpr const char *USAGE =
     "usage: ostrel-tool light WORLD [--shadows] [--threads N] [--plain] [--ambience N] "
-    "[-o FILE]\n";
+    "[--repeat N] [-o FILE]\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,6 +44,7 @@ struct Options {
   bool plain = false;  // lightsector light after light, the order the compiler keeps
   int threads = 0;     // 0: every core
   int ambience = 5;
+  int repeat = 1;  // lightings to time; the maps of the last are written
 };
 
 // 0: parsed; otherwise the exit status.
@@ -62,6 +66,11 @@ int parse(int argc, char **argv, Options &o) {
         std::fprintf(stderr, "ostrel-tool light: --ambience wants 0 to 127, not %s\n", argv[i]);
         return 2;
       }
+    } else if (a == "--repeat" && hasvalue) {
+      if (!number(argv[++i], 1, 1000, o.repeat)) {
+        std::fprintf(stderr, "ostrel-tool light: --repeat wants 1 to 1000, not %s\n", argv[i]);
+        return 2;
+      }
     } else if (a == "-o" && hasvalue) {
       o.output = argv[++i];
     } else if (o.world.empty() && !a.empty() && a[0] != '-') {
@@ -77,6 +86,39 @@ int parse(int argc, char **argv, Options &o) {
     return 2;
   }
   return 0;
+}
+
+// Every light into the maps once, as asked.
+LightTimes lightonce(const Options &o, int used) {
+  LightTimes times;
+  if (o.plain) {
+    const Clock::time_point lit = Clock::now();
+    double shown = 0;
+    lightallsectors([&](int light) {
+      const double now = seconds(lit);
+      if (now - shown < 1.0) return;
+      shown = now;
+      std::fprintf(stderr, "light %d of %d, %.1f s\n", light + 1, model.lightcount, now);
+    });
+    return times;
+  }
+  LightCompiler how;
+  how.threads = used;
+  how.onprogress = [](const LightProgress &p) {
+    std::fprintf(stderr, "%s: %s %d of %d, %.1f s\n", p.phase,
+                 std::strcmp(p.phase, "tracing") == 0 ? "light" : "poly", p.done, p.total,
+                 p.elapsed);
+  };
+  return compilelights(how);
+}
+
+// The world as before lighting: no maps, nothing to rebuild.
+void unlight() {
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) {
+      freemaps(p);
+      p->relight = 0;
+    }
 }
 
 }  // namespace
@@ -108,28 +150,16 @@ int toollight(int argc, char **argv) {
     preparelighting();
     const double load = seconds(start);
 
-    const Clock::time_point lit = Clock::now();
     const int used = o.plain ? 1 : (o.threads > 0 ? o.threads : everycore());
+    std::vector<double> runs;
     LightTimes times;
-    if (o.plain) {
-      double shown = 0;
-      lightallsectors([&](int light) {
-        const double now = seconds(lit);
-        if (now - shown < 1.0) return;
-        shown = now;
-        std::fprintf(stderr, "light %d of %d, %.1f s\n", light + 1, model.lightcount, now);
-      });
-    } else {
-      LightCompiler how;
-      how.threads = used;
-      how.onprogress = [](const LightProgress &p) {
-        std::fprintf(stderr, "%s: %s %d of %d, %.1f s\n", p.phase,
-                     std::strcmp(p.phase, "tracing") == 0 ? "light" : "poly", p.done, p.total,
-                     p.elapsed);
-      };
-      times = compilelights(how);
+    for (int r = 0; r < o.repeat; r++) {
+      if (r > 0) unlight();
+      const Clock::time_point lit = Clock::now();
+      times = lightonce(o, used);
+      runs.push_back(seconds(lit));
     }
-    const double lighting = seconds(lit);
+    const double lighting = runs.back();
 
     const Clock::time_point written = Clock::now();
     if (!writelightfile(o.output.c_str())) {
@@ -145,6 +175,11 @@ int toollight(int argc, char **argv) {
                 o.plain ? " (plain order)" : "");
     std::printf("load     %8.3f s\n", load);
     std::printf("lighting %8.3f s\n", lighting);
+    if (o.repeat > 1) {
+      std::sort(runs.begin(), runs.end());
+      std::printf("  of %d runs: best %.4f s, median %.4f s\n", o.repeat, runs.front(),
+                  runs[runs.size() / 2]);
+    }
     if (!o.plain) {
       std::printf("  trace  %8.3f s   (the lights' paths through the portals)\n", times.trace);
       std::printf("  maps   %8.3f s   (%d poly passes)\n", times.maps, times.passes);

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "light/lightfile.h"
 #include "platform/platform.h"
 #include "render/bands.h"
 #include "render/depth.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char *USAGE =
     "usage: ostrel-tool render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png "
-    "[--assets DIR] [--readouts] [--threads N]\n";
+    "[--assets DIR] [--readouts] [--threads N] [--light FILE.alm] [--coloured]\n";
 
 bool parsecamera(const char *text, ToolCamera &c) {
   char end = 0;
@@ -134,7 +135,8 @@ int reportending(const StatusExit *exit, const SyntaxAbort *abort) {
 int toolrender(int argc, char **argv) {
   std::string world, output, assets;
   const char *camera = nullptr, *size = nullptr;
-  bool readouts = false;
+  std::string light;
+  bool readouts = false, coloured = false;
   int threads = 0;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
@@ -145,6 +147,8 @@ int toolrender(int argc, char **argv) {
     else if (a == "--assets" && hasvalue) assets = argv[++i];
     else if (a == "--readouts") readouts = true;
     else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 && threads >= 0) i++;
+    else if (a == "--light" && hasvalue) light = argv[++i];
+    else if (a == "--coloured") coloured = true;
     else if (world.empty() && a[0] != '-') world = a;
     else return std::fputs(USAGE, stderr), 2;
   }
@@ -167,10 +171,15 @@ int toolrender(int argc, char **argv) {
   }
   world = std::filesystem::absolute(world).string();
   output = std::filesystem::absolute(output).string();
+  if (!light.empty()) light = std::filesystem::absolute(light).string();
   if (!enterassets(assets)) return 1;
 
   try {
     prepareworldframe(world, width, height, threads);
+    // In the light maps of a compiled light file, as a run with "dolight" and
+    // "loadlight" draws.
+    if (!light.empty()) loadlightfile(light.c_str());
+    settings.docoloredlight = coloured ? 1 : 0;
     placecamera(cam);
     drawworldframe(readouts);
     if (png) writepng(output.c_str(), video.frame, width, height);

@@ -1,16 +1,20 @@
 #include "light/lightcompile.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "core/saturate.h"
 #include "core/settings.h"
 #include "core/sight.h"
 #include "core/statusexit.h"
@@ -38,13 +42,18 @@ struct RayPoly {
   int32_t type;
   const Sector *portal;
   std::vector<Plane> edges;  // none: the outline test passes every point
+  // The light's signed distance from the placed plane: the same for every
+  // node of a pass, so it is worked out once per light.
+  double from = 0;
+  bool missed = false;  // no line of the pass can cross the plane within its reach
+  int pass = -1;
 };
 
-// transformpoly and placedplane on a copy of the poly, so the world is never
-// written, and the edge planes insideplaced would make for every test.
+// transformpoly and placedplane on a copy of the poly's corners and plane, so
+// the world is never written, and the edge planes insideplaced would make for
+// every test. Only fields no thread writes while lighting are read: another
+// thread may be filling this very poly's maps.
 RayPoly rayfor(const Poly *poly, const Matrix &matrix) {
-  // Only the outline and the plane are copied: the maps and marks of a poly
-  // that another thread is lighting at the same time are never read.
   Poly copy;
   copy.count = poly->count;
   copy.a = poly->a, copy.b = poly->b, copy.c = poly->c, copy.d = poly->d;
@@ -55,7 +64,13 @@ RayPoly rayfor(const Poly *poly, const Matrix &matrix) {
   copy.points = pointers.data();
   transformpoly(&copy, matrix);
   placedplane(&copy);
-  return {planeof(copy), planeof(*poly), poly->type, poly->portal, placededges(&copy)};
+  RayPoly r;
+  r.placed = planeof(copy);
+  r.world = planeof(*poly);
+  r.type = poly->type;
+  r.portal = poly->portal;
+  r.edges = placededges(&copy);
+  return r;
 }
 
 bool inside(const RayPoly &r, const Point &q) {
@@ -77,12 +92,45 @@ class RayFrame {
 
   // hitpolyrot: the squared distance from the light to the nearest solid poly
   // the line toward the node meets within twice its length; NOHIT if none.
+  // A pass's lines all start at the light (in the frame) and end at nodes in
+  // the rectangle x0..x1, y0..y1 of the plane z = 0.
+  void beginpass(const Point &lightrot, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    fromx = std::trunc(lightrot.rx), fromy = std::trunc(lightrot.ry);
+    fromz = std::trunc(lightrot.rz);
+    corners[0] = {double(x0), double(y0)}, corners[1] = {double(x1), double(y0)};
+    corners[2] = {double(x0), double(y1)}, corners[3] = {double(x1), double(y1)};
+    passes++;
+  }
+
   int32_t hit(const Sector *home, const Light &light, const Point &lightrot, const Point &node) {
     return raysector(home, NOHIT, light, lightrot, node, 1);
   }
 
  private:
-  const std::vector<RayPoly> &polysof(const Sector *sector) {
+  // A line toward node q crosses the plane within its reach when the start's
+  // distance from and the distance at twice the line, from + 2 (n . (q - s)),
+  // differ in sign (or the latter is 0). That distance is affine in q, so over
+  // the pass's rectangle of nodes it is extreme at the corners: when every
+  // corner keeps the start's sign with room to spare for rounding, no node's
+  // line crosses and the plane is passed over for the whole pass. The start
+  // on the plane crosses nothing either.
+  void prime(RayPoly &p) const {
+    p.pass = passes;
+    p.from = p.placed.distance(fromx, fromy, fromz);
+    p.missed = p.from == 0;
+    if (p.missed) return;
+    bool allsame = true;
+    for (const auto &c : corners) {
+      const double step =
+          p.placed.a * (c[0] - fromx) + p.placed.b * (c[1] - fromy) + p.placed.c * (0 - fromz);
+      const double far = p.from + SHADOWREACH * step;
+      const double room = 1e-6 * (std::fabs(p.from) + SHADOWREACH * std::fabs(step)) + 1e-6;
+      if (!(p.from > 0 ? far > room : far < -room)) allsame = false;
+    }
+    p.missed = allsame;
+  }
+
+  std::vector<RayPoly> &polysof(const Sector *sector) {
     const int n = index.of(sector);
     if (!built[n]) {
       for (const Poly *p = sector->polys; p; p = p->next) sectors[n].push_back(rayfor(p, matrix));
@@ -97,9 +145,21 @@ class RayFrame {
       statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
     const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
     const Vec3 step{double(end.x) - sx, double(end.y) - sy, double(end.z) - sz};
-    for (const RayPoly &p : polysof(sector)) {
+    for (RayPoly &p : polysof(sector)) {
+      // crossing(p.placed, (sx, sy, sz), step, SHADOWREACH), with the start's
+      // distance from the plane and whether any line can cross it kept from
+      // the pass's first line.
+      if (p.pass != passes) prime(p);
+      if (p.missed) continue;
+      const double towards = p.placed.a * step.x + p.placed.b * step.y + p.placed.c * step.z;
+      if (towards == 0 || p.from == 0) continue;
+      const double t = -p.from / towards;
+      if (t < 0 || t > SHADOWREACH) continue;
       Point h;
-      if (!crossing(p.placed, {sx, sy, sz}, step, SHADOWREACH, h) || !inside(p, h)) continue;
+      h.x = saturatedint(sx + t * step.x);
+      h.y = saturatedint(sy + t * step.y);
+      h.z = saturatedint(sz + t * step.z);
+      if (!inside(p, h)) continue;
       if (p.type == POLY_PORTAL) {
         Point at;
         at.x = light.x, at.y = light.y, at.z = light.z;
@@ -119,6 +179,9 @@ class RayFrame {
   Matrix matrix;
   std::vector<std::vector<RayPoly>> sectors;
   std::vector<bool> built;
+  double fromx = 0, fromy = 0, fromz = 0;  // the current pass's light, truncated
+  std::array<std::array<double, 2>, 4> corners{};  // and its rectangle of nodes
+  int passes = 0;
 };
 
 struct LightJob {
@@ -136,6 +199,12 @@ bool pass(Poly *poly, const LightJob &job, RayFrame *frame, bool shadows, bool f
   Point start;
   start.x = light.x, start.y = light.y, start.z = light.z;
   start.rx = f.lx, start.ry = f.ly, start.rz = f.lz;
+  if (shadows) {
+    const int32_t xa = nodex(poly, 0), xb = nodex(poly, poly->gridu - 1);
+    const int32_t ya = nodey(poly, 0), yb = nodey(poly, poly->gridv - 1);
+    frame->beginpass(start, std::min(xa, xb), std::max(xa, xb), std::min(ya, yb),
+                     std::max(ya, yb));
+  }
   bool reached = false;
   for (int i = 0; i < poly->gridv; i++) {
     const int32_t py = nodey(poly, i);
@@ -201,47 +270,95 @@ void fill(PolyJob &job, const SectorIndex &index, bool shadows, int32_t ambience
   }
 }
 
-// Runs work(k) for k = 0..count-1 on the threads; the first ending thrown
-// stops the others and is thrown again here. poll runs on this thread
-// whenever a piece of work ends, and at the end.
-template <typename Work, typename Poll>
-void parallel(int threads, int count, Work work, Poll poll) {
-  std::atomic<int> next{0};
-  std::atomic<bool> stop{false};
-  int running = threads;
-  std::exception_ptr failure;
-  std::mutex lock;
-  std::condition_variable changed;
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; t++)
-    pool.emplace_back([&] {
-      try {
-        for (int k; !stop && (k = next++) < count;) {
-          work(k);
-          changed.notify_one();
-        }
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-      }
+// The compiler's threads: made once, so that they start while the calling
+// thread begins the first phase, and kept for the second. Each phase runs
+// work(k) for k = 0..count-1 on whichever threads are ready, the calling
+// thread one of them; a thread that wakes after a phase's work is all taken
+// finds nothing and waits again. The first ending thrown stops the phase and
+// is thrown again on the calling thread.
+class Pool {
+ public:
+  explicit Pool(int threads) {
+    for (int t = 1; t < threads; t++) workers.emplace_back([this] { serve(); });
+  }
+  ~Pool() {
+    {
       const std::lock_guard<std::mutex> hold(lock);
-      running--;
-      changed.notify_one();
-    });
-  {
-    std::unique_lock<std::mutex> hold(lock);
-    while (running > 0) {
-      changed.wait_for(hold, std::chrono::milliseconds(100));
-      hold.unlock();
-      poll();
-      hold.lock();
+      quitting = true;
+    }
+    wake.notify_all();
+    for (std::thread &t : workers) t.join();
+  }
+  Pool(const Pool &) = delete;
+  Pool &operator=(const Pool &) = delete;
+
+  // poll runs on the calling thread after each piece of work it did, and at the end.
+  void run(int count, const std::function<void(int)> &work, const std::function<void()> &poll) {
+    auto phase = std::make_shared<Phase>(count, work);
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      current = phase;
+    }
+    wake.notify_all();
+    take(*phase, &poll);
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      finished.wait(hold, [&] { return phase->active == 0; });
+      current.reset();
+    }
+    poll();
+    if (phase->failure) std::rethrow_exception(phase->failure);
+  }
+
+ private:
+  struct Phase {
+    Phase(int count, const std::function<void(int)> &work) : count(count), work(work) {}
+    const int count;
+    const std::function<void(int)> &work;
+    std::atomic<int> next{0};
+    std::atomic<int> active{0};  // threads inside take()
+    std::atomic<bool> stop{false};
+    std::exception_ptr failure;  // under the pool's lock
+  };
+
+  void take(Phase &phase, const std::function<void()> *poll) {
+    phase.active++;
+    try {
+      for (int k; !phase.stop && (k = phase.next++) < phase.count;) {
+        phase.work(k);
+        if (poll) (*poll)();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(lock);
+      if (!phase.failure) phase.failure = std::current_exception();
+      phase.stop = true;
+    }
+    if (--phase.active == 0) {
+      const std::lock_guard<std::mutex> hold(lock);
+      finished.notify_all();
     }
   }
-  for (std::thread &t : pool) t.join();
-  poll();
-  if (failure) std::rethrow_exception(failure);
-}
+
+  void serve() {
+    std::shared_ptr<Phase> last;
+    for (;;) {
+      std::shared_ptr<Phase> phase;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [&] { return quitting || (current && current != last); });
+        if (quitting) return;
+        phase = last = current;
+      }
+      take(*phase, nullptr);
+    }
+  }
+
+  std::vector<std::thread> workers;
+  std::mutex lock;
+  std::condition_variable wake, finished;
+  std::shared_ptr<Phase> current;
+  bool quitting = false;
+};
 
 double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -274,8 +391,10 @@ LightTimes compilelights(const LightCompiler &how) {
 
   double lastreport = 0;
   const auto report = [&](const char *phase, int done, int total, bool last) {
+    // Work done within the first interval is not reported at all.
+    if (!how.onprogress) return;
     const double now = since(begin);
-    if (!how.onprogress || (!last && now - lastreport < how.interval)) return;
+    if (now - lastreport < how.interval && (!last || lastreport == 0)) return;
     lastreport = now;
     how.onprogress({phase, done, total, now});
   };
@@ -283,8 +402,9 @@ LightTimes compilelights(const LightCompiler &how) {
   std::vector<std::atomic<bool>> started(n);
   std::atomic<int> traced{0};
   int shown = 0;
-  parallel(
-      threads, n,
+  Pool pool(threads);
+  pool.run(
+      n,
       [&](int i) {
         started[i] = true;
         std::vector<const Sector *> active;
@@ -320,8 +440,8 @@ LightTimes compilelights(const LightCompiler &how) {
   const auto mapsbegin = std::chrono::steady_clock::now();
   std::atomic<int> filled{0};
   const int total = static_cast<int>(polys.size());
-  parallel(
-      threads, total,
+  pool.run(
+      total,
       [&](int k) {
         fill(polys[k], index, shadows, ambience);
         filled++;
