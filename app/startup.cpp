@@ -39,6 +39,7 @@ static void prepareplanes() {
 void startup(platform::Backend backend) {
   platform::clearconsole();
   settings.mousepresent = platform::init(backend) ? 1 : 0;
+  if (const char *why = platform::initerror()) statusexit("%s", why);
   const int mousepresent = settings.mousepresent;
   resetsettings();
   settings.mousepresent = mousepresent;

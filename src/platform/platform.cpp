@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/state.h"
@@ -16,7 +17,16 @@ bool init(Backend backend) {
   state.backend = backend;
   bool mousefound = false;
   if (backend == Backend::Allegro) {
-    allegro_init();
+    // Without an X display Allegro finds no system driver, and its keyboard
+    // handler would then crash: stop here and let the caller end the run.
+    if (allegro_init() != 0) {
+      const char *display = std::getenv("DISPLAY");
+      std::snprintf(state.initerror, sizeof state.initerror,
+                    "Unable to open the X display \"%s\": the engine needs a graphical desktop "
+                    "(or a virtual one such as Xvfb)\n",
+                    display && *display ? display : "(DISPLAY is not set)");
+      return false;
+    }
     install_keyboard();
     mousefound = install_mouse() != -1;
   } else {
@@ -31,6 +41,7 @@ bool init(Backend backend) {
 }
 
 Backend backend() { return state.backend; }
+const char *initerror() { return state.initerror[0] ? state.initerror : nullptr; }
 bool initialised() { return state.initialised; }
 
 void shutdown() {

@@ -13,6 +13,9 @@ enum class Backend { Allegro, Headless };
 // allegro_init (or a display-less Allegro for headless), keyboard and mouse
 // handlers. Returns whether a mouse was found.
 bool init(Backend backend);
+// Why init could not start the graphics library (no X display), or null when
+// it did.
+const char *initerror();
 Backend backend();
 bool initialised();
 

@@ -17,6 +17,7 @@ namespace platform {
 struct PlatformState {
   Backend backend = Backend::Headless;
   bool initialised = false;
+  char initerror[160] = "";
   bool keyboardremoved = false;
   long long starttime = 0;
   BITMAP *headlessscreen = nullptr;  // the screen of the headless back end
