@@ -11,6 +11,8 @@
 
 using ToolCamera = CameraPlace;
 
+// "X,Y,Z,YAW,PITCH" and "WxH" (both sizes positive); false when the text is not that.
+bool parsecamera(const char *text, ToolCamera &c);
 bool parsesize(const char *text, int &width, int &height);
 // Changes into the folder holding the textures and tables; false if it cannot.
 bool enterassets(const std::string &folder);

@@ -4,8 +4,6 @@
 // colour and outlined in it, with its name at its middle; portals, mirrors,
 // lights with their range, placed objects, the camera with its direction and a
 // scale bar are drawn over the sectors.
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,6 +17,7 @@
 #include "core/world.h"
 #include "platform/font.h"
 #include "tool/frame.h"
+#include "tool/pngfile.h"
 #include "tool/tool.h"
 
 namespace {
@@ -314,26 +313,6 @@ void drawmap(Image &img, const Camera &camera) {
   scalebar(img, f);
 }
 
-void writepng(const char *filename, const Image &img) {
-  std::FILE *file = std::fopen(filename, "wb");
-  if (!file) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    statusexit("Saving PNG picture (%s).... FAILED \n", filename);
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, img.width(), img.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < img.height(); y++) png_write_row(png, const_cast<png_bytep>(img.row(y)));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
-}
-
 int usage() {
   std::fputs(USAGE, stderr);
   return 2;
@@ -353,10 +332,7 @@ int toolmap(int argc, char **argv) {
     } else if (std::strcmp(argv[i], "--size") == 0 && !last) {
       if (!parsesize(argv[++i], width, height)) return usage();
     } else if (std::strcmp(argv[i], "--camera") == 0 && !last) {
-      char end = 0;
-      if (std::sscanf(argv[++i], "%d,%d,%d,%d,%d%c", &cam.x, &cam.y, &cam.z, &cam.yaw, &cam.pitch,
-                      &end) != 5)
-        return usage();
+      if (!parsecamera(argv[++i], cam)) return usage();
       hascamera = true;
     } else if (!world && argv[i][0] != '-') {
       world = argv[i];
@@ -374,7 +350,7 @@ int toolmap(int argc, char **argv) {
     if (hascamera) camera = {double(cam.x), double(cam.z), cam.yaw};
     Image img(width, height);
     drawmap(img, camera);
-    writepng(out, img);
+    writepng(out, img.row(0), img.width(), img.height(), size_t(img.width()) * 3, nullptr);
     return 0;
   });
 }

@@ -1,8 +1,8 @@
 // ostrel-tool render: one frame of a world drawn headless exactly as the viewer
 // draws it, written as a PCX or PNG picture with the program palette.
-#include <png.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +23,7 @@
 #include "render/framelist.h"
 #include "render/render.h"
 #include "tool/frame.h"
+#include "tool/pngfile.h"
 #include "tool/tool.h"
 #include "video/pcx.h"
 #include "video/video.h"
@@ -34,45 +35,24 @@ constexpr const char *USAGE =
     "usage: ostrel-tool render WORLD --camera X,Y,Z,YAW,PITCH --size WxH -o OUT.pcx|OUT.png "
     "[--assets DIR] [--readouts] [--threads N] [--light FILE.alm] [--coloured]\n";
 
-bool parsecamera(const char *text, ToolCamera &c) {
-  char end = 0;
-  return std::sscanf(text, "%d,%d,%d,%d,%d%c", &c.x, &c.y, &c.z, &c.yaw, &c.pitch, &end) == 5;
-}
-
 bool endswith(const std::string &s, const char *suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-void writepng(const char *filename, const uint8_t *pixels, int width, int height) {
-  std::FILE *file = std::fopen(filename, "wb");
-  if (!file) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    statusexit("Saving PNG picture (%s).... FAILED \n", filename);
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; i++) {
-    palette[i].red = static_cast<png_byte>(pictures.programpalette[i * 3] * 4);
-    palette[i].green = static_cast<png_byte>(pictures.programpalette[i * 3 + 1] * 4);
-    palette[i].blue = static_cast<png_byte>(pictures.programpalette[i * 3 + 2] * 4);
-  }
-  png_set_PLTE(png, info, palette, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < height; y++)
-    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) statusexit("Saving PNG picture (%s).... FAILED \n", filename);
+// The program palette's 6-bit components as the 8-bit ones a PNG holds.
+std::array<uint8_t, 768> pngpalette() {
+  std::array<uint8_t, 768> palette{};
+  for (int i = 0; i < 768; i++) palette[i] = static_cast<uint8_t>(pictures.programpalette[i] * 4);
+  return palette;
 }
 
 }  // namespace
+
+bool parsecamera(const char *text, ToolCamera &c) {
+  char end = 0;
+  return std::sscanf(text, "%d,%d,%d,%d,%d%c", &c.x, &c.y, &c.z, &c.yaw, &c.pitch, &end) == 5;
+}
 
 bool parsesize(const char *text, int &width, int &height) {
   char end = 0;
@@ -182,7 +162,7 @@ int toolrender(int argc, char **argv) {
     settings.docoloredlight = coloured ? 1 : 0;
     placecamera(cam);
     drawworldframe(readouts);
-    if (png) writepng(output.c_str(), video.frame, width, height);
+    if (png) writepng(output.c_str(), video.frame, width, height, width, pngpalette().data());
     else savepcx(output.c_str(), video.frame, width, height);
   } catch (const StatusExit &e) {
     return reportending(&e, nullptr);
