@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/saturate.h"
 #include "core/settings.h"
 #include "core/sight.h"
 #include "core/statusexit.h"
@@ -43,9 +44,11 @@ LightFrame lightframe(const Poly *poly, const Light &light) {
   Point p;
   p.x = light.x, p.y = light.y, p.z = light.z;
   transformpoint(&p, f.matrix);
-  f.lx = static_cast<int32_t>(p.rx);
-  f.ly = static_cast<int32_t>(p.ry);
-  f.lz = static_cast<int32_t>(p.rz);
+  // A light near one corner of the coordinate range can lie more than 2^31
+  // units from a poly near the other: such a light is out of every range.
+  f.lx = saturatedint(p.rx);
+  f.ly = saturatedint(p.ry);
+  f.lz = saturatedint(p.rz);
   return f;
 }
 
@@ -71,7 +74,7 @@ int32_t nodey(const Poly *poly, int i) {
 
 int32_t lightdistance(const LightFrame &f, int32_t px, int32_t py) {
   const double dx = double(f.lx) - px, dy = double(f.ly) - py, dz = f.lz;
-  return static_cast<int32_t>(std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz)));
+  return saturatedint(std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz)));
 }
 
 NodeLight nodelight(const Light &light, int32_t d) {
