@@ -8,7 +8,7 @@
 # key timedemo (the bench's camera path), threads 0, no frame-rate cap. The
 # peer: dsda-doom (Debian package prboom-plus) playing freedoom2's DEMO1 with
 # -fastdemo -nosound -nomusic -window. The peer's packages are installed when
-# missing.
+# missing. Then ours at scale 2 against scale 1, alternating the same way.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # Everything runs under one virtual display of its own.
@@ -46,10 +46,10 @@ EOF
 mkdir "$work/ours"
 cp "$top/build/assets/"* "$top/data/world.txt" "$top/data/"*.oas "$work/ours/"
 
-# ours W H FRAMES: frames per second of our timedemo.
+# ours W H FRAMES [SCALE]: frames per second of our timedemo.
 ours() {
-  printf 'disclamer = 0\nworld = world.txt\nwidth = %s\nheight = %s\ntimedemo = %s\nmaxfps = 0\nthreads = 0\n' \
-    "$1" "$2" "$3" > "$work/ours/ostrel.cfg"
+  printf 'disclamer = 0\nworld = world.txt\nwidth = %s\nheight = %s\ntimedemo = %s\nmaxfps = 0\nthreads = 0\nscale = %s\n' \
+    "$1" "$2" "$3" "${4:-1}" > "$work/ours/ostrel.cfg"
   (cd "$work/ours" && timeout 300 "$top/build/ostrel" < /dev/null 2>&1) |
     sed -n 's/^Timed [0-9]* frames in [0-9.]* seconds: \([0-9.]*\) frames per second.*/\1/p'
 }
@@ -76,5 +76,22 @@ for size in 320x240 640x480 1280x960; do
   mo=$(echo "$o" | median) mp=$(echo "$p" | median)
   ratio=$(awk -v a="$mo" -v b="$mp" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
   printf '%-10s %-28s %-28s %s\n' "$size" "${o# }" "${p# }" "$ratio"
+done
+
+# Window scaling: ours at scale 2 against scale 1, alternating the same way
+# (sizes whose doubled window fits the display).
+echo "ours at scale 2 against scale 1; the extra cost of a frame at scale 2"
+printf '%-10s %-28s %-28s %s\n' size "scale 1 (fps per round)" "scale 2 (fps per round)" "extra (medians)"
+for size in 320x240 640x480; do
+  w=${size%x*} h=${size#*x}
+  case $size in 320x240) frames=4000 ;; *) frames=2000 ;; esac
+  o="" p=""
+  for ((r = 0; r < rounds; r++)); do
+    o="$o $(ours "$w" "$h" "$frames" 1)"
+    p="$p $(ours "$w" "$h" "$frames" 2)"
+  done
+  mo=$(echo "$o" | median) mp=$(echo "$p" | median)
+  extra=$(awk -v a="$mo" -v b="$mp" 'BEGIN { if (a > 0 && b > 0) printf "%+.0f %%", (a / b - 1) * 100; else print "-" }')
+  printf '%-10s %-28s %-28s %s\n' "$size" "${o# }" "${p# }" "$extra"
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
