@@ -47,6 +47,10 @@ std::array<uint8_t, 768> pngpalette() {
   return palette;
 }
 
+// Set when the textures or tables could not be read: the ending then says
+// which folder they were looked for in.
+bool assetsmissing = false;
+
 }  // namespace
 
 bool parsecamera(const char *text, ToolCamera &c) {
@@ -79,9 +83,14 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
   setvideomode();
   settings.threads = threads;
   startbands(threads);
-  loadtables();
-  loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
-  loadpalette("textest3.pcx");
+  try {
+    loadtables();
+    loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
+    loadpalette("textest3.pcx");
+  } catch (const StatusExit &) {
+    assetsmissing = true;
+    throw;
+  }
   loadworld(worldfile.c_str());
   if (!model.curworld) makedefaultworld();
   setportals();
@@ -105,6 +114,14 @@ int reportending(const StatusExit *exit, const SyntaxAbort *abort) {
   if (exit) {
     const std::string text = statusreport(exit->message);
     std::fwrite(text.data(), 1, text.size(), stdout);
+    if (assetsmissing) {
+      std::error_code error;
+      const std::string here = std::filesystem::current_path(error).string();
+      if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+      std::printf("ostrel-tool: looked for the textures and tables in %s; "
+                  "run in the assets folder or give it with --assets DIR\n",
+                  here.c_str());
+    }
   }
   if (abort) std::fwrite(abort->text.data(), 1, abort->text.size(), stdout);
   std::fflush(stdout);

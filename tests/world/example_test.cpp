@@ -37,6 +37,15 @@ TEST_F(GuideExample, IsTheFixtureAndLoadsWithTheViewerInsideItsRoom) {
     const Point &v = model.viewpoint;
     EXPECT_GT(p->a * v.x + p->b * v.y + p->c * v.z - p->d, 0) << p->name;
   }
+  // The crate is solid: each of its six faces has the crate's middle
+  // (1150, -150, 1150) behind it and the viewer's side in front.
+  int crate = 0;
+  for (const Poly *p = room->polys; p; p = p->next) {
+    if (std::string(p->name) != "crate") continue;
+    crate++;
+    EXPECT_LT(p->a * 1150 + p->b * -150 + p->c * 1150 - p->d, 0) << "crate face " << crate;
+  }
+  EXPECT_EQ(crate, 6);
 }
 
 // The number the texture table of the assets guide gives a texture's name; -1
