@@ -122,6 +122,27 @@ bool facesintosector(const Poly *poly, const Sector *s) {
   return false;
 }
 
+// Whether the poly lies back to back against another drawn poly of the sector
+// (its plane turned round, every corner on it): the hidden face of a solid
+// thing resting on a floor or a wall, such as a box's bottom on the floor.
+bool restsagainst(const Poly *poly, const Sector *s) {
+  for (const Poly *q = s->polys; q; q = q->next) {
+    if (q == poly || !hasplane(q) || q->type == POLY_OBJECT_MARKER ||
+        q->type == POLY_MARKER_SQUARE || q->type == POLY_TEXREF)
+      continue;
+    const double dot = poly->a * q->a + poly->b * q->b + poly->c * q->c;
+    const double lengths = std::sqrt(poly->a * poly->a + poly->b * poly->b + poly->c * poly->c) *
+                           std::sqrt(q->a * q->a + q->b * q->b + q->c * q->c);
+    if (dot > -0.999 * lengths) continue;
+    bool on = true;
+    for (int i = 0; i < poly->count && on; i++)
+      on = !poly->points[i] || std::fabs(distance(q, poly->points[i]->x, poly->points[i]->y,
+                                                  poly->points[i]->z)) <= EPSILON;
+    if (on) return true;
+  }
+  return false;
+}
+
 // The width of a standing poly along its plane, across; -1 for a poly that
 // lies flat (a hole in a floor or ceiling).
 double horizontalwidth(const Poly *p) {
@@ -176,7 +197,7 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
     }
     const bool drawn = p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE &&
                        p->type != POLY_TEXREF;
-    if (drawn && centre.any && hasplane(p) && !facesintosector(p, s))
+    if (drawn && centre.any && hasplane(p) && !facesintosector(p, s) && !restsagainst(p, s))
       found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
                                  quoted(s->name) +
                                  " faces out of its sector: it can never be seen from inside"});

@@ -176,6 +176,17 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
                 "    light pos(800, -600, 800) distance(2000);\n"}}),
        {"28: warning: box statement without its \";\": the text after it, "
         "\"lightpos(800,-600,800)distance(2000)\", was skipped up to the next \";\""}},
+      {"a solid box on the floor: its bottom lies back to back with the floor, hidden on purpose",
+       edited({{"    light pos(800, -600, 800) distance(2000);\n",
+                "    box \"crate\" (400, 0, 400, 200, -200, 200, 1, 4);\n"
+                "    light pos(800, -600, 800) distance(2000);\n"}}),
+       {}},
+      {"a solid box sunk into the floor: its bottom faces into the ground",
+       edited({{"    light pos(800, -600, 800) distance(2000);\n",
+                "    box \"crate\" (400, 100, 400, 200, -200, 200, 1, 4);\n"
+                "    light pos(800, -600, 800) distance(2000);\n"}}),
+       {"28: warning: wall \"crate\" of sector \"west\" faces out of its sector: it can never "
+        "be seen from inside"}},
       {"a vwall without its \";\", a long text skipped",
        edited({{"    light pos(800, -600, 800) distance(2000);\n",
                 "    vwall \"wall\" (0, 0, 1, 0, -800, 0, 1, 2)\n"
