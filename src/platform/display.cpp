@@ -143,6 +143,7 @@ void showpresented() {
   if (!b) return;
   if (state.backend == Backend::Allegro) {
     blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    endinputframe();
   } else {
     headlessinput.presents++;
     advancescript();

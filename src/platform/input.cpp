@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
 #include "platform/headless.h"
 #include "platform/state.h"
 
@@ -120,9 +122,45 @@ HeadlessInput headlessinput;
 
 static bool real() { return state.backend == Backend::Allegro && state.initialised; }
 
+// The loops read the key states once a frame, so a tap shorter than a frame
+// (press and release between two reads) would be missed. The keyboard handler
+// latches every press; a latched key reads as down until the end of the frame
+// in which it was read, or of the frame after the press when nothing read it
+// (so a press no loop asked about does not turn up frames later).
+enum : unsigned char { UNLATCHED = 0, PRESSED = 1, ENDING = 2 };
+static std::atomic<unsigned char> latched[KEY_MAX];
+
+static void keyevent(int scancode) {
+  if (scancode & 0x80) return;  // a release: the latch runs its course
+  if (scancode > 0 && scancode < KEY_MAX) latched[scancode].store(PRESSED);
+}
+END_OF_STATIC_FUNCTION(keyevent)
+
+void installkeylatch() {
+  for (auto &l : latched) l.store(UNLATCHED);
+  LOCK_VARIABLE(latched);
+  LOCK_FUNCTION(keyevent);
+  keyboard_lowlevel_callback = keyevent;
+}
+
+void endinputframe() {
+  for (auto &l : latched) {
+    unsigned char was = ENDING;
+    if (l.compare_exchange_strong(was, UNLATCHED)) continue;
+    was = PRESSED;
+    l.compare_exchange_strong(was, ENDING);
+  }
+}
+
 bool keydown(int scancode) {
   if (scancode < 0 || scancode >= KEY_MAX) return false;
-  if (real()) return ::key[scancode] != 0;
+  if (real()) {
+    if (latched[scancode].load() != UNLATCHED) {
+      latched[scancode].store(ENDING);
+      return true;
+    }
+    return ::key[scancode] != 0;
+  }
   return headlessinput.keys[scancode];
 }
 
@@ -150,7 +188,10 @@ void removekeyboard() { state.keyboardremoved = true; }
 void installkeyboard() { state.keyboardremoved = false; }
 
 void nextinput() {
-  if (!real()) advancescript();
+  if (real())
+    endinputframe();
+  else
+    advancescript();
 }
 
 void advancescript() {

@@ -28,6 +28,7 @@ bool init(Backend backend) {
       return false;
     }
     install_keyboard();
+    installkeylatch();
     mousefound = install_mouse() != -1;
   } else {
     // Headless input is left as the caller set it up (tests script it before

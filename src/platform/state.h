@@ -48,5 +48,10 @@ extern HeadlessInput headlessinput;
 long long monotonicnanoseconds();
 // Applies the script's next frame, when there is one.
 void advancescript();
+// Allegro back end: keys pressed since the last frame read as down in the
+// next frame even when they were let go before it looked (see input.cpp).
+void installkeylatch();
+// The end of a frame (a shown frame, or a turn of a loop that waits for input).
+void endinputframe();
 
 }  // namespace platform
