@@ -5,18 +5,7 @@
 # what each lighting key adds: the light maps (against "dolight" 0), coloured
 # light (against "docoloredlight" 0) and the moving spot (against "dodynamic" 0).
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 banner=$'\n\n                              STATUS REPORT'
 
 cd "$work"

@@ -6,25 +6,12 @@
 # ostrel-tool script: the hall crate turns, crate one bobs and turns, and crate
 # two slides away when it is touched and comes back.
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
 if [ -z "${DISPLAY:-}" ]; then echo "SKIP: no DISPLAY (run under xvfb-run)"; exit 77; fi
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas . || fail "no demo world or scripts in $data"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 [ "$("$tool" check world.txt | tail -1)" = "scripts 3" ] || fail "check: $("$tool" check world.txt)"
 # The moving light's spot pulses every frame, and the light file is made for
 # world.txt alone: the pictures here go without both.

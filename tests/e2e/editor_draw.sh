@@ -6,27 +6,14 @@
 # one light, and the viewer started on it must show the room from inside, its
 # walls lit by the light drawn.
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
 cd "$work"
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 printf 'blankwld = 1\n' >> ostrel.cfg
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 
 start() {
   "$bin" > out.txt 2>&1 < /dev/null &

@@ -4,27 +4,14 @@
 # renames it, W saves a screenshot (which must show the five windows), and
 # Escape writes test.txt, which must load again with the new sector.
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 
 "$bin" > out.txt 2>&1 < /dev/null &
 pid=$!

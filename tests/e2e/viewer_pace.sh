@@ -5,27 +5,14 @@
 # each is compared with frames that ostrel-tool render draws at the start and
 # at every 100 units along the walk (Up moves 100 units a frame).
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 # Without its script statements: the tool draws no scripts, and a crate turned
 # by one would make every picture differ from the tool's.
 grep -v '^ *objectscript ' "$data/world.txt" > world.txt || fail "no demo world in $data"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 # No maxfps line: the default cap. No lighting, so the tool draws the same frames.
 printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\n' > ostrel.cfg
 

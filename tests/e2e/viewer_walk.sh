@@ -6,25 +6,12 @@
 # the right sizes, and the last picture must be the frame ostrel-tool render
 # draws where the glass stops the viewer.
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas . || fail "no demo world in $data"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 # The walk is compared with the tool's unlit frames, and the moving light's
 # range pulses every frame (two pictures of a viewer standing still would
 # differ): the walk goes without the light maps and the spot.

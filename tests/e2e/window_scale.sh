@@ -5,27 +5,14 @@
 # reach the editor's frame at (x, y): the buttons and the drag of
 # editor_draw.sh, all at twice the window coordinates, draw the same box.
 set -u
-bin=${OSTREL_BIN:?}
-tool=${OSTREL_TOOL:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 PW=1280
 PH=960
 . "$(dirname "$0")/../support/pointer.sh"
 
 cd "$work"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
 # Without scripts nothing in the picture moves but the frame-rate read-out.
 grep -v '^ *objectscript ' "$data/world.txt" > world.txt || fail "no demo world in $data"
 
