@@ -4,24 +4,13 @@
 # screenshot pairs, neither fewer (a tap let go before the frame looked at the
 # keys is still seen) nor more.
 set -u
-bin=${OSTREL_BIN:?}
-assets=${OSTREL_ASSETS:?}
-data=${OSTREL_DATA:?}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 
 cd "$work"
 cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas . || fail "no demo world in $data"
-for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat world.alm; do
-  cp "$assets/$f" . || fail "asset $f missing from $assets"
-done
+copyassets
+cp "$assets/world.alm" . || fail "asset world.alm missing from $assets"
 grep -q '^maxfps' ostrel.cfg && fail "the demo configuration sets maxfps; this test wants the default cap"
 
 "$bin" > out.txt 2>&1 < /dev/null &
