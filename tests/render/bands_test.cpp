@@ -115,7 +115,10 @@ TEST(Bands, ThePoolOutlivesAStatusExit) {
   frame.open(320, 240);
   World *world = newworld();
   for (int k = 0; k < 16; k++) {
-    const std::string name = "s" + std::to_string(k), next = "s" + std::to_string(k + 1);
+    // Appended rather than "s" + ..., which gcc 12 takes for an overlapping copy.
+    std::string name = "s", next = "s";
+    name += std::to_string(k);
+    next += std::to_string(k + 1);
     Sector *s = newsector(world, name.c_str());
     const Box b{-300, -300, k * 1000 - 1000, 300, 300, k * 1000};
     bounds(s, b);
