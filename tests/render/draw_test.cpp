@@ -11,26 +11,16 @@ using namespace rendertest;
 
 namespace {
 
-struct Draw : testing::Test {
-  Frame frame;
-  World *world = nullptr;
-  Sector *sector = nullptr;
+struct Draw : OneRoom {
   void SetUp() override {
-    frame.open(320, 240);
-    world = newworld();
-    sector = newsector(world, "room");
+    OneRoom::SetUp();
     camera(0, 0, 0);
   }
-  void TearDown() override { frame.close(); }
 
   // A wall across z = z from (x0, y0) to (x1, y1), facing the camera.
   Poly *wall(int x0, int y0, int x1, int y1, int z, int texture, int type = 1) {
     return face(sector, "wall", type, texture, at(x0, y0, z), at(x1, y0, z), at(x1, y1, z),
                 at(x0, y1, z), at(0, 0, 0));
-  }
-  void draw(Poly *p) {
-    transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
-    drawpoly(p, frame.window);
   }
   // Bounding rectangle of the pixels that are not 0.
   struct Rect {

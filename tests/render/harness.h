@@ -222,4 +222,23 @@ inline void givelightmap(Poly *p, int level) {
   std::fill(p->lightmap, p->lightmap + n, uint8_t(level));
 }
 
+// One empty room of a world of its own and a 320 x 240 frame to draw single
+// polys into, seen through the camera as it stands.
+struct OneRoom : testing::Test {
+  Frame frame;
+  World *world = nullptr;
+  Sector *sector = nullptr;
+  void SetUp() override {
+    frame.open(320, 240);
+    world = newworld();
+    sector = newsector(world, "room");
+  }
+  void TearDown() override { frame.close(); }
+
+  void draw(Poly *p) {
+    transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
+    drawpoly(p, frame.window);
+  }
+};
+
 }  // namespace rendertest

@@ -12,21 +12,7 @@ using namespace rendertest;
 
 namespace {
 
-struct Perspective : testing::Test {
-  Frame frame;
-  World *world = nullptr;
-  Sector *sector = nullptr;
-  void SetUp() override {
-    frame.open(320, 240);
-    world = newworld();
-    sector = newsector(world, "room");
-  }
-  void TearDown() override { frame.close(); }
-
-  void draw(Poly *p) {
-    transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
-    drawpoly(p, frame.window);
-  }
+struct Perspective : OneRoom {
   uint32_t depthat(int x, int y) const { return frame.depth[view.rowoffset[y] + x]; }
 };
 
