@@ -8,6 +8,7 @@
 
 #include "platform/palette.h"
 #include "platform/state.h"
+#include "platform/xscreen.h"
 
 namespace platform {
 
@@ -31,8 +32,10 @@ bool setmode(int width, int height, int scale) {
   // Allegro sizes a bitmap as an int; a larger mode would wrap to a few bytes.
   if (static_cast<long long>(width) * scale * height * scale > INT_MAX) return false;
   set_color_depth(8);
+  if (state.xbands) xscreen::stop();
   if (state.window) destroy_bitmap(state.window);
   state.window = nullptr;
+  state.xbands = false;
   state.scale = 1;
   state.mickeyrestx = state.mickeyresty = 0;
   if (state.backend == Backend::Allegro) {
@@ -44,13 +47,14 @@ bool setmode(int width, int height, int scale) {
     if (!state.shadow) return false;
     clear(state.shadow);
     setdac(state.dac);  // a new mode starts from the palette last loaded
+    state.xbands = xscreen::usable();
   } else {
     if (state.headlessscreen) destroy_bitmap(state.headlessscreen);
     state.headlessscreen = create_bitmap(width, height);
     if (!state.headlessscreen) return false;
     clear(state.headlessscreen);
   }
-  if (scale > 1) {
+  if (scale > 1 && !state.xbands) {
     state.window = create_bitmap(width * scale, height * scale);
     if (!state.window) return false;
     clear(state.window);
@@ -122,6 +126,7 @@ static void widenrow(const uint8_t *row, int width, int y) {
   for (int k = 1; k < s; k++) std::memcpy(state.window->line[y * s + k], out, width * s);
 }
 
+// Screen rows [y0, y1) into the window picture.
 static void widenrows(int y0, int y1) {
   BITMAP *b = addressable();
   for (int y = y0; y < y1; y++) widenrow(b->line[y], b->w, y);
@@ -138,11 +143,25 @@ void presentrows(const FrameBuffer &framebuffer, int y0, int y1) {
   if (state.window) widenrows(y0, y1);
 }
 
+void beginpresent() {
+  if (state.xbands) xscreen::settle();
+}
+
+void finishrows(int y0, int y1) {
+  if (!state.xbands) return;
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, state.shadow->h);
+  if (y0 < y1) xscreen::show(state.shadow->line, state.shadow->w, state.scale, y0, y1);
+}
+
 void showpresented() {
   BITMAP *b = shown();
   if (!b) return;
   if (state.backend == Backend::Allegro) {
-    blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    if (state.xbands)
+      xscreen::put();
+    else
+      blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     endinputframe();
   } else {
     headlessinput.presents++;
@@ -153,11 +172,19 @@ void showpresented() {
 
 void present(const FrameBuffer &frame) {
   presentrows(frame, 0, frame.height);
+  beginpresent();
+  finishrows(0, frame.height);
   showpresented();
 }
 
 void refreshscreen() {
   if (state.backend != Backend::Allegro || !state.shadow) return;
+  if (state.xbands) {
+    xscreen::settle();
+    finishrows(0, state.shadow->h);
+    xscreen::put();
+    return;
+  }
   if (state.window) widenrows(0, state.shadow->h);
   blit(shown(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
 }

@@ -43,14 +43,23 @@ void destroyframe(FrameBuffer &frame);
 void clearframe(const FrameBuffer &frame);
 
 // Copies a frame of the screen's size to the visible screen: presentrows()
-// over every row, then showpresented().
+// over every row, beginpresent(), finishrows() over every row, then
+// showpresented().
 void present(const FrameBuffer &frame);
 
 // Rows [y0, y1) of the frame copied into the screen and, at a scale above 1,
 // widened into their blocks of the window. Different rows may be done at the
 // same time on different threads.
 void presentrows(const FrameBuffer &frame, int y0, int y1);
-// Puts what presentrows() prepared on the display (one thread, after them).
+// Waits, where the display needs it, until it has taken the frame shown last,
+// so that the window's picture may be written again (one thread).
+void beginpresent();
+// After beginpresent(): screen rows [y0, y1) put into the window's picture in
+// the display's own pixel format, where the platform keeps one. Different rows
+// may be done at the same time on different threads.
+void finishrows(int y0, int y1);
+// Puts what presentrows() and finishrows() prepared on the display (one
+// thread, after them).
 void showpresented();
 
 // Pushes direct writes made through screenpixels() to the real display.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/state.h"
+#include "platform/xscreen.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ void setdac(const uint8_t palette[768]) {
       pal[i].b = palette[i * 3 + 2] & 63;
       pal[i].filler = 0;
     }
+    // The driver shows its own copy of the screen again in the new colours.
+    if (state.xbands) xscreen::sync(state.shadow->line, state.shadow->w, state.scale, state.shadow->h);
     set_palette(pal);
   }
 }

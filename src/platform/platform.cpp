@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/state.h"
+#include "platform/xscreen.h"
 
 namespace platform {
 
@@ -47,6 +48,8 @@ bool initialised() { return state.initialised; }
 
 void shutdown() {
   if (!state.initialised) return;
+  if (state.xbands) xscreen::stop();
+  state.xbands = false;
   if (state.shadow) {
     destroy_bitmap(state.shadow);
     state.shadow = nullptr;

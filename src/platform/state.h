@@ -24,6 +24,7 @@ struct PlatformState {
   BITMAP *shadow = nullptr;          // what the X11 screen shows, addressable
   int scale = 1;                     // window pixels per screen pixel each way
   BITMAP *window = nullptr;          // the screen widened by scale, when above 1
+  bool xbands = false;               // frames go to the X11 window band by band (xscreen.h)
   int mickeyrestx = 0, mickeyresty = 0;  // window-pixel motion not yet a screen pixel
   uint8_t dac[768] = {};
 };

@@ -1,0 +1,203 @@
+#include "platform/xscreen.h"
+
+#include <allegro.h>
+#include <xalleg.h>
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::xscreen {
+
+namespace {
+
+// The put runs on a thread of its own. Sending the request wakes the display
+// server, and the system often runs the woken server on the sender's core
+// straight away, so whoever sends it may sit out the server's whole copy of
+// the picture; the frame loop goes on meanwhile.
+struct Putter {
+  std::thread thread;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;     // a put is waiting to be sent
+  bool stopping = false;
+  ~Putter() { stop(); }
+
+  void run() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      changed.wait(hold, [this] { return asked || stopping; });
+      if (asked) {
+        hold.unlock();
+        XLOCK();
+        _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
+        XFlush(_xwin.display);
+        XUNLOCK();
+        hold.lock();
+        asked = false;
+        changed.notify_all();
+      }
+      if (stopping) return;
+    }
+  }
+
+  void ask() {
+    if (!thread.joinable()) thread = std::thread([this] { run(); });
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      asked = true;
+    }
+    changed.notify_all();
+  }
+
+  // Returns once no put is waiting.
+  void drain() {
+    if (!thread.joinable()) return;
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return !asked; });
+  }
+
+  void stop() {
+    if (!thread.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    changed.notify_all();
+    thread.join();
+    thread = std::thread();
+    stopping = false;
+    asked = false;
+  }
+};
+Putter putter;
+
+
+// The driver converts an 8-bit screen for a 32-bit display through a table of
+// 256 pixels that it keeps up to date with the palette. When that table can be
+// found, and the driver's own conversion of every index is shown to match it,
+// the bands look pixels up in it themselves, writing them past the cache: the
+// display server read the image last, from another core.
+int **pixeltable = nullptr;
+
+bool probetable() {
+  pixeltable = nullptr;
+  if (!_xwin.screen_to_buffer || !_xwin.buffer_line || _xwin.ximage->bits_per_pixel != 32) return false;
+  int **table = static_cast<int **>(dlsym(RTLD_DEFAULT, "_colorconv_indexed_palette"));
+  const int width = SCREEN_W, rows = (256 + width - 1) / width;
+  if (!table || rows > SCREEN_H) return false;
+  PALETTE saved, probe;
+  get_palette(saved);
+  for (int i = 0; i < 256; i++) {
+    probe[i].r = static_cast<unsigned char>(i & 63);
+    probe[i].g = static_cast<unsigned char>((i * 5 + 17) & 63);
+    probe[i].b = static_cast<unsigned char>(63 - (i >> 2));
+    probe[i].filler = 0;
+  }
+  set_palette(probe);
+  for (int i = 0; i < 256; i++) _xwin.screen_line[i / width][i % width] = static_cast<unsigned char>(i);
+  _xwin.screen_to_buffer(0, 0, width, rows);
+  bool same = *table != nullptr;
+  for (int i = 0; same && i < 256; i++) {
+    const uint32_t *image = reinterpret_cast<const uint32_t *>(_xwin.buffer_line[i / width]);
+    same = image[i % width] == static_cast<uint32_t>((*table)[i]);
+  }
+  for (int y = 0; y < rows; y++)
+    for (int x = 0; x < width; x++) _xwin.screen_line[y][x] = 0;
+  set_palette(saved);  // converts and shows the whole screen again
+  if (same) pixeltable = table;
+  return same;
+}
+
+// One picture row looked up into `scale` rows of the image, each pixel a
+// scale-wide run.
+void lookuprow(const unsigned char *from, int width, int scale, int y, const int *table) {
+  const int out = width * scale;
+  for (int k = 0; k < scale; k++) {
+    uint32_t *to = reinterpret_cast<uint32_t *>(_xwin.buffer_line[y * scale + k]);
+    int x = 0;
+#if defined(__SSE2__)
+    if (scale == 1) {
+      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++) to[x] = uint32_t(table[from[x]]);
+      for (; x + 4 <= out; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
+                         _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
+                                       table[from[x]]));
+    } else if (scale == 2) {
+      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++) to[x] = uint32_t(table[from[x / 2]]);
+      for (; x + 4 <= out; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
+                         _mm_set_epi32(table[from[(x + 3) / 2]], table[from[(x + 2) / 2]],
+                                       table[from[(x + 1) / 2]], table[from[x / 2]]));
+    }
+#endif
+    for (; x < out; x++) to[x] = uint32_t(table[from[x / scale]]);
+  }
+}
+
+// One picture row widened into `scale` rows of Allegro's own 8-bit screen.
+void widenrow(const unsigned char *from, int width, int scale, int y) {
+  unsigned char *out = _xwin.screen_line[y * scale];
+  if (scale == 1) {
+    std::memcpy(out, from, width);
+    return;
+  }
+  for (int x = 0; x < width; x++) std::memset(out + x * scale, from[x], scale);
+  for (int k = 1; k < scale; k++) std::memcpy(_xwin.screen_line[y * scale + k], out, width * scale);
+}
+
+}  // namespace
+
+bool usable() {
+  const bool driver =
+      gfx_driver && gfx_driver->id == GFX_XWINDOWS && screen && _xwin.display &&
+      _xwin.window != None && _xwin.ximage && _xwin.screen_line && _xwin.screen_line[0] &&
+      screen->line[0] == _xwin.screen_line[0] && _xwin_window_redrawer && _xwin.scroll_x == 0 &&
+      _xwin.scroll_y == 0 && _xwin.virtual_width == SCREEN_W && _xwin.virtual_height == SCREEN_H &&
+      _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
+  if (driver) probetable();
+  return driver;
+}
+
+void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
+  if (y1 <= y0) return;
+  if (pixeltable && *pixeltable) {
+    const int *table = *pixeltable;
+    for (int y = y0; y < y1; y++) lookuprow(rows[y], width, scale, y, table);
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    return;
+  }
+  for (int y = y0; y < y1; y++) widenrow(rows[y], width, scale, y);
+  // Without a conversion the screen's rows are the image's own.
+  if (_xwin.screen_to_buffer) _xwin.screen_to_buffer(0, y0 * scale, SCREEN_W, (y1 - y0) * scale);
+}
+
+void sync(unsigned char *const *rows, int width, int scale, int height) {
+  if (!pixeltable) return;  // the bands keep it up to date themselves
+  for (int y = 0; y < height; y++) widenrow(rows[y], width, scale, y);
+}
+
+void settle() {
+  putter.drain();
+  XLOCK();
+  XSync(_xwin.display, False);
+  XUNLOCK();
+}
+
+void put() { putter.ask(); }
+
+void stop() {
+  putter.drain();
+  putter.stop();
+}
+
+}  // namespace platform::xscreen
