@@ -104,9 +104,10 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
 
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
-  clearinbands();
+  beginframe(true);
   render.readouts = readouts;
   renderview();
+  finishframe();
 }
 
 // Prints what the engine prints for an ending, shuts down; the exit status.

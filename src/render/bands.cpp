@@ -1,53 +1,137 @@
 #include "render/bands.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/framelist.h"
 #include "video/video.h"
 
 namespace {
 
+// A frame is cut into about this many chunks of rows per band, handed out one
+// at a time: a band that starts late, or loses its core for a while, takes
+// fewer chunks instead of holding up the frame.
+constexpr int CHUNKSPERBAND = 4;
+
+// Between frames a worker first spins on the frame counter, since the next
+// frame usually comes within a fraction of a millisecond; after SPINFAST it
+// gives its core away between looks, and after SPINLONG it sleeps until woken.
+constexpr auto SPINFAST = std::chrono::microseconds(50);
+constexpr auto SPINLONG = std::chrono::microseconds(2000);
+
+using Clock = std::chrono::steady_clock;
+
+inline void relax() {
+#if defined(__SSE2__)
+  _mm_pause();
+#endif
+}
+
+// What the chunks of a hand-out are for: drawing the rows (and, for a frame
+// that is shown, making them ready for the display), or the display's own
+// part of showing them, which has to wait until the display has taken the
+// frame before (see beginpresentframe).
+enum class Task : uint8_t { Draw, Finish };
+
+struct alignas(64) Ticket {
+  // The chunk counter of one band's rows in the current frame: the frame
+  // number in the top 32 bits, the band's end chunk in the next 16 and its
+  // next chunk in the low 16. A worker still busy with an earlier frame cannot
+  // take a chunk of a later one, because the frame number no longer matches.
+  std::atomic<uint64_t> value{0};
+};
+
 struct Pool {
   std::vector<std::thread> workers;
-  std::mutex lock;
-  std::condition_variable wake, done;
-  uint64_t generation = 0;  // frames handed out so far
-  int pending = 0;          // worker bands of the current frame not yet drawn
   int bands = 1;
-  int height = 0;           // rows of the current frame
-  bool stopping = false;
+  // Frames handed out so far; workers wait for it to change.
+  std::atomic<uint32_t> generation{0};
+  std::atomic<int> sleepers{0};
+  std::atomic<bool> stopping{false};
+  // Each band owns CHUNKSPERBAND chunks of rows, the same rows every frame so
+  // they stay in its core's cache, and takes them first; a band left without
+  // chunks then takes the rest of the other bands' ones.
+  Ticket tickets[MAXTHREADS];
+  std::atomic<int> finished{0};  // chunks of the current frame drawn
+  // The current frame's shape, written before it is handed out.
+  int height = 0, chunkrows = 1, chunks = 0;
+  bool present = false;
+  Task task = Task::Draw;
   ~Pool();
 };
 Pool pool;
 
-void drawband(int band, int bands, int height) {
-  const int from = int(int64_t(height) * band / bands);
-  const int to = int(int64_t(height) * (band + 1) / bands) - 1;
-  if (from <= to) fillbands(from, to);
+// The next chunk of the band's own rows in the given frame, or -1.
+int takechunk(int band, uint32_t frame) {
+  std::atomic<uint64_t> &ticket = pool.tickets[band].value;
+  uint64_t t = ticket.load(std::memory_order_acquire);
+  for (;;) {
+    if (uint32_t(t >> 32) != frame) return -1;
+    const int end = int((t >> 16) & 0xffff), next = int(t & 0xffff);
+    if (next >= end) return -1;
+    if (ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
+                                     std::memory_order_acquire))
+      return next;
+  }
 }
 
-void work(int band, uint64_t seen) {
-  for (;;) {
-    int bands, height;
-    {
-      std::unique_lock<std::mutex> hold(pool.lock);
-      pool.wake.wait(hold, [&] { return pool.stopping || pool.generation != seen; });
-      if (pool.stopping) return;
-      seen = pool.generation;
-      bands = pool.bands;
-      height = pool.height;
-    }
-    drawband(band, bands, height);
-    {
-      const std::lock_guard<std::mutex> hold(pool.lock);
-      if (--pool.pending == 0) pool.done.notify_one();
-    }
+void drawchunk(int c) {
+  const int from = c * pool.chunkrows;
+  const int to = std::min(from + pool.chunkrows, pool.height) - 1;
+  if (pool.task == Task::Draw) {
+    fillbands(from, to);
+    if (pool.present) presentframerows(from, to);
+  } else {
+    finishpresentrows(from, to);
   }
+  pool.finished.fetch_add(1, std::memory_order_release);
+}
+
+// Band `band` draws its own chunks, then helps the others from the next band on.
+void drawchunks(int band, uint32_t frame) {
+  const int bands = pool.bands;
+  for (int k = 0; k < bands; k++) {
+    const int from = (band + k) % bands;
+    for (int c; (c = takechunk(from, frame)) >= 0;) drawchunk(c);
+  }
+}
+
+// Waits for a frame after `seen`; false when the pool is stopping.
+bool awaitframe(uint32_t seen) {
+  const Clock::time_point start = Clock::now();
+  for (int spins = 0;; spins++) {
+    if (pool.generation.load(std::memory_order_acquire) != seen) break;
+    if ((spins & 63) == 63) {
+      const Clock::duration waited = Clock::now() - start;
+      if (waited > SPINLONG) {
+        pool.sleepers.fetch_add(1);
+        pool.generation.wait(seen);
+        pool.sleepers.fetch_sub(1);
+      } else if (waited > SPINFAST) {
+        std::this_thread::yield();
+      }
+    }
+    relax();
+  }
+  return !pool.stopping.load(std::memory_order_acquire);
+}
+
+void work(int band, uint32_t seen) {
+  while (awaitframe(seen)) {
+    seen = pool.generation.load(std::memory_order_acquire);
+    drawchunks(band, seen);
+  }
+}
+
+void wake() {
+  if (pool.sleepers.load() > 0) pool.generation.notify_all();
 }
 
 }  // namespace
@@ -59,17 +143,18 @@ void startbands(int threads) {
   n = std::clamp(n, 1, MAXTHREADS);
   pool.bands = n;
   pool.stopping = false;
-  for (int band = 1; band < n; band++) pool.workers.emplace_back(work, band, pool.generation);
+  const uint32_t seen = pool.generation.load();
+  for (int band = 1; band < n; band++) pool.workers.emplace_back(work, band, seen);
 }
 
 void stopbands() {
-  {
-    const std::lock_guard<std::mutex> hold(pool.lock);
-    pool.stopping = true;
+  if (!pool.workers.empty()) {
+    pool.stopping.store(true);
+    pool.generation.fetch_add(1);
+    pool.generation.notify_all();
+    for (std::thread &t : pool.workers) t.join();
+    pool.workers.clear();
   }
-  pool.wake.notify_all();
-  for (std::thread &t : pool.workers) t.join();
-  pool.workers.clear();
   pool.stopping = false;
   pool.bands = 1;
 }
@@ -79,20 +164,64 @@ Pool::~Pool() { stopbands(); }
 
 int bandcount() { return pool.bands; }
 
-void runbands() {
+namespace {
+
+// Hands the current task out in chunks and returns the frame number.
+uint32_t handout(int chunks) {
+  const int bands = pool.bands;
+  pool.chunks = chunks;
+  pool.finished.store(0, std::memory_order_relaxed);
+  const uint32_t frame = pool.generation.load(std::memory_order_relaxed) + 1;
+  for (int band = 0; band < bands; band++) {
+    const int first = std::min(chunks, int(int64_t(chunks) * band / bands));
+    const int end = std::min(chunks, int(int64_t(chunks) * (band + 1) / bands));
+    pool.tickets[band].value.store((uint64_t(frame) << 32) | (uint64_t(end) << 16) | uint64_t(first),
+                                   std::memory_order_release);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the frame list's rows were written past the cache
+#endif
+  pool.generation.store(frame);
+  wake();
+  return frame;
+}
+
+// The calling thread draws band 0's chunks and helps the others, then waits
+// for the chunks still being drawn.
+void joinin(uint32_t frame) {
+  drawchunks(0, frame);
+  const Clock::time_point start = Clock::now();
+  for (int spins = 0; pool.finished.load(std::memory_order_acquire) < pool.chunks; spins++) {
+    if ((spins & 63) == 63 && Clock::now() - start > SPINFAST) std::this_thread::yield();
+    relax();
+  }
+}
+
+}  // namespace
+
+void runbands(bool present) {
   const int height = static_cast<int>(view.frameheight);
+  if (height <= 0) return;
   if (pool.workers.empty()) {
-    if (height > 0) fillbands(0, height - 1);
+    fillbands(0, height - 1);
+    if (!present) return;
+    presentframerows(0, height - 1);
+    beginpresentframe();
+    finishpresentrows(0, height - 1);
     return;
   }
-  {
-    const std::lock_guard<std::mutex> hold(pool.lock);
-    pool.height = height;
-    pool.pending = static_cast<int>(pool.workers.size());
-    pool.generation++;
-  }
-  pool.wake.notify_all();
-  drawband(0, pool.bands, height);
-  std::unique_lock<std::mutex> hold(pool.lock);
-  pool.done.wait(hold, [] { return pool.pending == 0; });
+  const int bands = pool.bands;
+  const int chunkrows = std::max(1, (height + bands * CHUNKSPERBAND - 1) / (bands * CHUNKSPERBAND));
+  const int chunks = (height + chunkrows - 1) / chunkrows;
+  pool.height = height;
+  pool.chunkrows = chunkrows;
+  pool.present = present;
+  pool.task = Task::Draw;
+  const uint32_t frame = handout(chunks);
+  // The wait for the display overlaps the drawing.
+  if (present) beginpresentframe();
+  joinin(frame);
+  if (!present) return;
+  pool.task = Task::Finish;
+  joinin(handout(chunks));
 }

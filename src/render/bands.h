@@ -1,6 +1,6 @@
 // The band workers of the back end: a pool made once, parked between frames
-// and joined on every ending. Band k of n is rows k * H / n to (k + 1) * H / n - 1;
-// the calling thread draws band 0 itself.
+// and joined on every ending. A frame is cut into chunks of whole rows that the
+// workers and the calling thread take one at a time until none are left.
 #pragma once
 
 constexpr int MAXTHREADS = 16;
@@ -12,6 +12,9 @@ void startbands(int threads);
 void stopbands();
 // How many bands a frame is split into (1 without a pool).
 int bandcount();
-// Fills the frame from the frame list, band by band, and returns when every
-// band is done.
-void runbands();
+// Fills the frame from the frame list, chunk by chunk, and returns when every
+// chunk is done. With present, each chunk's rows are also made ready for the
+// display as soon as they are drawn, and once the display has taken the frame
+// before, the bands finish showing their rows (the caller then puts the frame
+// on the display).
+void runbands(bool present = false);

@@ -1,6 +1,12 @@
 #include "render/framelist.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "render/bands.h"
@@ -9,6 +15,38 @@
 #include "video/video.h"
 
 FrameList framelist;
+
+RowEdges *RowStore::append(size_t n) {
+  if (count + n > room) {
+    size_t grown = room ? room * 2 : 4096;
+    while (grown < count + n) grown *= 2;
+    RowEdges *bigger = new RowEdges[grown];
+    if (count) std::memcpy(static_cast<void *>(bigger), store, count * sizeof(RowEdges));
+    delete[] store;
+    store = bigger;
+    room = grown;
+  }
+  RowEdges *at = store + count;
+  count += n;
+  return at;
+}
+
+void RowStore::put(bool stream, RowEdges *to, const RowEdges &row) {
+#if defined(__SSE2__)
+  if (!stream) {
+    *to = row;
+    return;
+  }
+  const __m128i *from = reinterpret_cast<const __m128i *>(&row);
+  __m128i *dest = reinterpret_cast<__m128i *>(to);
+  _mm_stream_si128(dest, _mm_load_si128(from));
+  _mm_stream_si128(dest + 1, _mm_load_si128(from + 1));
+  _mm_stream_si128(dest + 2, _mm_load_si128(from + 2));
+#else
+  (void)stream;
+  *to = row;
+#endif
+}
 
 namespace {
 
@@ -25,15 +63,19 @@ void empty() {
   framelist.clearfirst = false;
 }
 
-// Outside a frame (a poly drawn on its own) an item is filled at once, as a
-// frame of its own.
+// Outside a frame (a poly or a line of text drawn on its own) an item is
+// filled at once, on the calling thread: one item is not worth waking the pool.
 struct OwnFrame {
   const bool own;
   OwnFrame() : own(!framelist.recording) {
     if (own) beginframe();
   }
   ~OwnFrame() {
-    if (own) finishframe();
+    if (!own) return;
+    framelist.recording = false;
+    if (video.frame && view.frameheight > 0) fillbands(0, static_cast<int>(view.frameheight) - 1);
+    empty();
+    freeretired();
   }
 };
 
@@ -55,11 +97,21 @@ void beginframe(bool clear) {
   framelist.clearfirst = clear;
 }
 
-void finishframe() {
+void finishframe(bool present) {
   framelist.recording = false;
-  if (video.frame) runbands();
+  if (video.frame) runbands(present);
   empty();
   freeretired();
+  if (present) showpresentedframe();
+}
+
+void clearnow() {
+  if (!framelist.recording || !framelist.clearfirst) return;
+  std::vector<FrameItem> held;
+  std::swap(held, framelist.items);
+  if (video.frame) runbands();  // no items: only the clear
+  std::swap(held, framelist.items);
+  framelist.clearfirst = false;
 }
 
 void clearinbands() {
@@ -85,10 +137,12 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   item.surfw = surfw;
   item.surfh = surfh;
   const EdgeSet &l = drawstate.left, &r = drawstate.right;
+  RowEdges *out = framelist.rows.append(static_cast<size_t>(last - first + 1));
+  const bool stream = bandcount() > 1;
   for (int row = first; row <= last; row++)
-    framelist.rows.push_back({l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
-                              r.uz[row], r.vz[row], r.wz[row], r.light[row],
-                              window.rowwindow[row][0], window.rowwindow[row][1]});
+    RowStore::put(stream, out++, {l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
+                          r.uz[row], r.vz[row], r.wz[row], r.light[row],
+                          window.rowwindow[row][0], window.rowwindow[row][1]});
   framelist.items.push_back(item);
 }
 
@@ -116,6 +170,15 @@ void recordtext(int x, int y, uint8_t colour, const char *text) {
   item.rows = static_cast<uint32_t>(framelist.text.size());
   framelist.text.insert(framelist.text.end(), text, text + std::strlen(text) + 1);
   framelist.items.push_back(item);
+}
+
+void recordprint(int x, int y, uint8_t colour, const char *format, ...) {
+  char buffer[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  recordtext(x, y, colour, buffer);
 }
 
 void retiresurface(uint8_t *surface) {

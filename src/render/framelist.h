@@ -6,6 +6,7 @@
 // into bands gives the same picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,12 +22,36 @@ enum class FillKind : uint8_t {
 
 // One row of a drawn poly: the outline's two sides there, already ordered so
 // that l is the left one, and the window's columns on that row.
-struct RowEdges {
+struct alignas(16) RowEdges {
   float lx, luz, lvz, lwz;
   int32_t llight;
   float rx, ruz, rvz, rwz;
   int32_t rlight;
   int32_t wl, wr;
+};
+static_assert(sizeof(RowEdges) == 48, "three 16-byte stores a row");
+
+// The rows of a frame's polys, in one array that only grows. With band
+// workers the walk writes them past its own cache: the bands that read them
+// next run on other cores, and a plain write would first have to take every
+// line back from them.
+class RowStore {
+ public:
+  RowStore() = default;
+  RowStore(const RowStore &) = delete;
+  RowStore &operator=(const RowStore &) = delete;
+  ~RowStore() { delete[] store; }
+  size_t size() const { return count; }
+  const RowEdges *data() const { return store; }
+  void clear() { count = 0; }
+  // Room for n more rows, which the caller fills with put().
+  RowEdges *append(size_t n);
+  // stream: past the cache (the reader is another thread, after a fence).
+  static void put(bool stream, RowEdges *to, const RowEdges &row);
+
+ private:
+  RowEdges *store = nullptr;
+  size_t count = 0, room = 0;
 };
 
 struct FrameItem {
@@ -41,7 +66,7 @@ struct FrameItem {
 
 struct FrameList {
   std::vector<FrameItem> items;
-  std::vector<RowEdges> rows;
+  RowStore rows;
   std::vector<char> text;
   std::vector<uint8_t *> retired;  // surfaces replaced while the list was written
   bool recording = false;
@@ -54,8 +79,12 @@ void beginframe(bool clear = false);
 // Empties the list without drawing it (a walk that ended on the status exit).
 void abandonframe();
 // Fills the frame from the list (on the band workers when there are several)
-// and empties it; surfaces retired meanwhile are freed.
-void finishframe();
+// and empties it; surfaces retired meanwhile are freed. With present, the
+// frame is shown too (each band its own rows, then the one put on the display).
+void finishframe(bool present = false);
+// A clear still pending in the open list is made now, for a caller about to
+// write into the frame directly.
+void clearnow();
 
 // Clears the frame and depth buffers, each band its own rows.
 void clearinbands();
@@ -66,6 +95,9 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
                 int last, const DrawingWindow &window);
 void recordsquare(int first, int last, int left, int right, uint8_t colour);
 void recordtext(int x, int y, uint8_t colour, const char *text);
+// printtext() as a list item: drawn in its place among the list's items.
+void recordprint(int x, int y, uint8_t colour, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
 // A surface the walk no longer needs: freed now, or after the frame when a
 // list may still point at it.
 void retiresurface(uint8_t *surface);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "core/planes.h"
 #include "core/sight.h"
@@ -122,8 +123,9 @@ void portalpass(Poly *portal, const Matrix &view, const DrawingWindow &window) {
 
 // A walk that ends on the status exit leaves no half-written list behind.
 struct AbandonOnExit {
+  const int unwinding = std::uncaught_exceptions();
   ~AbandonOnExit() {
-    if (framelist.recording) abandonframe();
+    if (framelist.recording && std::uncaught_exceptions() > unwinding) abandonframe();
   }
 };
 
@@ -179,11 +181,14 @@ void renderview() {
     target.z = static_cast<int32_t>(std::trunc(v.z + AIMREACH * m[10]));
     render.aimpoly = hitpoly(v, target);
   }
-  beginframe();
+  // A caller that opened the frame's list (with its clear, or to add its own
+  // read-outs and show it) finishes it itself.
+  const bool own = !framelist.recording;
+  if (own) beginframe();
   {
     const AbandonOnExit guard;
     rendersector(render.viewsector, m, window);
-    finishframe();
+    if (own) finishframe();
   }
-  if (render.readouts) printtext(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
+  if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
 }

@@ -27,6 +27,8 @@ void placepoly(Poly *poly, const PutObject *object, const Matrix &rotation);
 void viewpoly(Poly *poly, const Matrix &view);
 
 // One frame into the frame buffer (the caller cleared it and the depth buffer).
+// Inside a frame list the caller opened (beginframe), the view is added to that
+// list and drawn when the caller finishes it; otherwise it is drawn at once.
 void renderview();
 // The sector's polys drawn inside the window, and the passes its portals and
 // mirrors open.

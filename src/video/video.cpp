@@ -49,6 +49,14 @@ void setvideomode() {
 
 void showframe() { platform::present(video.framebuffer); }
 
+void beginpresentframe() { platform::beginpresent(); }
+
+void presentframerows(int from, int to) { platform::presentrows(video.framebuffer, from, to + 1); }
+
+void finishpresentrows(int from, int to) { platform::finishrows(from, to + 1); }
+
+void showpresentedframe() { platform::showpresented(); }
+
 void clearframebuffer() { platform::clearframe(video.framebuffer); }
 
 // A glyph is drawn only when its whole cell lies inside the frame; clear bits

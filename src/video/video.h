@@ -30,6 +30,15 @@ void setviewsize(int width, int height);
 // The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
 void setvideomode();
 void showframe();
+// showframe() in steps, for a frame drawn in bands: rows from..to made ready
+// for the display (bands may do this at the same time, each for its own rows);
+// the wait until the display has taken the frame before (one thread); the
+// display's own part of showing rows from..to (bands again); then the one put
+// on the display, after every band is done.
+void presentframerows(int from, int to);
+void beginpresentframe();
+void finishpresentrows(int from, int to);
+void showpresentedframe();
 // Every pixel of the frame buffer 0 (nothing before a mode is set).
 void clearframebuffer();
 void drawtext(int x, int y, int colour, const char *text);

@@ -40,7 +40,10 @@ void resetviewermotion() {
 // Positions near the int limit saturate there rather than leave the range.
 static int32_t truncated(double value) { return saturatedint(value); }
 
-static void clearbuffers() { clearinbands(); }
+// A frame of the loop is one frame list: opened with the clear of frame and
+// depth buffer, filled by the view and the read-outs, then drawn and shown in
+// one go by the bands.
+static void clearbuffers() { beginframe(true); }
 
 // The last light of the table follows the viewer, 1000 units ahead in the
 // horizontal view direction, and its range pulses between 500 and 1500.
@@ -90,8 +93,8 @@ static void drawandshow() {
   renderview();
   runscripts();
   measureframerate();
-  printtext(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
-  showframe();
+  recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
+  finishframe(true);
   viewer.countdown--;
 }
 
@@ -159,6 +162,7 @@ static void keymovement(int speed) {
 
 static void screenshotkey() {
   if (!platform::keydown(key::p)) return;
+  clearnow();  // the thumbnail goes into the frame buffer, after this frame's clear
   savescreenshot(settings.shotnumber);
   settings.shotnumber++;
   platform::delayms(200);  // one press, one picture
