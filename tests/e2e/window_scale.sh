@@ -30,6 +30,18 @@ finish() {
   [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
 }
 
+# onecolour SHOT WINDOW: every colour of the screenshot shows as one and the
+# same colour wherever it is in the window picture (of the same size), so the
+# window is the screenshot pixel for pixel, through the display's palette.
+onecolour() {
+  clash=$(paste -d' ' <(convert "$1" -depth 8 txt:- | sed 1d | awk '{print $3}') \
+                      <(convert "$2" -depth 8 txt:- | sed 1d | awk '{print $3}') |
+          sort -u | awk '{print $1}' | uniq -d | head -1)
+  [ -z "$clash" ] && return 0
+  clash="the screenshot's colour $clash shows as more than one colour in the window"
+  return 1
+}
+
 # The demo's own configuration asks for this window.
 for line in "width = 320" "height = 240" "scale = 2"; do
   grep -qx "$line" "$data/ostrel.cfg" || fail "the demo's ostrel.cfg has no line '$line'"
@@ -53,6 +65,21 @@ convert body.png -sample 50% small.png
 convert 7-15-15.pcx -crop 320x232+0+8 +repage shot.png
 [ "$(compare -metric AE -fuzz 2% small.png shot.png null: 2>&1)" = "0" ] ||
   fail "the window's blocks are not the screenshot's pixels"
+onecolour shot.png small.png || fail "at scale 2 $clash"
+
+# At scale 1 the window is the screenshot's size, pixel for pixel.
+printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\nscale = 1\n' > ostrel.cfg
+start
+size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
+[ "$size" = "320x240" ] || fail "at scale 1 the window is $size, not 320x240"
+screenshot 16
+import -window "$wid" window1.png || fail "the window could not be captured"
+finish
+convert window1.png -crop 320x232+0+8 +repage small1.png
+convert 7-15-16.pcx -crop 320x232+0+8 +repage shot1.png
+[ "$(compare -metric AE -fuzz 2% small1.png shot1.png null: 2>&1)" = "0" ] ||
+  fail "at scale 1 the window is not the screenshot"
+onecolour shot1.png small1.png || fail "at scale 1 $clash"
 
 # The editor: POLY and SECTORBOUND pressed, then a box dragged out in the top
 # view, as editor_draw.sh does at scale 1. The pointer has to reach every

@@ -3,12 +3,15 @@
 // that ends on the status exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../support/expectexit.h"
+#include "platform/headless.h"
 #include "render/bands.h"
+#include "render/framelist.h"
 #include "render/harness.h"
 #include "world/loader.h"
 
@@ -140,3 +143,92 @@ TEST(Bands, ThePoolOutlivesAStatusExit) {
 }
 
 }  // namespace
+
+// The viewer's frame is one list: opened with the clear of frame and depth
+// buffer, the view and a read-out added, then drawn and shown by the bands.
+// Whatever the frame held before, every thread count shows the frame that
+// one thread draws and shows, on the screen and in the window at scale 2.
+TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
+  struct Shown {
+    std::vector<uint8_t> frame, screen, window;
+    std::vector<uint32_t> depth;
+  };
+  std::mt19937 random(1222);
+  for (int scale : {1, 2}) {
+    Frame frame;
+    frame.open(333, 217);
+    settings.scale = scale;
+    setvideomode();
+    loadlit("seethrough-portal");
+    const std::vector<Shot> list = shots(random);
+    auto show = [&](const Shot &s) {
+      camera(s.x, s.y, s.z, s.yaw, s.pitch);
+      std::fill(video.frame, video.frame + size_t(view.framewidth) * view.frameheight, 0x5a);
+      std::fill(frame.depth.begin(), frame.depth.end(), 77u);
+      beginframe(true);
+      render.readouts = true;
+      renderview();
+      recordprint(0, 0, 250, "%d", 1234);
+      finishframe(true);
+      const platform::headless::WindowPicture w = platform::headless::window();
+      const size_t n = size_t(view.framewidth) * view.frameheight;
+      return Shown{{video.frame, video.frame + n}, {video.screen, video.screen + n},
+                   {w.pixels, w.pixels + size_t(w.width) * w.height}, frame.depth};
+    };
+    std::vector<Shown> one;
+    for (const Shot &s : list) {
+      one.push_back(show(s));
+      // One thread draws what clearing first and drawing the view does.
+      const Scene plain = draw(frame, s);
+      recordprint(0, 0, 250, "%d", 1234);
+      ASSERT_EQ(one.back().frame, std::vector<uint8_t>(video.frame, video.frame + plain.pixels.size()));
+      ASSERT_EQ(one.back().depth, plain.depth);
+      ASSERT_EQ(one.back().screen, one.back().frame) << "the screen shows the frame";
+    }
+    for (int threads : THREADCOUNTS) {
+      startbands(threads);
+      for (size_t k = 0; k < list.size(); k++) {
+        const Shown many = show(list[k]);
+        ASSERT_EQ(many.frame, one[k].frame) << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.depth, one[k].depth) << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.screen, one[k].screen) << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.window, one[k].window) << "scale " << scale << " shot " << k << " threads " << threads;
+      }
+      stopbands();
+    }
+    frame.close();
+  }
+}
+
+// A pending clear made at once (before the frame is written into directly, as
+// the screenshot's thumbnail is) leaves those writes in place; without it the
+// clear of the list wipes them.
+TEST(Bands, AClearMadeAtOnceKeepsWhatIsWrittenAfterIt) {
+  Frame frame;
+  frame.open(320, 240);
+  for (int threads : {1, 4}) {
+    startbands(threads);
+    for (bool now : {true, false}) {
+      std::fill(video.frame, video.frame + 320 * 240, 9);
+      std::fill(frame.depth.begin(), frame.depth.end(), 5u);
+      beginframe(true);
+      if (now) clearnow();
+      for (int x = 0; x < 160; x++) video.frame[view.rowoffset[200] + x] = 33;
+      finishframe();
+      int kept = 0, other = 0;  // written pixels still there; any other pixel not cleared
+      for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++) {
+          const uint8_t v = video.frame[view.rowoffset[y] + x];
+          if (y == 200 && x < 160)
+            kept += v == 33;
+          else
+            other += v != 0;
+        }
+      EXPECT_EQ(kept, now ? 160 : 0) << "threads " << threads << (now ? " cleared at once" : "");
+      EXPECT_EQ(other, 0) << "threads " << threads;
+      EXPECT_EQ(std::count(frame.depth.begin(), frame.depth.end(), 0u), long(frame.depth.size()));
+    }
+    stopbands();
+  }
+  frame.close();
+}
