@@ -18,7 +18,7 @@ namespace {
 // A frame is cut into about this many chunks of rows per band, handed out one
 // at a time: a band that starts late, or loses its core for a while, takes
 // fewer chunks instead of holding up the frame.
-constexpr int CHUNKSPERBAND = 4;
+constexpr int CHUNKSPERBAND = 8;
 
 // Between frames a worker first spins on the frame counter, since the next
 // frame usually comes within a fraction of a millisecond; after SPINFAST it

@@ -31,19 +31,14 @@ RowEdges *RowStore::append(size_t n) {
   return at;
 }
 
-void RowStore::put(bool stream, RowEdges *to, const RowEdges &row) {
+void RowStore::stream(RowEdges *to, const RowEdges &row) {
 #if defined(__SSE2__)
-  if (!stream) {
-    *to = row;
-    return;
-  }
   const __m128i *from = reinterpret_cast<const __m128i *>(&row);
   __m128i *dest = reinterpret_cast<__m128i *>(to);
   _mm_stream_si128(dest, _mm_load_si128(from));
   _mm_stream_si128(dest + 1, _mm_load_si128(from + 1));
   _mm_stream_si128(dest + 2, _mm_load_si128(from + 2));
 #else
-  (void)stream;
   *to = row;
 #endif
 }
@@ -138,11 +133,16 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   item.surfh = surfh;
   const EdgeSet &l = drawstate.left, &r = drawstate.right;
   RowEdges *out = framelist.rows.append(static_cast<size_t>(last - first + 1));
-  const bool stream = bandcount() > 1;
-  for (int row = first; row <= last; row++)
-    RowStore::put(stream, out++, {l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
-                          r.uz[row], r.vz[row], r.wz[row], r.light[row],
-                          window.rowwindow[row][0], window.rowwindow[row][1]});
+  auto edges = [&](int row) -> RowEdges {
+    return {l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
+            r.uz[row], r.vz[row], r.wz[row], r.light[row],
+            window.rowwindow[row][0], window.rowwindow[row][1]};
+  };
+  if (bandcount() > 1) {
+    for (int row = first; row <= last; row++) RowStore::stream(out++, edges(row));
+  } else {
+    for (int row = first; row <= last; row++) *out++ = edges(row);
+  }
   framelist.items.push_back(item);
 }
 

@@ -44,10 +44,10 @@ class RowStore {
   size_t size() const { return count; }
   const RowEdges *data() const { return store; }
   void clear() { count = 0; }
-  // Room for n more rows, which the caller fills with put().
+  // Room for n more rows, for the caller to fill.
   RowEdges *append(size_t n);
-  // stream: past the cache (the reader is another thread, after a fence).
-  static void put(bool stream, RowEdges *to, const RowEdges &row);
+  // One row written past the cache (read next by another thread, after a fence).
+  static void stream(RowEdges *to, const RowEdges &row);
 
  private:
   RowEdges *store = nullptr;
