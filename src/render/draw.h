@@ -35,7 +35,7 @@ struct DrawState {
   const uint8_t *texture = nullptr;  // the current poly's texture
   // The shade table turned over, level * 256 + colour: along a span the level
   // changes slowly and the colour quickly, so lookups stay in one 256-byte row.
-  uint8_t shadebylevel[128 * 256];
+  alignas(64) uint8_t shadebylevel[128 * 256];  // read by the bands: a cache line of its own
   const uint8_t *shadesource = nullptr;
 };
 extern DrawState drawstate;

@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 
 #include "render/bands.h"
@@ -16,32 +13,18 @@
 
 FrameList framelist;
 
-RowEdges *RowStore::append(size_t n) {
-  if (count + n > room) {
-    size_t grown = room ? room * 2 : 4096;
-    while (grown < count + n) grown *= 2;
-    RowEdges *bigger = new RowEdges[grown];
-    if (count) std::memcpy(static_cast<void *>(bigger), store, count * sizeof(RowEdges));
-    delete[] store;
-    store = bigger;
-    room = grown;
-  }
-  RowEdges *at = store + count;
-  count += n;
-  return at;
+namespace {
+
+// An item added at the end of the list.
+void additem(const FrameItem &item) {
+  FrameItem *at = framelist.items.append(1);
+  if (bandcount() > 1)
+    StreamStore<FrameItem>::stream(at, item);
+  else
+    *at = item;
 }
 
-void RowStore::stream(RowEdges *to, const RowEdges &row) {
-#if defined(__SSE2__)
-  const __m128i *from = reinterpret_cast<const __m128i *>(&row);
-  __m128i *dest = reinterpret_cast<__m128i *>(to);
-  _mm_stream_si128(dest, _mm_load_si128(from));
-  _mm_stream_si128(dest + 1, _mm_load_si128(from + 1));
-  _mm_stream_si128(dest + 2, _mm_load_si128(from + 2));
-#else
-  *to = row;
-#endif
-}
+}  // namespace
 
 namespace {
 
@@ -102,10 +85,10 @@ void finishframe(bool present) {
 
 void clearnow() {
   if (!framelist.recording || !framelist.clearfirst) return;
-  std::vector<FrameItem> held;
-  std::swap(held, framelist.items);
+  const size_t held = framelist.items.size();
+  framelist.items.shrink(0);
   if (video.frame) runbands();  // no items: only the clear
-  std::swap(held, framelist.items);
+  framelist.items.shrink(held);
   framelist.clearfirst = false;
 }
 
@@ -139,11 +122,11 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
             window.rowwindow[row][0], window.rowwindow[row][1]};
   };
   if (bandcount() > 1) {
-    for (int row = first; row <= last; row++) RowStore::stream(out++, edges(row));
+    for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
   } else {
     for (int row = first; row <= last; row++) *out++ = edges(row);
   }
-  framelist.items.push_back(item);
+  additem(item);
 }
 
 void recordsquare(int first, int last, int left, int right, uint8_t colour) {
@@ -156,7 +139,7 @@ void recordsquare(int first, int last, int left, int right, uint8_t colour) {
   item.left = left;
   item.right = right;
   item.colour = colour;
-  framelist.items.push_back(item);
+  additem(item);
 }
 
 void recordtext(int x, int y, uint8_t colour, const char *text) {
@@ -169,7 +152,7 @@ void recordtext(int x, int y, uint8_t colour, const char *text) {
   item.colour = colour;
   item.rows = static_cast<uint32_t>(framelist.text.size());
   framelist.text.insert(framelist.text.end(), text, text + std::strlen(text) + 1);
-  framelist.items.push_back(item);
+  additem(item);
 }
 
 void recordprint(int x, int y, uint8_t colour, const char *format, ...) {

@@ -8,7 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/window.h"
 
@@ -31,30 +35,58 @@ struct alignas(16) RowEdges {
 };
 static_assert(sizeof(RowEdges) == 48, "three 16-byte stores a row");
 
-// The rows of a frame's polys, in one array that only grows. With band
-// workers the walk writes them past its own cache: the bands that read them
-// next run on other cores, and a plain write would first have to take every
-// line back from them.
-class RowStore {
+// The rows and items of a frame list, each in one array that only grows. With
+// band workers the walk writes them past its own cache: the bands that read
+// them next run on other cores, and a plain write would first have to take
+// every line back from them. T is made of 16-byte parts.
+template <typename T>
+class StreamStore {
  public:
-  RowStore() = default;
-  RowStore(const RowStore &) = delete;
-  RowStore &operator=(const RowStore &) = delete;
-  ~RowStore() { delete[] store; }
+  StreamStore() = default;
+  StreamStore(const StreamStore &) = delete;
+  StreamStore &operator=(const StreamStore &) = delete;
+  ~StreamStore() { delete[] store; }
   size_t size() const { return count; }
-  const RowEdges *data() const { return store; }
+  bool empty() const { return count == 0; }
+  const T *data() const { return store; }
+  const T *begin() const { return store; }
+  const T *end() const { return store + count; }
   void clear() { count = 0; }
-  // Room for n more rows, for the caller to fill.
-  RowEdges *append(size_t n);
-  // One row written past the cache (read next by another thread, after a fence).
-  static void stream(RowEdges *to, const RowEdges &row);
+  // The first n entries kept, the rest dropped (n at most size()).
+  void shrink(size_t n) { count = n; }
+  // Room for n more entries, for the caller to fill.
+  T *append(size_t n) {
+    if (count + n > room) {
+      size_t grown = room ? room * 2 : 4096;
+      while (grown < count + n) grown *= 2;
+      T *bigger = new T[grown];
+      if (count) std::memcpy(static_cast<void *>(bigger), store, count * sizeof(T));
+      delete[] store;
+      store = bigger;
+      room = grown;
+    }
+    T *at = store + count;
+    count += n;
+    return at;
+  }
+  // One entry written past the cache (read next by another thread, after a fence).
+  static void stream(T *to, const T &value) {
+    static_assert(sizeof(T) % 16 == 0 && alignof(T) >= 16, "16-byte parts");
+#if defined(__SSE2__)
+    const __m128i *from = reinterpret_cast<const __m128i *>(&value);
+    __m128i *dest = reinterpret_cast<__m128i *>(to);
+    for (size_t k = 0; k < sizeof(T) / 16; k++) _mm_stream_si128(dest + k, _mm_load_si128(from + k));
+#else
+    *to = value;
+#endif
+  }
 
  private:
-  RowEdges *store = nullptr;
+  T *store = nullptr;
   size_t count = 0, room = 0;
 };
 
-struct FrameItem {
+struct alignas(16) FrameItem {
   FillKind kind = FillKind::Shade;
   int32_t first = 0, last = -1;  // rows
   uint32_t rows = 0;             // RowEdges of row `first` (polys), or the text's start
@@ -63,10 +95,11 @@ struct FrameItem {
   int32_t left = 0, right = 0;   // Square's columns; Text's column in left
   uint8_t colour = 0;            // Square and Text
 };
+static_assert(sizeof(FrameItem) == 48, "three 16-byte stores an item");
 
 struct FrameList {
-  std::vector<FrameItem> items;
-  RowStore rows;
+  StreamStore<FrameItem> items;
+  StreamStore<RowEdges> rows;
   std::vector<char> text;
   std::vector<uint8_t *> retired;  // surfaces replaced while the list was written
   bool recording = false;
