@@ -24,7 +24,7 @@ constexpr int CHUNKSPERBAND = 8;
 // frame usually comes within a fraction of a millisecond; after SPINFAST it
 // gives its core away between looks, and after SPINLONG it sleeps until woken.
 constexpr auto SPINFAST = std::chrono::microseconds(50);
-constexpr auto SPINLONG = std::chrono::microseconds(2000);
+constexpr auto SPINLONG = std::chrono::microseconds(500);
 
 using Clock = std::chrono::steady_clock;
 
