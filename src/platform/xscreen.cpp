@@ -95,7 +95,10 @@ bool probetable() {
   if (!table || rows > SCREEN_H) return false;
   PALETTE saved, probe;
   get_palette(saved);
-  for (int i = 0; i < 256; i++) {
+  // Colour 0 is left as it is: the whole new screen is colour 0, and the
+  // driver shows it again when the palette is set.
+  probe[0] = saved[0];
+  for (int i = 1; i < 256; i++) {
     probe[i].r = static_cast<unsigned char>(i & 63);
     probe[i].g = static_cast<unsigned char>((i * 5 + 17) & 63);
     probe[i].b = static_cast<unsigned char>(63 - (i >> 2));

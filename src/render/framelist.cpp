@@ -1,7 +1,6 @@
 #include "render/framelist.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -156,12 +155,11 @@ void recordtext(int x, int y, uint8_t colour, const char *text) {
 }
 
 void recordprint(int x, int y, uint8_t colour, const char *format, ...) {
-  char buffer[4096];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = formattext(format, args);
   va_end(args);
-  recordtext(x, y, colour, buffer);
+  recordtext(x, y, colour, text.c_str());
 }
 
 void retiresurface(uint8_t *surface) {

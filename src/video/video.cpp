@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "core/settings.h"
 #include "core/statusexit.h"
@@ -87,13 +88,18 @@ void drawtext(int x, int y, int colour, const char *text) {
   drawtextrows(x, y, colour, text, 0, static_cast<int>(view.frameheight) - 1);
 }
 
-void printtext(int x, int y, int colour, const char *format, ...) {
+std::string formattext(const char *format, va_list args) {
   char buffer[4096];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+void printtext(int x, int y, int colour, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = formattext(format, args);
   va_end(args);
-  drawtext(x, y, colour, buffer);
+  drawtext(x, y, colour, text.c_str());
 }
 
 void freevideo() {

@@ -1,7 +1,9 @@
 // The frame buffer, its view constants, the visible screen and the text routines.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "platform/display.h"
 
@@ -44,6 +46,8 @@ void clearframebuffer();
 void drawtext(int x, int y, int colour, const char *text);
 // The same, drawing only the glyph rows from..to (one band of the frame).
 void drawtextrows(int x, int y, int colour, const char *text, int from, int to);
+// A printf format's text, cut at 4095 characters as printtext() cuts it.
+std::string formattext(const char *format, va_list args);
 void printtext(int x, int y, int colour, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
 
