@@ -26,7 +26,8 @@ struct Putter {
   std::thread thread;
   std::mutex lock;
   std::condition_variable changed;
-  bool asked = false;     // a put is waiting to be sent
+  bool asked = false;    // a put is waiting to be sent
+  bool sending = false;  // a put is being sent
   bool stopping = false;
   ~Putter() { stop(); }
 
@@ -35,14 +36,18 @@ struct Putter {
     for (;;) {
       changed.wait(hold, [this] { return asked || stopping; });
       if (asked) {
+        // Taken before it is sent, so a put asked for meanwhile is not lost.
+        asked = false;
+        sending = true;
         hold.unlock();
         XLOCK();
         _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
         XFlush(_xwin.display);
         XUNLOCK();
         hold.lock();
-        asked = false;
+        sending = false;
         changed.notify_all();
+        continue;
       }
       if (stopping) return;
     }
@@ -57,11 +62,11 @@ struct Putter {
     changed.notify_all();
   }
 
-  // Returns once no put is waiting.
+  // Returns once every put asked for is sent.
   void drain() {
     if (!thread.joinable()) return;
     std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return !asked; });
+    changed.wait(hold, [this] { return !asked && !sending; });
   }
 
   void stop() {
@@ -74,7 +79,6 @@ struct Putter {
     thread.join();
     thread = std::thread();
     stopping = false;
-    asked = false;
   }
 };
 Putter putter;
