@@ -15,21 +15,12 @@ cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 printf 'blankwld = 1\n' >> ostrel.cfg
 copyassets
 
-start() {
-  "$bin" > out.txt 2>&1 < /dev/null &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-  [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-  focuswindow "$wid"
-}
 finish() {
   endwithkey Escape 0.3
   [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
 }
 
-start
+startengine
 home
 
 press 1 45 270    # POLY (BUTTONS at 0, 240; POLY at 5, 20)
@@ -92,7 +83,7 @@ dolight = 1
 loadlight = 0
 CFG
   rm -f 7-15-15.pcx t7-15-15.pcx
-  start
+  startengine
   screenshot 15
   finish
   grep -q "All done!!!" out.txt || fail "the viewer did not end normally on $1: $(cat out.txt)"

@@ -13,13 +13,7 @@ cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 copyassets
 
-"$bin" > out.txt 2>&1 < /dev/null &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-focuswindow "$wid"
+startengine
 home
 
 key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.5; }

@@ -16,13 +16,7 @@ copyassets
 # No maxfps line: the default cap. No lighting, so the tool draws the same frames.
 printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\n' > ostrel.cfg
 
-"$bin" > out.txt 2>&1 < /dev/null &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-focuswindow "$wid"
+startengine
 
 screenshot 15
 holdkey Up 0.2

@@ -13,13 +13,7 @@ copyassets
 cp "$assets/world.alm" . || fail "asset world.alm missing from $assets"
 grep -q '^maxfps' ostrel.cfg && fail "the demo configuration sets maxfps; this test wants the default cap"
 
-"$bin" > out.txt 2>&1 < /dev/null &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-focuswindow "$wid"
+startengine
 
 for _ in 1 2 3 4 5; do
   xdotool key p

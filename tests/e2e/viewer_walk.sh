@@ -17,13 +17,7 @@ copyassets
 # differ): the walk goes without the light maps and the spot.
 printf 'dolight = 0\ndodynamic = 0\n' >> ostrel.cfg
 
-"$bin" > out.txt 2>&1 < /dev/null &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-[ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-focuswindow "$wid"
+startengine
 
 shots=0
 shoot() {

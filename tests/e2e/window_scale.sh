@@ -16,15 +16,6 @@ copyassets
 # Without scripts nothing in the picture moves but the frame-rate read-out.
 grep -v '^ *objectscript ' "$data/world.txt" > world.txt || fail "no demo world in $data"
 
-start() {
-  "$bin" > out.txt 2>&1 < /dev/null &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
-  [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
-  focuswindow "$wid"
-}
 finish() {
   endwithkey Escape 0.3
   [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
@@ -47,7 +38,7 @@ for line in "width = 320" "height = 240" "scale = 2"; do
   grep -qx "$line" "$data/ostrel.cfg" || fail "the demo's ostrel.cfg has no line '$line'"
 done
 printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\nscale = 2\n' > ostrel.cfg
-start
+startengine
 size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
 [ "$size" = "640x480" ] || fail "the window is $size, not 640x480"
 screenshot 15
@@ -69,7 +60,7 @@ onecolour shot.png small.png || fail "at scale 2 $clash"
 
 # At scale 1 the window is the screenshot's size, pixel for pixel.
 printf 'disclamer = 0\nworld = world.txt\nwidth = 320\nheight = 240\nscale = 1\n' > ostrel.cfg
-start
+startengine
 size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
 [ "$size" = "320x240" ] || fail "at scale 1 the window is $size, not 320x240"
 screenshot 16
@@ -93,7 +84,7 @@ if [ "$dw" -lt 1280 ] || [ "$dh" -lt 960 ]; then
 fi
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 printf 'blankwld = 1\nscale = 2\n' >> ostrel.cfg
-start
+startengine
 size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
 [ "$size" = "1280x960" ] || fail "the editor's window is $size, not 1280x960"
 home

@@ -50,6 +50,18 @@ screenshot() {
   fail "3 presses of P gave no screenshot 7-15-$n.pcx"
 }
 
+# startengine: the engine started in the current folder, its output in
+# out.txt; pid is its process and wid its window, which is given the focus.
+startengine() {
+  "$bin" > out.txt 2>&1 < /dev/null &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
+  [ -n "$wid" ] || fail "no window appeared within 20 s: $(cat out.txt)"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "the engine ended at once: $(cat out.txt)"
+  focuswindow "$wid"
+}
+
 engineended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # endwithkey KEY HOLD: KEY held for HOLD seconds (the engine looks at its keys
