@@ -110,26 +110,27 @@ void clearframe(const FrameBuffer &frame) {
   if (frame.bitmap) clear(static_cast<BITMAP *>(frame.bitmap));
 }
 
-// Row y of the screen widened into rows y*scale .. y*scale+scale-1 of the
-// window picture, each pixel a scale-wide run.
-static void widenrow(const uint8_t *row, int width, int y) {
-  const int s = state.scale;
-  uint8_t *out = state.window->line[y * s];
-  if (s == 2) {
+void widenrow(const uint8_t *row, int width, int scale, uint8_t *const *out) {
+  uint8_t *first = out[0];
+  if (scale == 1) {
+    std::memcpy(first, row, width);
+    return;
+  }
+  if (scale == 2) {
     for (int x = 0; x < width; x++) {
-      out[2 * x] = row[x];
-      out[2 * x + 1] = row[x];
+      first[2 * x] = row[x];
+      first[2 * x + 1] = row[x];
     }
   } else {
-    for (int x = 0; x < width; x++) std::memset(out + x * s, row[x], s);
+    for (int x = 0; x < width; x++) std::memset(first + x * scale, row[x], scale);
   }
-  for (int k = 1; k < s; k++) std::memcpy(state.window->line[y * s + k], out, width * s);
+  for (int k = 1; k < scale; k++) std::memcpy(out[k], first, width * scale);
 }
 
 // Screen rows [y0, y1) into the window picture.
 static void widenrows(int y0, int y1) {
   BITMAP *b = addressable();
-  for (int y = y0; y < y1; y++) widenrow(b->line[y], b->w, y);
+  for (int y = y0; y < y1; y++) widenrow(b->line[y], b->w, state.scale, state.window->line + y * state.scale);
 }
 
 void presentrows(const FrameBuffer &framebuffer, int y0, int y1) {

@@ -52,6 +52,9 @@ void advancescript();
 // Allegro back end: keys pressed since the last frame read as down in the
 // next frame even when they were let go before it looked (see input.cpp).
 void installkeylatch();
+// Row `row` of a picture widened into the scale rows out[0..scale-1], each
+// pixel a scale-wide run.
+void widenrow(const uint8_t *row, int width, int scale, uint8_t *const *out);
 // The end of a frame (a shown frame, or a turn of a loop that waits for input).
 void endinputframe();
 

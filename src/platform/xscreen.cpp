@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/state.h"
+
 namespace platform::xscreen {
 
 namespace {
@@ -149,17 +151,6 @@ void lookuprow(const unsigned char *from, int width, int scale, int y, const int
   }
 }
 
-// One picture row widened into `scale` rows of Allegro's own 8-bit screen.
-void widenrow(const unsigned char *from, int width, int scale, int y) {
-  unsigned char *out = _xwin.screen_line[y * scale];
-  if (scale == 1) {
-    std::memcpy(out, from, width);
-    return;
-  }
-  for (int x = 0; x < width; x++) std::memset(out + x * scale, from[x], scale);
-  for (int k = 1; k < scale; k++) std::memcpy(_xwin.screen_line[y * scale + k], out, width * scale);
-}
-
 }  // namespace
 
 bool usable() {
@@ -183,14 +174,14 @@ void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
 #endif
     return;
   }
-  for (int y = y0; y < y1; y++) widenrow(rows[y], width, scale, y);
+  for (int y = y0; y < y1; y++) widenrow(rows[y], width, scale, _xwin.screen_line + y * scale);
   // Without a conversion the screen's rows are the image's own.
   if (_xwin.screen_to_buffer) _xwin.screen_to_buffer(0, y0 * scale, SCREEN_W, (y1 - y0) * scale);
 }
 
 void sync(unsigned char *const *rows, int width, int scale, int height) {
   if (!pixeltable) return;  // the bands keep it up to date themselves
-  for (int y = 0; y < height; y++) widenrow(rows[y], width, scale, y);
+  for (int y = 0; y < height; y++) widenrow(rows[y], width, scale, _xwin.screen_line + y * scale);
 }
 
 void settle() {
