@@ -103,11 +103,15 @@ void drawchunks(int band, uint32_t frame) {
   }
 }
 
-// Waits for a frame after `seen`; false when the pool is stopping.
-bool awaitframe(uint32_t seen) {
+// Waits for the generation to move on from `seen` and returns the one it
+// moved to. The caller works on exactly that value: reading the generation
+// again could take a stop that landed meanwhile for a frame already seen, and
+// wait for ever for a change that never comes.
+uint32_t awaitgeneration(uint32_t seen) {
   const Clock::time_point start = Clock::now();
   for (int spins = 0;; spins++) {
-    if (pool.generation.load(std::memory_order_acquire) != seen) break;
+    const uint32_t now = pool.generation.load(std::memory_order_acquire);
+    if (now != seen) return now;
     if ((spins & 63) == 63) {
       const Clock::duration waited = Clock::now() - start;
       if (waited > SPINLONG) {
@@ -120,12 +124,14 @@ bool awaitframe(uint32_t seen) {
     }
     relax();
   }
-  return !pool.stopping.load(std::memory_order_acquire);
 }
 
+// The stop sets `stopping` before it moves the generation on, so a worker
+// that has seen the stop's generation also sees `stopping`.
 void work(int band, uint32_t seen) {
-  while (awaitframe(seen)) {
-    seen = pool.generation.load(std::memory_order_acquire);
+  for (;;) {
+    seen = awaitgeneration(seen);
+    if (pool.stopping.load(std::memory_order_acquire)) return;
     drawchunks(band, seen);
   }
 }

@@ -1,0 +1,107 @@
+// Stopping the band pool is never lost, whenever it lands: many bands on two
+// cores, each round started, drawn, left long enough for the workers to fall
+// asleep, drawn again while they wake, and stopped at once. A stop that a
+// worker takes for a frame already seen leaves it waiting for ever, and the
+// stop's join with it; the watchdog then fails the run instead of letting it
+// hang.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "render/bands.h"
+#include "render/framelist.h"
+#include "render/harness.h"
+
+using namespace rendertest;
+
+namespace {
+
+// Longer than the workers spin before they sleep.
+constexpr auto ASLEEP = std::chrono::microseconds(700);
+constexpr int ROUNDS = 4000;
+constexpr auto LIMIT = std::chrono::seconds(60);
+
+// The calling thread's CPUs cut to its first two while it lives; threads it
+// starts meanwhile inherit them.
+class TwoCores {
+ public:
+  TwoCores() {
+    CPU_ZERO(&saved);
+    if (sched_getaffinity(0, sizeof saved, &saved) != 0) return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; cpu++)
+      if (CPU_ISSET(cpu, &saved)) CPU_SET(cpu, &two), taken++;
+    restore = sched_setaffinity(0, sizeof two, &two) == 0;
+  }
+  ~TwoCores() {
+    if (restore) sched_setaffinity(0, sizeof saved, &saved);
+  }
+  TwoCores(const TwoCores &) = delete;
+  TwoCores &operator=(const TwoCores &) = delete;
+
+ private:
+  cpu_set_t saved;
+  bool restore = false;
+};
+
+// Ends the process with a failure if it is not dismissed within the limit:
+// a hung join cannot be failed any other way.
+class Watchdog {
+ public:
+  explicit Watchdog(const char *what) : thread([this, what] { watch(what); }) {}
+  ~Watchdog() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      done = true;
+    }
+    changed.notify_all();
+    thread.join();
+  }
+
+ private:
+  void watch(const char *what) {
+    std::unique_lock<std::mutex> hold(lock);
+    if (changed.wait_for(hold, LIMIT, [this] { return done; })) return;
+    std::fprintf(stderr, "%s: still not done after %lld s\n", what,
+                 static_cast<long long>(LIMIT.count()));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+
+  std::mutex lock;
+  std::condition_variable changed;
+  bool done = false;
+  std::thread thread;
+};
+
+void drawempty() {
+  beginframe(true);
+  finishframe();
+}
+
+TEST(BandStop, AStopLandingWhileTheWorkersWakeIsNeverLost) {
+  Frame frame;
+  frame.open(64, 48);
+  {
+    const Watchdog watchdog("the band pool's stop");
+    const TwoCores cores;
+    for (int round = 0; round < ROUNDS; round++) {
+      startbands(MAXTHREADS);
+      drawempty();
+      std::this_thread::sleep_for(ASLEEP);
+      drawempty();
+      stopbands();
+    }
+  }
+  EXPECT_EQ(bandcount(), 1);
+  frame.close();
+}
+
+}  // namespace
