@@ -16,6 +16,7 @@
 #include "light/lightfile.h"
 #include "light/lightmap.h"
 #include "light/lightstep.h"
+#include "platform/workers.h"
 #include "tool/tool.h"
 
 namespace {
@@ -42,7 +43,7 @@ struct Options {
   std::string world, output;
   bool shadows = false;
   bool plain = false;  // lightsector light after light, the order the compiler keeps
-  int threads = 0;     // 0: every core
+  int threads = 0;     // 0: one per CPU this process may run on
   int ambience = 5;
   int repeat = 1;  // lightings to time; the maps of the last are written
 };
@@ -150,7 +151,7 @@ int toollight(int argc, char **argv) {
     preparelighting();
     const double load = seconds(start);
 
-    const int used = o.plain ? 1 : (o.threads > 0 ? o.threads : everycore());
+    const int used = o.plain ? 1 : (o.threads > 0 ? o.threads : platform::usablecores());
     std::vector<double> runs;
     LightTimes times;
     for (int r = 0; r < o.repeat; r++) {

@@ -5,12 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "core/sight.h"
 #include "core/statusexit.h"
 #include "light/lightmap.h"
+#include "platform/workers.h"
 
 namespace {
 
@@ -270,94 +269,51 @@ void fill(PolyJob &job, const SectorIndex &index, bool shadows, int32_t ambience
   }
 }
 
-// The compiler's threads: made once, so that they start while the calling
-// thread begins the first phase, and kept for the second. Each phase runs
-// work(k) for k = 0..count-1 on whichever threads are ready, the calling
-// thread one of them; a thread that wakes after a phase's work is all taken
-// finds nothing and waits again. The first ending thrown stops the phase and
-// is thrown again on the calling thread.
-class Pool {
+// The compiler's phases on the process's worker pool. Each phase runs work(k)
+// for k = 0..count-1 on whichever threads are ready, the calling thread one of
+// them; a thread that starts after a phase's work is all taken finds nothing
+// and returns. The first ending thrown stops the phase and is thrown again on
+// the calling thread.
+class Phases {
  public:
-  explicit Pool(int threads) {
-    for (int t = 1; t < threads; t++) workers.emplace_back([this] { serve(); });
-  }
-  ~Pool() {
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      quitting = true;
-    }
-    wake.notify_all();
-    for (std::thread &t : workers) t.join();
-  }
-  Pool(const Pool &) = delete;
-  Pool &operator=(const Pool &) = delete;
+  explicit Phases(int threads) : helpers(threads - 1) {}
 
   // poll runs on the calling thread after each piece of work it did, and at the end.
-  void run(int count, const std::function<void(int)> &work, const std::function<void()> &poll) {
-    auto phase = std::make_shared<Phase>(count, work);
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      current = phase;
-    }
-    wake.notify_all();
-    take(*phase, &poll);
-    {
-      std::unique_lock<std::mutex> hold(lock);
-      finished.wait(hold, [&] { return phase->active == 0; });
-      current.reset();
-    }
+  void run(int count, std::function<void(int)> work, const std::function<void()> &poll) {
+    Phase phase(count, std::move(work));
+    platform::Crew crew;
+    for (int t = 0; t < helpers; t++) crew.add([&] { take(phase, nullptr); });
+    take(phase, &poll);
+    crew.wait();
     poll();
-    if (phase->failure) std::rethrow_exception(phase->failure);
+    if (phase.failure) std::rethrow_exception(phase.failure);
   }
 
  private:
   struct Phase {
-    Phase(int count, const std::function<void(int)> &work) : count(count), work(work) {}
+    Phase(int count, std::function<void(int)> work) : count(count), work(std::move(work)) {}
     const int count;
-    const std::function<void(int)> &work;
+    const std::function<void(int)> work;
     std::atomic<int> next{0};
-    std::atomic<int> active{0};  // threads inside take()
     std::atomic<bool> stop{false};
-    std::exception_ptr failure;  // under the pool's lock
+    std::mutex lock;
+    std::exception_ptr failure;  // under lock
   };
 
-  void take(Phase &phase, const std::function<void()> *poll) {
-    phase.active++;
+  static void take(Phase &phase, const std::function<void()> *poll) {
     try {
       for (int k; !phase.stop && (k = phase.next++) < phase.count;) {
         phase.work(k);
         if (poll) (*poll)();
       }
     } catch (...) {
-      const std::lock_guard<std::mutex> hold(lock);
+      const std::lock_guard<std::mutex> hold(phase.lock);
       if (!phase.failure) phase.failure = std::current_exception();
       phase.stop = true;
     }
-    if (--phase.active == 0) {
-      const std::lock_guard<std::mutex> hold(lock);
-      finished.notify_all();
-    }
   }
 
-  void serve() {
-    std::shared_ptr<Phase> last;
-    for (;;) {
-      std::shared_ptr<Phase> phase;
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        wake.wait(hold, [&] { return quitting || (current && current != last); });
-        if (quitting) return;
-        phase = last = current;
-      }
-      take(*phase, nullptr);
-    }
-  }
-
-  std::vector<std::thread> workers;
-  std::mutex lock;
-  std::condition_variable wake, finished;
-  std::shared_ptr<Phase> current;
-  bool quitting = false;
+  const int helpers;
 };
 
 double since(std::chrono::steady_clock::time_point start) {
@@ -366,16 +322,11 @@ double since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int everycore() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
-}
-
 LightTimes compilelights(const LightCompiler &how) {
   LightTimes times;
   if (!model.curworld || !model.curworld->sectors) return times;
   const auto begin = std::chrono::steady_clock::now();
-  const int threads = std::max(1, how.threads > 0 ? how.threads : everycore());
+  const int threads = std::max(1, how.threads > 0 ? how.threads : platform::usablecores());
   const bool shadows = settings.calctruelight != 0;
   const int32_t ambience = settings.ambience;
   const SectorIndex index;
@@ -402,8 +353,8 @@ LightTimes compilelights(const LightCompiler &how) {
   std::vector<std::atomic<bool>> started(n);
   std::atomic<int> traced{0};
   int shown = 0;
-  Pool pool(threads);
-  pool.run(
+  Phases phases(threads);
+  phases.run(
       n,
       [&](int i) {
         started[i] = true;
@@ -440,7 +391,7 @@ LightTimes compilelights(const LightCompiler &how) {
   const auto mapsbegin = std::chrono::steady_clock::now();
   std::atomic<int> filled{0};
   const int total = static_cast<int>(polys.size());
-  pool.run(
+  phases.run(
       total,
       [&](int k) {
         fill(polys[k], index, shadows, ambience);

@@ -32,7 +32,7 @@ struct LightProgress {
 };
 
 struct LightCompiler {
-  int threads = 0;  // 0: every core
+  int threads = 0;  // 0: one per CPU this process may run on
   // Called on the calling thread, in light order, as each light's work starts.
   std::function<void(int light)> onlight;
   // Called on the calling thread about every interval seconds while work goes on.
@@ -43,6 +43,3 @@ struct LightCompiler {
 // Lights every light of the table into the current world's maps, with the
 // settings' ambience and shadow test (calctruelight).
 LightTimes compilelights(const LightCompiler &how);
-
-// The number of threads that 0 stands for.
-int everycore();

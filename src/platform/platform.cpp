@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/state.h"
+#include "platform/workers.h"
 #include "platform/xscreen.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ void shutdown() {
   if (state.backend == Backend::Allegro) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
   allegro_exit();
   state.initialised = false;
+  stopworkers();
 }
 
 }  // namespace platform

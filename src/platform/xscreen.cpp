@@ -9,25 +9,26 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/state.h"
+#include "platform/workers.h"
 
 namespace platform::xscreen {
 
 namespace {
 
-// The put runs on a thread of its own. Sending the request wakes the display
-// server, and the system often runs the woken server on the sender's core
-// straight away, so whoever sends it may sit out the server's whole copy of
-// the picture; the frame loop goes on meanwhile.
+// The put runs on a thread of the worker pool. Sending the request wakes the
+// display server, and the system often runs the woken server on the sender's
+// core straight away, so whoever sends it may sit out the server's whole copy
+// of the picture; the frame loop goes on meanwhile.
 struct Putter {
-  std::thread thread;
+  Crew crew;
   std::mutex lock;
   std::condition_variable changed;
+  bool running = false;  // the put loop is on the pool (only the frame loop's thread reads it)
   bool asked = false;    // a put is waiting to be sent
   bool sending = false;  // a put is being sent
   bool stopping = false;
@@ -56,7 +57,10 @@ struct Putter {
   }
 
   void ask() {
-    if (!thread.joinable()) thread = std::thread([this] { run(); });
+    if (!running) {
+      running = true;
+      crew.add([this] { run(); });
+    }
     {
       const std::lock_guard<std::mutex> hold(lock);
       asked = true;
@@ -66,20 +70,20 @@ struct Putter {
 
   // Returns once every put asked for is sent.
   void drain() {
-    if (!thread.joinable()) return;
+    if (!running) return;
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return !asked && !sending; });
   }
 
   void stop() {
-    if (!thread.joinable()) return;
+    if (!running) return;
     {
       const std::lock_guard<std::mutex> hold(lock);
       stopping = true;
     }
     changed.notify_all();
-    thread.join();
-    thread = std::thread();
+    crew.wait();
+    running = false;
     stopping = false;
   }
 };

@@ -30,10 +30,10 @@ void sync(unsigned char *const *rows, int width, int scale, int height);
 void settle();
 
 // Puts the whole image on the window and sends it to the display, on a
-// thread of its own: the caller goes on at once.
+// thread of the worker pool: the caller goes on at once.
 void put();
 
-// Sends the put still waiting and stops that thread (before the mode changes
+// Sends the put still waiting and ends the put's job (before the mode changes
 // or the display closes).
 void stop();
 

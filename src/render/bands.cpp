@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
-#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/workers.h"
 #include "render/framelist.h"
 #include "video/video.h"
 
@@ -49,7 +49,7 @@ struct alignas(64) Ticket {
 };
 
 struct Pool {
-  std::vector<std::thread> workers;
+  platform::Crew workers;  // bands 1 and up; band 0 is the calling thread
   int bands = 1;
   // Frames handed out so far; workers wait for it to change.
   std::atomic<uint32_t> generation{0};
@@ -145,21 +145,20 @@ void wake() {
 void startbands(int threads) {
   stopbands();
   int n = threads;
-  if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+  if (n <= 0) n = platform::usablecores();
   n = std::clamp(n, 1, MAXTHREADS);
   pool.bands = n;
   pool.stopping = false;
   const uint32_t seen = pool.generation.load();
-  for (int band = 1; band < n; band++) pool.workers.emplace_back(work, band, seen);
+  for (int band = 1; band < n; band++) pool.workers.add([band, seen] { work(band, seen); });
 }
 
 void stopbands() {
-  if (!pool.workers.empty()) {
+  if (pool.bands > 1) {
     pool.stopping.store(true);
     pool.generation.fetch_add(1);
     pool.generation.notify_all();
-    for (std::thread &t : pool.workers) t.join();
-    pool.workers.clear();
+    pool.workers.wait();
   }
   pool.stopping = false;
   pool.bands = 1;
@@ -208,7 +207,7 @@ void joinin(uint32_t frame) {
 void runbands(bool present) {
   const int height = static_cast<int>(view.frameheight);
   if (height <= 0) return;
-  if (pool.workers.empty()) {
+  if (pool.bands == 1) {
     fillbands(0, height - 1);
     if (!present) return;
     presentframerows(0, height - 1);

@@ -1,14 +1,17 @@
-// The band workers of the back end: a pool made once, parked between frames
-// and joined on every ending. A frame is cut into chunks of whole rows that the
-// workers and the calling thread take one at a time until none are left.
+// The band workers of the back end: jobs on the process's worker pool, parked
+// between frames and stopped on every ending. A frame is cut into chunks of
+// whole rows that the workers and the calling thread take one at a time until
+// none are left.
 #pragma once
 
 constexpr int MAXTHREADS = 16;
 
-// threads: 1 draws everything on the calling thread; 0 takes one per
-// hardware thread, up to MAXTHREADS. Any pool made before is stopped first.
+// threads: 1 draws everything on the calling thread; 0 takes one per CPU
+// this process may run on, up to MAXTHREADS. Bands started before are stopped
+// first.
 void startbands(int threads);
-// Joins the workers; the back end then draws on the calling thread.
+// Stops the workers and waits for them; the back end then draws on the
+// calling thread.
 void stopbands();
 // How many bands a frame is split into (1 without a pool).
 int bandcount();

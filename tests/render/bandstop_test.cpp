@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/workers.h"
 #include "render/bands.h"
 #include "render/framelist.h"
 #include "render/harness.h"
@@ -28,10 +29,13 @@ constexpr int ROUNDS = 4000;
 constexpr auto LIMIT = std::chrono::seconds(60);
 
 // The calling thread's CPUs cut to its first two while it lives; threads it
-// starts meanwhile inherit them.
+// starts meanwhile inherit them. The pool's threads are started again on
+// either side, so that the bands run on those two cores, and later ones on all.
 class TwoCores {
  public:
   TwoCores() {
+    stopbands();
+    platform::stopworkers();
     CPU_ZERO(&saved);
     if (sched_getaffinity(0, sizeof saved, &saved) != 0) return;
     cpu_set_t two;
@@ -41,6 +45,8 @@ class TwoCores {
     restore = sched_setaffinity(0, sizeof two, &two) == 0;
   }
   ~TwoCores() {
+    stopbands();
+    platform::stopworkers();
     if (restore) sched_setaffinity(0, sizeof saved, &saved);
   }
   TwoCores(const TwoCores &) = delete;

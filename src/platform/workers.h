@@ -1,0 +1,42 @@
+// The process's one pool of worker threads, which every job that runs beside
+// the calling thread is handed to: the bands' workers, the light compiler's
+// and the display's put. Threads are started as jobs need them and kept for
+// later jobs; stopworkers() joins them all at the program's ending.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace platform {
+
+// The CPUs this process may run on (its affinity mask), at least 1.
+int usablecores();
+
+// A set of jobs handed to the pool and waited for together. A job that throws
+// ends the program: jobs keep their own failures.
+class Crew {
+ public:
+  Crew() = default;
+  Crew(const Crew &) = delete;
+  Crew &operator=(const Crew &) = delete;
+  ~Crew() { wait(); }
+
+  // Runs job on a pool thread, at once: a thread is started when none is free.
+  void add(std::function<void()> job);
+  // Returns once every job added has returned.
+  void wait();
+
+ private:
+  void finished();
+
+  std::mutex lock;
+  std::condition_variable done;
+  int running = 0;
+};
+
+// Joins every pool thread. Jobs that run until told to stop must have been
+// told, and their crews waited for, first. Later jobs start threads again.
+void stopworkers();
+
+}  // namespace platform
