@@ -24,6 +24,13 @@ kept="$fixtures/light/lit-shadows.pcx"
 "$tool" light "$world" --shadows --plain -o "$work/plain.alm" > "$work/log" 2>&1 ||
   fail "light --plain: $(cat "$work/log")"
 cmp -s "$work/all.alm" "$work/one.alm" || fail "every core and one thread wrote different files"
+# Every core means every CPU the process may run on, not the machine's count.
+if command -v taskset > /dev/null && [ "$(nproc --all)" -ge 3 ] && taskset -c 0-2 true 2> /dev/null; then
+  taskset -c 0-2 "$tool" light "$world" --shadows -o "$work/three.alm" > "$work/log" 2>&1 ||
+    fail "light on three CPUs: $(cat "$work/log")"
+  grep -q ", 3 threads$" "$work/log" || fail "light on three CPUs did not say 3 threads: $(head -1 "$work/log")"
+  cmp -s "$work/all.alm" "$work/three.alm" || fail "every core and three CPUs wrote different files"
+fi
 cmp -s "$work/all.alm" "$work/plain.alm" || fail "the compiler and the plain order wrote different files"
 
 "$tool" render "$world" --camera -900,-700,-2300,100,1990 --size 320x240 --light "$work/all.alm" \

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -108,6 +109,15 @@ TEST(BandStop, AStopLandingWhileTheWorkersWakeIsNeverLost) {
   }
   EXPECT_EQ(bandcount(), 1);
   frame.close();
+}
+
+// Automatic bands are one per CPU the process may run on, not the machine's count.
+TEST(BandStop, AutomaticBandsFollowTheCpusTheProcessMayRunOn) {
+  const TwoCores cores;
+  EXPECT_EQ(platform::usablecores(), std::min(2, int(std::thread::hardware_concurrency())));
+  startbands(0);
+  EXPECT_EQ(bandcount(), platform::usablecores());
+  stopbands();
 }
 
 }  // namespace
