@@ -19,8 +19,13 @@ void setdac(const uint8_t palette[768]) {
       pal[i].b = palette[i * 3 + 2] & 63;
       pal[i].filler = 0;
     }
-    // The driver shows its own copy of the screen again in the new colours.
-    if (state.xbands) xscreen::sync(state.shadow->line, state.shadow->w, state.scale, state.shadow->h);
+    // The driver shows its own copy of the screen again in the new colours,
+    // converting it into the image it puts: the display must be done with the
+    // image put last before it is written again.
+    if (state.xbands) {
+      xscreen::settle();
+      xscreen::sync(state.shadow->line, state.shadow->w, state.scale, state.shadow->h);
+    }
     set_palette(pal);
   }
 }

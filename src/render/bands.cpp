@@ -45,6 +45,15 @@ struct alignas(64) Ticket {
   // number in the top 32 bits, the band's end chunk in the next 16 and its
   // next chunk in the low 16. A worker still busy with an earlier frame cannot
   // take a chunk of a later one, because the frame number no longer matches.
+  //
+  // The counter also hands the frame over, so its orders cannot be relaxed:
+  // handout() writes the frame's shape and task before its release store of
+  // the ticket, and a worker reads them, and the frame list, only after an
+  // acquire load or exchange that read that store or a later exchange of the
+  // counter (which carries the release on). Relaxed, a worker could draw
+  // from a shape or a list that are not yet the frame's. A worker only asks
+  // for chunks of a frame whose generation it saw, and the generation is
+  // stored after the fence that orders the list's rows written past the cache.
   std::atomic<uint64_t> value{0};
 };
 
