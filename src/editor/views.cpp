@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/draw.h"
 #include "core/trig.h"
+#include "editor/draw.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "render/depth.h"
+#include "raster/raster.h"
 #include "render/render.h"
 #include "video/video.h"
 #include "viewer/viewer.h"

@@ -11,9 +11,10 @@
 #include "core/sight.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "raster/raster.h"
 #include "render/draw.h"
-#include "render/framelist.h"
 #include "render/portal.h"
+#include "render/record.h"
 #include "render/window.h"
 #include "video/video.h"
 
@@ -125,7 +126,7 @@ void portalpass(Poly *portal, const Matrix &view, const DrawingWindow &window) {
 struct AbandonOnExit {
   const int unwinding = std::uncaught_exceptions();
   ~AbandonOnExit() {
-    if (framelist.recording && std::uncaught_exceptions() > unwinding) abandonframe();
+    if (recordingframe() && std::uncaught_exceptions() > unwinding) abandonframe();
   }
 };
 
@@ -183,12 +184,12 @@ void renderview() {
   }
   // A caller that opened the frame's list (with its clear, or to add its own
   // read-outs and show it) finishes it itself.
-  const bool own = !framelist.recording;
-  if (own) beginframe();
+  const bool own = !recordingframe();
+  if (own) beginframe(frametarget());
   {
     const AbandonOnExit guard;
     rendersector(render.viewsector, m, window);
+    if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
     if (own) finishframe();
   }
-  if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
 }

@@ -1,4 +1,4 @@
-#include "render/bands.h"
+#include "raster/bands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/framelist.h"
+#include "raster/framelist.h"
 #include "video/video.h"
 
 namespace {
@@ -200,7 +200,7 @@ void joinin(uint32_t frame) {
 }  // namespace
 
 void runbands(bool present) {
-  const int height = static_cast<int>(view.frameheight);
+  const int height = framelist.target.height;
   if (height <= 0) return;
   if (pool.workers.empty()) {
     fillbands(0, height - 1);

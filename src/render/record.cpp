@@ -1,0 +1,53 @@
+#include "render/record.h"
+
+#include "light/tables.h"
+#include "render/draw.h"
+#include "video/video.h"
+
+RasterTarget frametarget() {
+  turnshadetable();
+  RasterTarget target;
+  target.pixels = video.frame;
+  target.pitch = static_cast<int32_t>(view.framewidth);
+  target.width = static_cast<int32_t>(view.framewidth);
+  target.height = static_cast<int32_t>(view.frameheight);
+  target.depth = renderbuffers.depthbuffer;
+  target.shadebylevel = drawstate.shadebylevel;
+  target.mixtable = tables.mixtable;
+  return target;
+}
+
+namespace {
+
+// A poly drawn outside a frame list (on its own, as tests and tools draw one)
+// is filled at once, on the calling thread.
+struct OwnFrame {
+  const bool own = !recordingframe();
+  OwnFrame() {
+    if (own) beginframe(frametarget());
+  }
+  ~OwnFrame() {
+    if (own) finishframehere();
+  }
+};
+
+void recordrows(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                int last, const DrawingWindow &window) {
+  const OwnFrame frame;
+  recordpoly(kind, pixels, surfw, surfh, first, last, drawstate.left, drawstate.right,
+             window.rowwindow);
+}
+
+}  // namespace
+
+void spanshade(int first, int last, const DrawingWindow &window) {
+  recordrows(FillKind::Shade, drawstate.texture, 0, 0, first, last, window);
+}
+
+void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window) {
+  recordrows(FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
+}
+
+void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window) {
+  recordrows(FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
+}

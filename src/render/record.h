@@ -1,0 +1,18 @@
+// What the front end hands the back end: the target a frame of the frame
+// buffer is filled into, and the drawn polys' rows recorded into the frame list.
+#pragma once
+
+#include "core/world.h"
+#include "raster/raster.h"
+#include "render/window.h"
+
+// The frame buffer and its view's size, the depth buffer and the tables as the
+// back end reads them, for a frame list about to be begun.
+RasterTarget frametarget();
+
+// The rows first..last of the edge tables, drawn from the current texture with
+// vertex light, or from the poly's surface (blended over the frame for
+// spanblend). Outside an open frame list they are filled at once.
+void spanshade(int first, int last, const DrawingWindow &window);
+void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window);
+void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window);
