@@ -17,10 +17,11 @@ DrawState drawstate;
 
 void openfullwindow(DrawingWindow &window) {
   window.windowtop = 0;
-  window.windowbottom = static_cast<int32_t>(view.frameheight) - 1;
-  for (uint32_t r = 0; r < view.frameheight && r < MAXROWS; r++) {
+  const View &shape = render.view;
+  window.windowbottom = static_cast<int32_t>(shape.frameheight) - 1;
+  for (uint32_t r = 0; r < shape.frameheight && r < MAXROWS; r++) {
     window.rowwindow[r][0] = 0;
-    window.rowwindow[r][1] = static_cast<int32_t>(view.framewidth) - 1;
+    window.rowwindow[r][1] = static_cast<int32_t>(shape.framewidth) - 1;
   }
 }
 
@@ -44,8 +45,9 @@ constexpr int32_t QUARTERDETAILDEPTH = 6000;
 constexpr int32_t EIGHTHDETAILDEPTH = 9000;
 
 void project(ClipVertex *v, int n, bool lit, int level) {
-  const float cx = static_cast<float>(view.centrex), cy = static_cast<float>(view.centrey);
-  const float sx = static_cast<float>(view.scalex), sy = static_cast<float>(view.scaley);
+  const View &shape = render.view;
+  const float cx = static_cast<float>(shape.centrex), cy = static_cast<float>(shape.centrey);
+  const float sx = static_cast<float>(shape.scalex), sy = static_cast<float>(shape.scaley);
   for (int i = 0; i < n; i++) {
     const float rx = static_cast<float>(v[i].rx), ry = static_cast<float>(v[i].ry),
                 rz = static_cast<float>(v[i].rz);

@@ -28,8 +28,8 @@ void project(PortalVertex *v, int n) {
     const int64_t x = static_cast<int64_t>(std::trunc(v[i].rx));
     const int64_t y = static_cast<int64_t>(std::trunc(v[i].ry));
     const int64_t z = static_cast<int64_t>(std::trunc(v[i].rz));
-    v[i].sx = saturatedint(x * view.scalex / z + view.centrex);
-    v[i].sy = saturatedint(view.scaley * y / z + view.centrey);
+    v[i].sx = saturatedint(x * render.view.scalex / z + render.view.centrex);
+    v[i].sy = saturatedint(render.view.scaley * y / z + render.view.centrey);
   }
 }
 
@@ -82,7 +82,7 @@ bool portalwindow(const Poly *poly, DrawingWindow &window) {
     maxx = std::max(maxx, v[i].sx);
   }
   const int32_t topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
-  if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
+  if (minx >= static_cast<int32_t>(render.view.framewidth) || maxx < 0 || topy == bottomy ||
       window.windowtop >= bottomy || topy >= window.windowbottom)
     return false;
 

@@ -4,17 +4,21 @@
 #include "render/draw.h"
 #include "video/video.h"
 
-RasterTarget frametarget() {
+RasterTarget targetfor(uint8_t *pixels, int width, int height) {
   turnshadetable();
   RasterTarget target;
-  target.pixels = video.frame;
-  target.pitch = static_cast<int32_t>(view.framewidth);
-  target.width = static_cast<int32_t>(view.framewidth);
-  target.height = static_cast<int32_t>(view.frameheight);
+  target.pixels = pixels;
+  target.pitch = width;
+  target.width = width;
+  target.height = height;
   target.depth = renderbuffers.depthbuffer;
   target.shadebylevel = drawstate.shadebylevel;
   target.mixtable = tables.mixtable;
   return target;
+}
+
+RasterTarget frametarget() {
+  return targetfor(video.frame, static_cast<int>(view.framewidth), static_cast<int>(view.frameheight));
 }
 
 namespace {

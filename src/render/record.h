@@ -2,12 +2,16 @@
 // buffer is filled into, and the drawn polys' rows recorded into the frame list.
 #pragma once
 
+#include <cstdint>
+
 #include "core/world.h"
 #include "raster/raster.h"
 #include "render/window.h"
 
-// The frame buffer and its view's size, the depth buffer and the tables as the
-// back end reads them, for a frame list about to be begun.
+// Pixels of width x height (rows back to back), the depth buffer and the
+// tables as the back end reads them, for a frame list about to be begun.
+RasterTarget targetfor(uint8_t *pixels, int width, int height);
+// The same for the frame buffer at its view's size.
 RasterTarget frametarget();
 
 // The rows first..last of the edge tables, drawn from the current texture with

@@ -22,6 +22,7 @@ RenderState render;
 
 void resetrender() {
   render = RenderState{};
+  render.view = view;
   drawstate.shadesource = nullptr;
   resetreflection();
 }
@@ -36,10 +37,7 @@ constexpr double MARKERSCALE = 27000;
 // The line of sight that picks the aimed poly reaches this far ahead.
 constexpr double AIMREACH = 5000;
 
-bool infront(const Poly *poly) {
-  const Point &v = model.viewpoint;
-  return planeof(*poly).distance(v) >= 0;
-}
+bool infront(const Poly *poly) { return planeof(*poly).distance(render.eye) >= 0; }
 
 bool ismirror(int type) {
   return type == POLY_MIRROR_Y || type == POLY_MIRROR_X || type == POLY_MIRROR_Z;
@@ -61,11 +59,11 @@ void drawobject(const Poly *marker, const Matrix &view, const DrawingWindow &win
 // Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
 // frame; written over whatever is there, without a depth test.
 void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
-  if (!video.frame) return;
+  const View &shape = render.view;
   const int64_t top = std::max<int64_t>(sy - half, 0);
-  const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(view.frameheight) - 1);
+  const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(shape.frameheight) - 1);
   const int64_t left = std::max<int64_t>(sx - half, 0);
-  const int64_t right = std::min<int64_t>(sx + half, int64_t(view.framewidth) - 1);
+  const int64_t right = std::min<int64_t>(sx + half, int64_t(shape.framewidth) - 1);
   if (left > right || top > bottom) return;
   recordsquare(int(top), int(bottom), int(left), int(right), colour);
 }
@@ -76,8 +74,9 @@ void drawmarkersquare(const Poly *poly) {
   if (!(p.rz > MARKERNEARZ)) return;
   const int size = static_cast<int>(std::trunc(MARKERSCALE / p.rz));
   const int half = size / 2;
-  const int sx = static_cast<int>(std::trunc(p.rx * view.scalex / p.rz + view.centrex));
-  const int sy = static_cast<int>(std::trunc(p.ry * view.scaley / p.rz + view.centrey));
+  const View &shape = render.view;
+  const int sx = static_cast<int>(std::trunc(p.rx * shape.scalex / p.rz + shape.centrex));
+  const int sy = static_cast<int>(std::trunc(p.ry * shape.scaley / p.rz + shape.centrey));
   fillmarkersquare(sx, sy, half, READOUTCOLOUR);
   if (render.readouts) {
     char text[32];
@@ -163,8 +162,14 @@ void rendersector(Sector *sector, const Matrix &view, const DrawingWindow &windo
   }
 }
 
-void renderview() {
-  const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
+Camera viewercamera() { return {model.viewpoint, model.pitch, model.yaw, model.roll}; }
+
+void renderview() { renderview(viewercamera(), frametarget()); }
+
+void renderview(const Camera &camera, const RasterTarget &target) {
+  const Matrix m = viewmatrix(camera.position, camera.pitch, camera.yaw, camera.roll);
+  render.view = viewfor(target.width, target.height);
+  render.eye = camera.position;
   DrawingWindow window;
   openfullwindow(window);
   turnshadetable();
@@ -172,10 +177,10 @@ void renderview() {
   render.mirrorparity = false;
   reflection.reflecting = false;
 
-  render.viewsector = insector(model.viewpoint, model.curworld);
+  render.viewsector = insector(camera.position, model.curworld);
   if (!render.viewsector) return;
   if (render.viewsector == model.cursector) {
-    const Point &v = model.viewpoint;
+    const Point &v = camera.position;
     Point target;
     target.x = static_cast<int32_t>(std::trunc(v.x + AIMREACH * m[2]));
     target.y = static_cast<int32_t>(std::trunc(v.y + AIMREACH * m[6]));
@@ -185,7 +190,7 @@ void renderview() {
   // A caller that opened the frame's list (with its clear, or to add its own
   // read-outs and show it) finishes it itself.
   const bool own = !recordingframe();
-  if (own) beginframe(frametarget());
+  if (own) beginframe(target);
   {
     const AbandonOnExit guard;
     rendersector(render.viewsector, m, window);

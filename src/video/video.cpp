@@ -12,15 +12,19 @@
 View view;
 Video video;
 
-void setviewsize(int width, int height) {
-  view.framewidth = static_cast<uint32_t>(width);
-  view.frameheight = static_cast<uint32_t>(height);
-  view.centrex = view.framewidth >> 1;
-  view.centrey = view.frameheight >> 1;
-  view.scalex = static_cast<int32_t>(view.framewidth * 512u / 640u);
-  view.scaley = static_cast<int32_t>(view.frameheight * 392u / 400u);
-  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+View viewfor(int width, int height) {
+  View shape;
+  shape.framewidth = static_cast<uint32_t>(width);
+  shape.frameheight = static_cast<uint32_t>(height);
+  shape.centrex = shape.framewidth >> 1;
+  shape.centrey = shape.frameheight >> 1;
+  shape.scalex = static_cast<int32_t>(shape.framewidth * 512u / 640u);
+  shape.scaley = static_cast<int32_t>(shape.frameheight * 392u / 400u);
+  for (int i = 0; i < MAXROWS; i++) shape.rowoffset[i] = i * width;
+  return shape;
 }
+
+void setviewsize(int width, int height) { view = viewfor(width, height); }
 
 static void refuseheight(int width, int height) {
   if (height > MAXROWS)

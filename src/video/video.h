@@ -28,6 +28,8 @@ struct Video {
 };
 extern Video video;
 
+// The view constants of a frame of that size.
+View viewfor(int width, int height);
 void setviewsize(int width, int height);
 // The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
 void setvideomode();
