@@ -67,8 +67,9 @@ void drawtextwindows(const Window *w) {
   }
 }
 
-// The body into the window's own pixels: the frame buffer is switched to them
-// for the time of the redraw.
+// The body into the window's own pixels: for the drawing primitives and the
+// text the frame buffer is switched to them for the time of the redraw (the
+// textured view's renderer is handed the window as its own target).
 void redraw(Window *w) {
   fillwindow(w, 0);
   uint8_t *const savedframe = video.frame;
@@ -194,6 +195,7 @@ Window *createwindow(const char *name, int32_t kind, int32_t x, int32_t y, int32
   Window *w = new (std::nothrow) Window;
   if (!w) statusexit("Memory Problem : Not enough memory for a window!");
   w->camera = model.viewpoint;
+  windows.drawncamera = model.viewpoint;
   w->kind = kind;
   w->x = x;
   w->y = y;
