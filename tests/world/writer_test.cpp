@@ -165,10 +165,11 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
 }
 
 TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
-  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
-  EXPECT_EQ(vertexindex(at(4, 5, 6)), 1);
-  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
-  EXPECT_EQ(writer.vertexcount, 2);
+  VertexTable table;
+  EXPECT_EQ(table.index(at(1, 2, 3)), 0);
+  EXPECT_EQ(table.index(at(4, 5, 6)), 1);
+  EXPECT_EQ(table.index(at(1, 2, 3)), 0);
+  EXPECT_EQ(table.size(), 2);
 }
 
 TEST_F(Writer, FileThatCannotBeOpened) {
