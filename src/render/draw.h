@@ -20,10 +20,16 @@ struct ClipVertex {
   double u = 0, v = 0;
 };
 
-struct DrawState {
+// drawpoly's work area: the clip vertices, the outline's two sides by row and
+// the poly's texture. The walk that draws a frame's polys keeps one for all
+// of them.
+struct DrawArea {
   EdgeSet left, right;
   ClipVertex clipped[MAXCLIPVERTICES];
   const uint8_t *texture = nullptr;  // the current poly's texture
+};
+
+struct DrawState {
   // The shade table turned over, level * 256 + colour: along a span the level
   // changes slowly and the colour quickly, so lookups stay in one 256-byte row.
   alignas(64) uint8_t shadebylevel[128 * 256];  // read by the bands: a cache line of its own
@@ -32,7 +38,7 @@ struct DrawState {
 extern DrawState drawstate;
 
 // The camera-space poly, inside the window.
-void drawpoly(Poly *poly, const DrawingWindow &window);
+void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area);
 // Copies the shade table into shadebylevel when it is not the table last copied.
 void turnshadetable();
 void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set,

@@ -35,23 +35,24 @@ struct OwnFrame {
   }
 };
 
-void recordrows(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const DrawingWindow &window) {
+void recordrows(const DrawArea &area, FillKind kind, const uint8_t *pixels, int32_t surfw,
+                int32_t surfh, int first, int last, const DrawingWindow &window) {
   const OwnFrame frame;
-  recordpoly(kind, pixels, surfw, surfh, first, last, drawstate.left, drawstate.right,
-             window.rowwindow);
+  recordpoly(kind, pixels, surfw, surfh, first, last, area.left, area.right, window.rowwindow);
 }
 
 }  // namespace
 
-void spanshade(int first, int last, const DrawingWindow &window) {
-  recordrows(FillKind::Shade, drawstate.texture, 0, 0, first, last, window);
+void spanshade(const DrawArea &area, int first, int last, const DrawingWindow &window) {
+  recordrows(area, FillKind::Shade, area.texture, 0, 0, first, last, window);
 }
 
-void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window) {
-  recordrows(FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
+void spansurface(const DrawArea &area, const Poly *poly, int first, int last,
+                 const DrawingWindow &window) {
+  recordrows(area, FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }
 
-void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window) {
-  recordrows(FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
+void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
+               const DrawingWindow &window) {
+  recordrows(area, FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }

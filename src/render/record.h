@@ -14,9 +14,13 @@ RasterTarget targetfor(uint8_t *pixels, int width, int height);
 // The same for the frame buffer at its view's size.
 RasterTarget frametarget();
 
-// The rows first..last of the edge tables, drawn from the current texture with
+struct DrawArea;
+
+// The rows first..last of the work area's outline, drawn from its texture with
 // vertex light, or from the poly's surface (blended over the frame for
 // spanblend). Outside an open frame list they are filled at once.
-void spanshade(int first, int last, const DrawingWindow &window);
-void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window);
-void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window);
+void spanshade(const DrawArea &area, int first, int last, const DrawingWindow &window);
+void spansurface(const DrawArea &area, const Poly *poly, int first, int last,
+                 const DrawingWindow &window);
+void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
+               const DrawingWindow &window);

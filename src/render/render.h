@@ -46,6 +46,3 @@ Camera viewercamera();
 void renderview(const Camera &camera, const RasterTarget &target);
 // The viewer's camera into the frame buffer.
 void renderview();
-// The sector's polys drawn inside the window, and the passes its portals and
-// mirrors open.
-void rendersector(Sector *sector, const Matrix &view, const DrawingWindow &window);
