@@ -174,10 +174,6 @@ void showwindows() {
   showeditorframe();
 }
 
-void clearframe() {
-  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
-}
-
 }  // namespace
 
 void showeditorframe() {
@@ -394,7 +390,7 @@ void titlebar(Window *window) {
     const int32_t offx = mouseinput.mousex - window->x;
     const int32_t offy = mouseinput.mousey - window->y;
     while (mouseinput.leftbutton) {
-      clearframe();
+      clearframebuffer();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
       showwindows();
@@ -405,7 +401,7 @@ void titlebar(Window *window) {
     window->showworld = window->showworld ? 0 : 1;
     window->dirty = 1;
     while (mouseinput.rightbutton) {
-      clearframe();
+      clearframebuffer();
       showwindows();
     }
   }
