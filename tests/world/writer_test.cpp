@@ -172,6 +172,17 @@ TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
   EXPECT_EQ(table.size(), 2);
 }
 
+// A block may have as many corner positions as the table holds; one more ends
+// the run.
+TEST_F(Writer, TheVertexTableHoldsItsSizeAndRefusesOneMore) {
+  VertexTable table;
+  for (int i = 0; i < MAXWRITEVERTICES; i++) ASSERT_EQ(table.index(at(i, 0, 0)), i);
+  EXPECT_EQ(table.index(at(MAXWRITEVERTICES - 1, 0, 0)), MAXWRITEVERTICES - 1)
+      << "a position held is found in a full table";
+  EXPECT_EQ(exitmessage([&] { table.index(at(-1, 0, 0)); }),
+            "(writeworld) More than 500 corner positions in one block; the world was not written");
+}
+
 TEST_F(Writer, FileThatCannotBeOpened) {
   EXPECT_EQ(exitmessage([] { writeworld("/nonexistent-folder/out.txt", Point{}); }),
             "(writeworld) Could not write world file /nonexistent-folder/out.txt : "
