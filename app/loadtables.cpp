@@ -4,7 +4,7 @@
 #include "core/trig.h"
 #include "core/world.h"
 #include "light/tables.h"
-#include "render/depth.h"
+#include "raster/raster.h"
 #include "script/script.h"
 #include "video/pcx.h"
 #include "viewer/viewer.h"

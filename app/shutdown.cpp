@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "render/bands.h"
+#include "raster/raster.h"
 #include "script/script.h"
 #include "video/video.h"
 

@@ -12,7 +12,7 @@
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "render/bands.h"
+#include "raster/raster.h"
 #include "render/render.h"
 #include "script/script.h"
 #include "video/pcx.h"

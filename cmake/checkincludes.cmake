@@ -1,6 +1,7 @@
 # The layering test: every quoted include of a file under src/<folder> names
 # its own folder or one its library links (the lists the configure step wrote
-# into ALLOWED); nothing under src includes app/; only src/platform includes
+# into ALLOWED); outside src/raster the back end is included only through
+# raster/raster.h; nothing under src includes app/; only src/platform includes
 # the graphics library's header. Run with
 #   cmake -DSOURCE=<source dir> -DALLOWED=<layers-allowed.cmake> -P checkincludes.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -24,6 +25,8 @@ foreach(folder ${folders})
         set(target ${CMAKE_MATCH_1})
         if(target STREQUAL "app" OR (target IN_LIST OSTREL_LAYERS AND NOT target IN_LIST allowed_${folder}))
           string(APPEND faults "${file} includes ${target}/${CMAKE_MATCH_2}, but src/${folder} may include only: ${allowed_${folder}}\n")
+        elseif(target STREQUAL "raster" AND NOT folder STREQUAL "raster" AND NOT CMAKE_MATCH_2 STREQUAL "raster.h")
+          string(APPEND faults "${file} includes raster/${CMAKE_MATCH_2}: outside src/raster the back end is raster/raster.h alone\n")
         endif()
       endif()
     endforeach()

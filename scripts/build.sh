@@ -14,10 +14,11 @@ build_tree() {
 build_tree build -DCMAKE_BUILD_TYPE=Release
 if [ "${1:-}" = "--sanitize" ]; then
   build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON
-  # ThreadSanitizer only needs the renderer's tests (the band workers). The
-  # assets the build makes on the way (tables, the demo world's light file)
-  # come from instrumented tools too; what they report is not what this tree
-  # is for, so it is kept out of the build (the render tests run with it on).
+  # ThreadSanitizer only needs the renderer's and the back end's tests (the
+  # band workers). The assets the build makes on the way (tables, the demo
+  # world's light file) come from instrumented tools too; what they report is
+  # not what this tree is for, so it is kept out of the build (the tests run
+  # with it on).
   cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TSAN=ON >/dev/null
-  TSAN_OPTIONS="report_bugs=0" cmake --build "$top/build-tsan" -j"$jobs" --target render_tests
+  TSAN_OPTIONS="report_bugs=0" cmake --build "$top/build-tsan" -j"$jobs" --target render_tests raster_tests
 fi

@@ -16,6 +16,8 @@ for tree in build build-asan; do
   (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1600x1200x24" \
       ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)") || status=1
 done
-echo "=== render tests under ThreadSanitizer (build-tsan) ==="
-(cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1" ./render_tests --gtest_brief=1) || status=1
+echo "=== render and raster tests under ThreadSanitizer (build-tsan) ==="
+for suite in render_tests raster_tests; do
+  (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1" ./$suite --gtest_brief=1) || status=1
+done
 exit $status

@@ -17,7 +17,7 @@
 #include "core/planes.h"
 #include "core/statusexit.h"
 #include "core/world.h"
-#include "render/depth.h"
+#include "raster/raster.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/tool.h"

@@ -18,9 +18,8 @@
 #include "core/world.h"
 #include "light/lightfile.h"
 #include "platform/platform.h"
-#include "render/bands.h"
-#include "render/depth.h"
-#include "render/framelist.h"
+#include "raster/raster.h"
+#include "render/record.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/pngfile.h"
@@ -104,7 +103,7 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
 
 // As the viewer loop does each frame: cleared frame and depth buffer, then the view.
 void drawworldframe(bool readouts) {
-  beginframe(true);
+  beginframe(frametarget(), true);
   render.readouts = readouts;
   renderview();
   finishframe();

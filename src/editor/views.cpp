@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/draw.h"
 #include "core/trig.h"
+#include "editor/draw.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "render/depth.h"
+#include "raster/raster.h"
+#include "render/record.h"
 #include "render/render.h"
 #include "video/video.h"
 #include "viewer/viewer.h"
@@ -60,7 +61,7 @@ void redrawframe(Window *w) {
 ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
   const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
   const int32_t s = v->scale;
-  const Point &cam = model.viewpoint;
+  const Point &cam = windows.drawncamera;
   switch (v->kind) {
     case KIND_FRONT:
       return {cx + (x - cam.x) / s, cy + (y - cam.y) / s};
@@ -78,13 +79,13 @@ Point viewtoworld(const Window *v, int32_t px, int32_t py) {
   const Point &cam = v->camera;
   switch (v->kind) {
     case KIND_FRONT:
-      p.x = cam.x + dx * s, p.y = cam.y + dy * s, p.z = model.viewpoint.z;
+      p.x = cam.x + dx * s, p.y = cam.y + dy * s, p.z = windows.drawncamera.z;
       break;
     case KIND_TOP:
-      p.x = cam.x + dx * s, p.z = cam.z - dy * s, p.y = model.viewpoint.y;
+      p.x = cam.x + dx * s, p.z = cam.z - dy * s, p.y = windows.drawncamera.y;
       break;
     case KIND_SIDE:
-      p.z = cam.z + dx * s, p.y = cam.y + dy * s, p.x = model.viewpoint.x;
+      p.z = cam.z + dx * s, p.y = cam.y + dy * s, p.x = windows.drawncamera.x;
       break;
     case KIND_TEXTURED:
       p.x = cam.x, p.y = cam.y, p.z = cam.z;
@@ -111,13 +112,11 @@ void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool
 }
 
 void drawviewcontent(Window *v) {
-  model.viewpoint = v->camera;
-  model.pitch = v->pitch;
-  model.yaw = v->yaw;
-  model.roll = v->roll;
+  windows.drawncamera = v->camera;
   if (renderbuffers.depthbuffer)
     std::fill_n(renderbuffers.depthbuffer, size_t(windows.framewidth) * windows.frameheight, 0u);
-  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors) renderview();
+  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors)
+    renderview({v->camera, v->pitch, v->yaw, v->roll}, targetfor(v->pixels, v->width, v->height));
   if (v->showworld && model.curworld) {
     for (const Sector *s = model.curworld->sectors; s; s = s->next) {
       drawworldinview(v, s, 245, true);

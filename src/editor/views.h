@@ -13,10 +13,10 @@ struct ViewPixel {
 };
 
 // Pixel inside the buffer of the view being redrawn (its centre is the view
-// constants' centre, its camera the renderer's viewpoint).
+// constants' centre, its camera the one of the view redrawn last).
 ViewPixel worldtoview(const Window *view, int32_t x, int32_t y, int32_t z);
 // World position under a frame-buffer pixel of the view; the coordinate a
-// wire view does not show comes from the renderer's viewpoint.
+// wire view does not show comes from the camera of the view redrawn last.
 Point viewtoworld(const Window *view, int32_t px, int32_t py);
 
 // The sector's polys (or its sector-boundary polys) as outlines with vertex

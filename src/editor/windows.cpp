@@ -67,8 +67,9 @@ void drawtextwindows(const Window *w) {
   }
 }
 
-// The body into the window's own pixels: the frame buffer is switched to them
-// for the time of the redraw.
+// The body into the window's own pixels: for the drawing primitives and the
+// text the frame buffer is switched to them for the time of the redraw (the
+// textured view's renderer is handed the window as its own target).
 void redraw(Window *w) {
   fillwindow(w, 0);
   uint8_t *const savedframe = video.frame;
@@ -173,10 +174,6 @@ void showwindows() {
   showeditorframe();
 }
 
-void clearframe() {
-  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
-}
-
 }  // namespace
 
 void showeditorframe() {
@@ -194,6 +191,7 @@ Window *createwindow(const char *name, int32_t kind, int32_t x, int32_t y, int32
   Window *w = new (std::nothrow) Window;
   if (!w) statusexit("Memory Problem : Not enough memory for a window!");
   w->camera = model.viewpoint;
+  windows.drawncamera = model.viewpoint;
   w->kind = kind;
   w->x = x;
   w->y = y;
@@ -392,7 +390,7 @@ void titlebar(Window *window) {
     const int32_t offx = mouseinput.mousex - window->x;
     const int32_t offy = mouseinput.mousey - window->y;
     while (mouseinput.leftbutton) {
-      clearframe();
+      clearframebuffer();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
       showwindows();
@@ -403,7 +401,7 @@ void titlebar(Window *window) {
     window->showworld = window->showworld ? 0 : 1;
     window->dirty = 1;
     while (mouseinput.rightbutton) {
-      clearframe();
+      clearframebuffer();
       showwindows();
     }
   }

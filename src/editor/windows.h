@@ -75,6 +75,10 @@ struct WindowSystem {
   std::array<uint8_t, 64> pointer{};  // 8 x 8, colour 0 transparent
   // The frame buffer's size while the drawing pass has switched to a window.
   uint32_t framewidth = 0, frameheight = 0;
+  // The camera of the view redrawn last (the viewpoint until a view is): the
+  // centre the wire drawing projects around and where the coordinate a wire
+  // view does not show comes from.
+  Point drawncamera;
 };
 extern WindowSystem windows;
 

@@ -1,7 +1,5 @@
 #include "light/lightstep.h"
 
-#include <cstring>
-
 #include "core/settings.h"
 #include "core/world.h"
 #include "light/lightcompile.h"
@@ -10,7 +8,7 @@
 #include "video/video.h"
 
 static void showlighting(int light) {
-  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
+  clearframebuffer();
   printtext(0, 100, 251, "Lighting %d", light);
   showframe();
 }

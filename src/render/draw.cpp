@@ -17,10 +17,11 @@ DrawState drawstate;
 
 void openfullwindow(DrawingWindow &window) {
   window.windowtop = 0;
-  window.windowbottom = static_cast<int32_t>(view.frameheight) - 1;
-  for (uint32_t r = 0; r < view.frameheight && r < MAXROWS; r++) {
+  const View &shape = render.view;
+  window.windowbottom = static_cast<int32_t>(shape.frameheight) - 1;
+  for (uint32_t r = 0; r < shape.frameheight && r < MAXROWS; r++) {
     window.rowwindow[r][0] = 0;
-    window.rowwindow[r][1] = static_cast<int32_t>(view.framewidth) - 1;
+    window.rowwindow[r][1] = static_cast<int32_t>(shape.framewidth) - 1;
   }
 }
 
@@ -44,8 +45,9 @@ constexpr int32_t QUARTERDETAILDEPTH = 6000;
 constexpr int32_t EIGHTHDETAILDEPTH = 9000;
 
 void project(ClipVertex *v, int n, bool lit, int level) {
-  const float cx = static_cast<float>(view.centrex), cy = static_cast<float>(view.centrey);
-  const float sx = static_cast<float>(view.scalex), sy = static_cast<float>(view.scaley);
+  const View &shape = render.view;
+  const float cx = static_cast<float>(shape.centrex), cy = static_cast<float>(shape.centrey);
+  const float sx = static_cast<float>(shape.scalex), sy = static_cast<float>(shape.scaley);
   for (int i = 0; i < n; i++) {
     const float rx = static_cast<float>(v[i].rx), ry = static_cast<float>(v[i].ry),
                 rz = static_cast<float>(v[i].rz);
@@ -65,8 +67,8 @@ bool ismirror(const Poly *poly) {
 
 // Orders each row's two sides and tells whether enough rows reach into the
 // window for the poly to be drawn.
-bool rowsvisible(int top, int bottom, const DrawingWindow &window) {
-  EdgeSet &l = drawstate.left, &r = drawstate.right;
+bool rowsvisible(int top, int bottom, const DrawingWindow &window, DrawArea &area) {
+  EdgeSet &l = area.left, &r = area.right;
   int outleft = 0, outright = 0;
   for (int row = top; row <= bottom; row++) {
     if (r.x[row] < l.x[row]) {
@@ -141,7 +143,7 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
   }
 }
 
-void drawpoly(Poly *poly, const DrawingWindow &window) {
+void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
   if (!complete(poly)) return;
   if (poly->count > MAXCORNERS)
     statusexit("(drawpoly) poly %s has %d corners; at most %d can be drawn", poly->name,
@@ -149,7 +151,7 @@ void drawpoly(Poly *poly, const DrawingWindow &window) {
   if (poly->texture < 0 || poly->texture >= TEXTURECOUNT)
     statusexit("(drawpoly) poly %s uses texture %d; the texture sheet holds 0 to %d",
                poly->name, poly->texture, TEXTURECOUNT - 1);
-  drawstate.texture = pictures.texturesheet + poly->texture * TEXTURESIZE;
+  area.texture = pictures.texturesheet + poly->texture * TEXTURESIZE;
 
   if (settings.editor) {
     const uint8_t light = poly == render.aimpoly ? 32 : 63;
@@ -158,7 +160,7 @@ void drawpoly(Poly *poly, const DrawingWindow &window) {
   const int level = detaillevel(poly);
   const bool lit = poly->lightmap != nullptr;
 
-  ClipVertex *v = drawstate.clipped;
+  ClipVertex *v = area.clipped;
   const int n = clipnear(poly, NEARZ, v);
   if (n < 3) return;
   project(v, n, lit, level);
@@ -167,23 +169,23 @@ void drawpoly(Poly *poly, const DrawingWindow &window) {
   const int topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
   if (topy == bottomy || window.windowtop >= bottomy || topy >= window.windowbottom) return;
 
-  walkoutline(v, n, ends, [&window](const ClipVertex &upper, const ClipVertex &lower, int side) {
-    edgesetup(upper, lower, side == 0 ? drawstate.left : drawstate.right, window);
+  walkoutline(v, n, ends, [&](const ClipVertex &upper, const ClipVertex &lower, int side) {
+    edgesetup(upper, lower, side == 0 ? area.left : area.right, window);
   });
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);
-  if (!rowsvisible(first, last, window)) return;
+  if (!rowsvisible(first, last, window, area)) return;
   if (ismirror(poly)) return;
 
   if (!lit) {
     turnshadetable();
-    spanshade(first, last, window);
+    spanshade(area, first, last, window);
     return;
   }
   buildsurface(poly, level);
   if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
-    spanblend(poly, first, last, window);
+    spanblend(area, poly, first, last, window);
   else
-    spansurface(poly, first, last, window);
+    spansurface(area, poly, first, last, window);
 }

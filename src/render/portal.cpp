@@ -11,8 +11,6 @@
 #include "render/render.h"
 #include "video/video.h"
 
-PortalState portals;
-
 namespace {
 
 constexpr double NEARZ = 10;
@@ -28,8 +26,8 @@ void project(PortalVertex *v, int n) {
     const int64_t x = static_cast<int64_t>(std::trunc(v[i].rx));
     const int64_t y = static_cast<int64_t>(std::trunc(v[i].ry));
     const int64_t z = static_cast<int64_t>(std::trunc(v[i].rz));
-    v[i].sx = saturatedint(x * view.scalex / z + view.centrex);
-    v[i].sy = saturatedint(view.scaley * y / z + view.centrey);
+    v[i].sx = saturatedint(x * render.view.scalex / z + render.view.centrex);
+    v[i].sy = saturatedint(render.view.scaley * y / z + render.view.centrey);
   }
 }
 
@@ -40,7 +38,7 @@ bool facing(int x0, int y0, int x1, int y1, int x2, int y2) {
 }
 
 void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
-              const DrawingWindow &window) {
+              const DrawingWindow &window, PortalState &area) {
   // Capped positions: differences in 64 bits, columns stopped at the limits.
   int64_t dy = int64_t(b.sy) - a.sy;
   if (dy == 0) dy = 1;
@@ -53,17 +51,17 @@ void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
     first = window.windowtop;
   }
   for (int row = first; row <= last; row++) {
-    portals.portalrows[row][side] = saturatedint(std::trunc(x));
+    area.portalrows[row][side] = saturatedint(std::trunc(x));
     x += slope;
   }
 }
 
-bool portalwindow(const Poly *poly, DrawingWindow &window) {
+bool portalwindow(const Poly *poly, DrawingWindow &window, PortalState &area) {
   if (!complete(poly)) return false;
   if (poly->count > MAXCORNERS)
     statusexit("(portalwindow) portal %s has %d corners; at most %d can be drawn", poly->name,
                poly->count, MAXCORNERS);
-  PortalVertex *v = portals.clipped;
+  PortalVertex *v = area.clipped;
   const int n = clipnear(poly, NEARZ, v);
   if (n < 3) return false;
   project(v, n);
@@ -82,19 +80,19 @@ bool portalwindow(const Poly *poly, DrawingWindow &window) {
     maxx = std::max(maxx, v[i].sx);
   }
   const int32_t topy = v[ends.top].sy, bottomy = v[ends.bottom].sy;
-  if (minx >= static_cast<int32_t>(view.framewidth) || maxx < 0 || topy == bottomy ||
+  if (minx >= static_cast<int32_t>(render.view.framewidth) || maxx < 0 || topy == bottomy ||
       window.windowtop >= bottomy || topy >= window.windowbottom)
     return false;
 
-  walkoutline(v, n, ends, [&window](const PortalVertex &upper, const PortalVertex &lower, int side) {
-    scanedge(upper, lower, side, window);
+  walkoutline(v, n, ends, [&](const PortalVertex &upper, const PortalVertex &lower, int side) {
+    scanedge(upper, lower, side, window, area);
   });
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);
   int outleft = 0, outright = 0;
   for (int row = first; row <= last; row++) {
-    int32_t *cols = portals.portalrows[row];
+    int32_t *cols = area.portalrows[row];
     const int32_t wl = window.rowwindow[row][0], wr = window.rowwindow[row][1];
     int32_t left = std::min(cols[0], cols[1]), right = std::max(cols[0], cols[1]);
     left = std::max(left, wl);
@@ -112,7 +110,7 @@ bool portalwindow(const Poly *poly, DrawingWindow &window) {
   }
   const int rows = last - first - 1;
   if (!(outleft < rows && outright < rows)) return false;
-  std::memcpy(window.rowwindow[first], portals.portalrows[first],
+  std::memcpy(window.rowwindow[first], area.portalrows[first],
               sizeof(int32_t) * 2 * (last - first + 1));
   window.windowtop = first;
   window.windowbottom = last;

@@ -13,19 +13,20 @@ struct PortalVertex {
   int32_t sx = 0, sy = 0;
 };
 
+// portalwindow's work area: the clip vertices and the outline's columns by
+// row. The walk that opens a frame's portal windows keeps one for all of them.
 struct PortalState {
   int32_t portalrows[MAXROWS][2] = {};
   PortalVertex clipped[MAXCLIPVERTICES];
 };
-extern PortalState portals;
 
 // Whether the corners (x0, y0), (x1, y1), (x2, y2) wind counter-clockwise on
 // the screen (y down): the outline of a poly seen from behind.
 bool facing(int x0, int y0, int x1, int y1, int x2, int y2);
-// One outline edge into portalrows, within the window's rows.
+// One outline edge into the work area's portalrows, within the window's rows.
 void scanedge(const PortalVertex &upper, const PortalVertex &lower, int side,
-              const DrawingWindow &window);
+              const DrawingWindow &window, PortalState &area);
 // Whether the outline of the camera-space poly leaves a usable window inside
 // the given one, which is then narrowed to it (rows and columns); false leaves
 // the window as it was.
-bool portalwindow(const Poly *poly, DrawingWindow &window);
+bool portalwindow(const Poly *poly, DrawingWindow &window, PortalState &area);

@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "core/planes.h"
 #include "core/sight.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "raster/raster.h"
 #include "render/draw.h"
-#include "render/framelist.h"
 #include "render/portal.h"
+#include "render/record.h"
 #include "render/window.h"
 #include "video/video.h"
 
@@ -21,6 +23,7 @@ RenderState render;
 
 void resetrender() {
   render = RenderState{};
+  render.view = view;
   drawstate.shadesource = nullptr;
   resetreflection();
 }
@@ -35,36 +38,20 @@ constexpr double MARKERSCALE = 27000;
 // The line of sight that picks the aimed poly reaches this far ahead.
 constexpr double AIMREACH = 5000;
 
-bool infront(const Poly *poly) {
-  const Point &v = model.viewpoint;
-  return planeof(*poly).distance(v) >= 0;
-}
+bool infront(const Poly *poly) { return planeof(*poly).distance(render.eye) >= 0; }
 
 bool ismirror(int type) {
   return type == POLY_MIRROR_Y || type == POLY_MIRROR_X || type == POLY_MIRROR_Z;
 }
 
-void drawobject(const Poly *marker, const Matrix &view, const DrawingWindow &window) {
-  const PutObject *o = findputobject(marker->name);
-  if (!o->object) return;  // not linked yet
-  const Matrix rotation = objectmatrix(o);
-  for (Poly *q = o->object->polys; q; q = q->next) {
-    placepoly(q, o, rotation);
-    placedplane(q);
-    if (!infront(q)) continue;
-    viewpoly(q, view);
-    drawpoly(q, window);
-  }
-}
-
 // Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
 // frame; written over whatever is there, without a depth test.
 void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
-  if (!video.frame) return;
+  const View &shape = render.view;
   const int64_t top = std::max<int64_t>(sy - half, 0);
-  const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(view.frameheight) - 1);
+  const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(shape.frameheight) - 1);
   const int64_t left = std::max<int64_t>(sx - half, 0);
-  const int64_t right = std::min<int64_t>(sx + half, int64_t(view.framewidth) - 1);
+  const int64_t right = std::min<int64_t>(sx + half, int64_t(shape.framewidth) - 1);
   if (left > right || top > bottom) return;
   recordsquare(int(top), int(bottom), int(left), int(right), colour);
 }
@@ -75,8 +62,9 @@ void drawmarkersquare(const Poly *poly) {
   if (!(p.rz > MARKERNEARZ)) return;
   const int size = static_cast<int>(std::trunc(MARKERSCALE / p.rz));
   const int half = size / 2;
-  const int sx = static_cast<int>(std::trunc(p.rx * view.scalex / p.rz + view.centrex));
-  const int sy = static_cast<int>(std::trunc(p.ry * view.scaley / p.rz + view.centrey));
+  const View &shape = render.view;
+  const int sx = static_cast<int>(std::trunc(p.rx * shape.scalex / p.rz + shape.centrex));
+  const int sy = static_cast<int>(std::trunc(p.ry * shape.scaley / p.rz + shape.centrey));
   fillmarkersquare(sx, sy, half, READOUTCOLOUR);
   if (render.readouts) {
     char text[32];
@@ -85,85 +73,118 @@ void drawmarkersquare(const Poly *poly) {
   }
 }
 
-// The sector again, reflected, inside the mirror's own copy of the window.
-void mirrorpass(Sector *sector, const Poly *mirror, const Matrix &view,
-                const DrawingWindow &window) {
-  reflection.reflecting = true;
-  DrawingWindow inside = window;
-  if (portalwindow(mirror, inside)) {
-    const bool parity = render.mirrorparity;
-    render.mirrorparity = !render.mirrorparity;
-    const Point &p0 = *mirror->points[0];
-    int32_t *point = reflection.reflectpoint, *scale = reflection.reflectscale;
-    point[0] = point[1] = point[2] = 0;
-    scale[0] = scale[1] = scale[2] = 1;
-    if (mirror->type == POLY_MIRROR_Y) point[1] = p0.y, scale[1] = -1;
-    if (mirror->type == POLY_MIRROR_X) point[0] = p0.x, scale[0] = -1;
-    if (mirror->type == POLY_MIRROR_Z) point[2] = p0.z, scale[2] = -1;
-    rendersector(sector, view, inside);
-    render.mirrorparity = parity;
-  }
-  reflection.reflecting = false;
-}
+// One frame's portal walk: the sector passes it makes, in which window and in
+// which order, with the work areas of the polys it draws and the portal
+// outlines it opens (zeroed for each frame: a frame depends on itself alone).
+class PortalWalk {
+ public:
+  explicit PortalWalk(const Matrix &view) : view(view) {}
 
-// The sector behind the portal inside the portal's own copy of the window.
-// A see-through portal is then drawn over it on the rows its window opened,
-// in the columns of the window it was seen through.
-void portalpass(Poly *portal, const Matrix &view, const DrawingWindow &window) {
-  if (!portal->portal) return;
-  DrawingWindow inside = window;
-  if (!portalwindow(portal, inside)) return;
-  rendersector(portal->portal, view, inside);
-  if (portal->type != POLY_SEETHROUGH_PORTAL) return;
-  DrawingWindow over = window;
-  over.windowtop = inside.windowtop;
-  over.windowbottom = inside.windowbottom;
-  drawpoly(portal, over);
-}
+  // The sector's polys drawn inside the window, and the passes its portals
+  // and mirrors open.
+  void sector(Sector *sector, const DrawingWindow &window) {
+    if (++render.passcount > MAXPASSES) statusexit("portal count went over threshold");
+    for (Poly *p = sector->polys; p; p = p->next) {
+      const int type = p->type;
+      if (!(type == POLY_MARKER_SQUARE || type == POLY_OBJECT_MARKER || infront(p) ||
+            reflection.reflecting))
+        continue;
+      transformpoly(p, view);
+      switch (type) {
+        case POLY_OBJECT_MARKER:
+          object(p, window);
+          break;
+        case POLY_WALL:
+        case POLY_WALL2:
+        case POLY_SEETHROUGH:
+          drawpoly(p, window, area);
+          break;
+        case POLY_MARKER_SQUARE:
+          drawmarkersquare(p);
+          break;
+        case POLY_PORTAL:
+        case POLY_SEETHROUGH_PORTAL:
+          portal(p, window);
+          break;
+        default:
+          if (ismirror(type) && !reflection.reflecting) mirror(sector, p, window);
+          break;
+      }
+    }
+  }
+
+ private:
+  void object(const Poly *marker, const DrawingWindow &window) {
+    const PutObject *o = findputobject(marker->name);
+    if (!o->object) return;  // not linked yet
+    const Matrix rotation = objectmatrix(o);
+    for (Poly *q = o->object->polys; q; q = q->next) {
+      placepoly(q, o, rotation);
+      placedplane(q);
+      if (!infront(q)) continue;
+      viewpoly(q, view);
+      drawpoly(q, window, area);
+    }
+  }
+
+  // The sector again, reflected, inside the mirror's own copy of the window.
+  void mirror(Sector *sector, const Poly *mirror, const DrawingWindow &window) {
+    reflection.reflecting = true;
+    DrawingWindow inside = window;
+    if (portalwindow(mirror, inside, outline)) {
+      const bool parity = render.mirrorparity;
+      render.mirrorparity = !render.mirrorparity;
+      const Point &p0 = *mirror->points[0];
+      int32_t *point = reflection.reflectpoint, *scale = reflection.reflectscale;
+      point[0] = point[1] = point[2] = 0;
+      scale[0] = scale[1] = scale[2] = 1;
+      if (mirror->type == POLY_MIRROR_Y) point[1] = p0.y, scale[1] = -1;
+      if (mirror->type == POLY_MIRROR_X) point[0] = p0.x, scale[0] = -1;
+      if (mirror->type == POLY_MIRROR_Z) point[2] = p0.z, scale[2] = -1;
+      this->sector(sector, inside);
+      render.mirrorparity = parity;
+    }
+    reflection.reflecting = false;
+  }
+
+  // The sector behind the portal inside the portal's own copy of the window.
+  // A see-through portal is then drawn over it on the rows its window opened,
+  // in the columns of the window it was seen through.
+  void portal(Poly *portal, const DrawingWindow &window) {
+    if (!portal->portal) return;
+    DrawingWindow inside = window;
+    if (!portalwindow(portal, inside, outline)) return;
+    sector(portal->portal, inside);
+    if (portal->type != POLY_SEETHROUGH_PORTAL) return;
+    DrawingWindow over = window;
+    over.windowtop = inside.windowtop;
+    over.windowbottom = inside.windowbottom;
+    drawpoly(portal, over, area);
+  }
+
+  const Matrix view;
+  DrawArea area{};
+  PortalState outline{};
+};
 
 // A walk that ends on the status exit leaves no half-written list behind.
 struct AbandonOnExit {
   const int unwinding = std::uncaught_exceptions();
   ~AbandonOnExit() {
-    if (framelist.recording && std::uncaught_exceptions() > unwinding) abandonframe();
+    if (recordingframe() && std::uncaught_exceptions() > unwinding) abandonframe();
   }
 };
 
 }  // namespace
 
-void rendersector(Sector *sector, const Matrix &view, const DrawingWindow &window) {
-  if (++render.passcount > MAXPASSES) statusexit("portal count went over threshold");
-  for (Poly *p = sector->polys; p; p = p->next) {
-    const int type = p->type;
-    if (!(type == POLY_MARKER_SQUARE || type == POLY_OBJECT_MARKER || infront(p) ||
-          reflection.reflecting))
-      continue;
-    transformpoly(p, view);
-    switch (type) {
-      case POLY_OBJECT_MARKER:
-        drawobject(p, view, window);
-        break;
-      case POLY_WALL:
-      case POLY_WALL2:
-      case POLY_SEETHROUGH:
-        drawpoly(p, window);
-        break;
-      case POLY_MARKER_SQUARE:
-        drawmarkersquare(p);
-        break;
-      case POLY_PORTAL:
-      case POLY_SEETHROUGH_PORTAL:
-        portalpass(p, view, window);
-        break;
-      default:
-        if (ismirror(type) && !reflection.reflecting) mirrorpass(sector, p, view, window);
-        break;
-    }
-  }
-}
+Camera viewercamera() { return {model.viewpoint, model.pitch, model.yaw, model.roll}; }
 
-void renderview() {
-  const Matrix m = viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll);
+void renderview() { renderview(viewercamera(), frametarget()); }
+
+void renderview(const Camera &camera, const RasterTarget &target) {
+  const Matrix m = viewmatrix(camera.position, camera.pitch, camera.yaw, camera.roll);
+  render.view = viewfor(target.width, target.height);
+  render.eye = camera.position;
   DrawingWindow window;
   openfullwindow(window);
   turnshadetable();
@@ -171,24 +192,25 @@ void renderview() {
   render.mirrorparity = false;
   reflection.reflecting = false;
 
-  render.viewsector = insector(model.viewpoint, model.curworld);
+  render.viewsector = insector(camera.position, model.curworld);
   if (!render.viewsector) return;
   if (render.viewsector == model.cursector) {
-    const Point &v = model.viewpoint;
-    Point target;
-    target.x = static_cast<int32_t>(std::trunc(v.x + AIMREACH * m[2]));
-    target.y = static_cast<int32_t>(std::trunc(v.y + AIMREACH * m[6]));
-    target.z = static_cast<int32_t>(std::trunc(v.z + AIMREACH * m[10]));
-    render.aimpoly = hitpoly(v, target);
+    const Point &v = camera.position;
+    Point ahead;
+    ahead.x = static_cast<int32_t>(std::trunc(v.x + AIMREACH * m[2]));
+    ahead.y = static_cast<int32_t>(std::trunc(v.y + AIMREACH * m[6]));
+    ahead.z = static_cast<int32_t>(std::trunc(v.z + AIMREACH * m[10]));
+    render.aimpoly = hitpoly(v, ahead);
   }
   // A caller that opened the frame's list (with its clear, or to add its own
   // read-outs and show it) finishes it itself.
-  const bool own = !framelist.recording;
-  if (own) beginframe();
+  const bool own = !recordingframe();
+  if (own) beginframe(target);
   {
     const AbandonOnExit guard;
-    rendersector(render.viewsector, m, window);
+    const auto walk = std::make_unique<PortalWalk>(m);
+    walk->sector(render.viewsector, window);
+    if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
     if (own) finishframe();
   }
-  if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
 }

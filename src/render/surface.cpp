@@ -1,13 +1,15 @@
 // Lit surfaces: a poly's texture combined once with its light grid at a
 // reduced resolution, and kept until the level or the lighting changes.
+#include "render/surface.h"
+
 #include <cstdint>
 #include <new>
 
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "light/tables.h"
+#include "raster/raster.h"
 #include "render/draw.h"
-#include "render/framelist.h"
 #include "video/pcx.h"
 
 namespace {

@@ -12,15 +12,19 @@
 View view;
 Video video;
 
-void setviewsize(int width, int height) {
-  view.framewidth = static_cast<uint32_t>(width);
-  view.frameheight = static_cast<uint32_t>(height);
-  view.centrex = view.framewidth >> 1;
-  view.centrey = view.frameheight >> 1;
-  view.scalex = static_cast<int32_t>(view.framewidth * 512u / 640u);
-  view.scaley = static_cast<int32_t>(view.frameheight * 392u / 400u);
-  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+View viewfor(int width, int height) {
+  View shape;
+  shape.framewidth = static_cast<uint32_t>(width);
+  shape.frameheight = static_cast<uint32_t>(height);
+  shape.centrex = shape.framewidth >> 1;
+  shape.centrey = shape.frameheight >> 1;
+  shape.scalex = static_cast<int32_t>(shape.framewidth * 512u / 640u);
+  shape.scaley = static_cast<int32_t>(shape.frameheight * 392u / 400u);
+  for (int i = 0; i < MAXROWS; i++) shape.rowoffset[i] = i * width;
+  return shape;
 }
+
+void setviewsize(int width, int height) { view = viewfor(width, height); }
 
 static void refuseheight(int width, int height) {
   if (height > MAXROWS)
@@ -62,12 +66,13 @@ void clearframebuffer() { platform::clearframe(video.framebuffer); }
 
 // A glyph is drawn only when its whole cell lies inside the frame; clear bits
 // leave the frame untouched.
-static void drawglyph(const uint8_t *glyph, int x, int y, uint8_t colour, int from, int to) {
+static void drawglyph(const platform::FrameBuffer &into, const uint8_t *glyph, int x, int y,
+                      uint8_t colour, int from, int to) {
   if (y < 0 || x < 0) return;
-  if (static_cast<int64_t>(y) + 8 >= view.frameheight) return;
-  if (static_cast<int64_t>(x) + 8 >= view.framewidth) return;
-  uint8_t *row = video.frame + view.rowoffset[y] + x;
-  for (int r = 0; r < 8; r++, row += view.framewidth) {
+  if (static_cast<int64_t>(y) + 8 >= into.height) return;
+  if (static_cast<int64_t>(x) + 8 >= into.width) return;
+  uint8_t *row = into.pixels + static_cast<size_t>(y) * into.pitch + x;
+  for (int r = 0; r < 8; r++, row += into.pitch) {
     if (y + r < from || y + r > to) continue;
     const uint8_t bits = glyph[r];
     for (int c = 0; c < 8; c++)
@@ -75,17 +80,21 @@ static void drawglyph(const uint8_t *glyph, int x, int y, uint8_t colour, int fr
   }
 }
 
-void drawtextrows(int x, int y, int colour, const char *text, int from, int to) {
-  if (!video.frame || !text) return;
+void drawtextrows(const platform::FrameBuffer &into, int x, int y, int colour, const char *text,
+                  int from, int to) {
+  if (!into.pixels || !text) return;
   const uint8_t *font = platform::glyphs();
   for (const char *p = text; *p; p++, x += 8) {
     const unsigned code = static_cast<unsigned char>(*p);
-    if (code < 128) drawglyph(font + code * 8, x, y, static_cast<uint8_t>(colour), from, to);
+    if (code < 128) drawglyph(into, font + code * 8, x, y, static_cast<uint8_t>(colour), from, to);
   }
 }
 
 void drawtext(int x, int y, int colour, const char *text) {
-  drawtextrows(x, y, colour, text, 0, static_cast<int>(view.frameheight) - 1);
+  const platform::FrameBuffer into{video.frame, static_cast<int32_t>(view.framewidth),
+                                   static_cast<int32_t>(view.framewidth),
+                                   static_cast<int32_t>(view.frameheight)};
+  drawtextrows(into, x, y, colour, text, 0, into.height - 1);
 }
 
 std::string formattext(const char *format, va_list args) {

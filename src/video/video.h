@@ -28,6 +28,8 @@ struct Video {
 };
 extern Video video;
 
+// The view constants of a frame of that size.
+View viewfor(int width, int height);
 void setviewsize(int width, int height);
 // The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
 void setvideomode();
@@ -44,8 +46,10 @@ void showpresentedframe();
 // Every pixel of the frame buffer 0 (nothing before a mode is set).
 void clearframebuffer();
 void drawtext(int x, int y, int colour, const char *text);
-// The same, drawing only the glyph rows from..to (one band of the frame).
-void drawtextrows(int x, int y, int colour, const char *text, int from, int to);
+// The same into the given picture, drawing only the glyph rows from..to (one
+// band of it).
+void drawtextrows(const platform::FrameBuffer &into, int x, int y, int colour, const char *text,
+                  int from, int to);
 // A printf format's text, cut at 4095 characters as printtext() cuts it.
 std::string formattext(const char *format, va_list args);
 void printtext(int x, int y, int colour, const char *format, ...)

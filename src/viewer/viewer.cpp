@@ -13,8 +13,8 @@
 #include "light/lightmap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "render/depth.h"
-#include "render/framelist.h"
+#include "raster/raster.h"
+#include "render/record.h"
 #include "render/render.h"
 #include "script/script.h"
 #include "video/pcx.h"
@@ -43,7 +43,7 @@ static int32_t truncated(double value) { return saturatedint(value); }
 // A frame of the loop is one frame list: opened with the clear of frame and
 // depth buffer, filled by the view and the read-outs, then drawn and shown in
 // one go by the bands.
-static void clearbuffers() { beginframe(true); }
+static void clearbuffers() { beginframe(frametarget(), true); }
 
 // The last light of the table follows the viewer, 1000 units ahead in the
 // horizontal view direction, and its range pulses between 500 and 1500.

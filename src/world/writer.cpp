@@ -9,24 +9,20 @@
 #include "core/statusexit.h"
 #include "world/scriptuses.h"
 
-Writer writer;
-
-void resetwriter() { writer = Writer{}; }
-
-int vertexindex(const Point &point) {
-  for (int32_t i = 0; i < writer.vertexcount; i++) {
-    const Point &v = writer.writevertices[i];
+int VertexTable::index(const Point &point) {
+  for (int32_t i = 0; i < count; i++) {
+    const Point &v = vertices[i];
     if (v.x == point.x && v.y == point.y && v.z == point.z) return i;
   }
-  if (writer.vertexcount == MAXWRITEVERTICES)
+  if (count == MAXWRITEVERTICES)
     statusexit("(writeworld) More than %d corner positions in one block; the world was not written",
                MAXWRITEVERTICES);
-  Point &v = writer.writevertices[writer.vertexcount];
+  Point &v = vertices[count];
   v = Point{};
   v.x = point.x;
   v.y = point.y;
   v.z = point.z;
-  return writer.vertexcount++;
+  return count++;
 }
 
 namespace {
@@ -71,16 +67,16 @@ std::vector<const Point *> corners(const Poly *poly) {
   return placed;
 }
 
-void writevertices(FILE *f, const Poly *poly) {
+void writevertices(FILE *f, const Poly *poly, VertexTable &table) {
   for (const Point *p : corners(poly)) {
-    const int32_t before = writer.vertexcount;
-    const int index = vertexindex(*p);
-    if (writer.vertexcount > before)
+    const int32_t before = table.size();
+    const int index = table.index(*p);
+    if (table.size() > before)
       std::fprintf(f, "    vertex ( %d, %d, %d );  // %d\n", p->x, p->y, p->z, index);
   }
 }
 
-void writepoly(FILE *f, const Poly *poly, bool alwaystype) {
+void writepoly(FILE *f, const Poly *poly, bool alwaystype, VertexTable &table) {
   std::fprintf(f, "    poly %c%s%c ", Q, poly->name, Q);
   std::fprintf(f, " texture(%d) ", poly->texture);
   if (alwaystype || poly->type != POLY_WALL) std::fprintf(f, " type(%d) ", poly->type);
@@ -92,8 +88,8 @@ void writepoly(FILE *f, const Poly *poly, bool alwaystype) {
     return;
   }
   std::fprintf(f, " vertex(");
-  for (size_t i = 0; i + 1 < placed.size(); i++) std::fprintf(f, "%d, ", vertexindex(*placed[i]));
-  std::fprintf(f, "%d );\n", vertexindex(*placed.back()));
+  for (size_t i = 0; i + 1 < placed.size(); i++) std::fprintf(f, "%d, ", table.index(*placed[i]));
+  std::fprintf(f, "%d );\n", table.index(*placed.back()));
 }
 
 void writelights(FILE *f) {
@@ -155,31 +151,31 @@ void writesector(FILE *f, const Sector *s, bool withlights, Placements &placemen
   std::vector<const PutObject *> marker;
   for (const Poly *p = s->polys; p; p = p->next) marker.push_back(placements.claim(p));
 
-  writer.vertexcount = 0;
-  for (const Poly *p = s->bounds; p; p = p->next) writevertices(f, p);
+  VertexTable table;
+  for (const Poly *p = s->bounds; p; p = p->next) writevertices(f, p, table);
   size_t i = 0;
   for (const Poly *p = s->polys; p; p = p->next, i++)
-    if (!marker[i]) writevertices(f, p);
+    if (!marker[i]) writevertices(f, p, table);
   std::fprintf(f, "\n");
   if (withlights) writelights(f);
   std::fprintf(f, "\n");
-  for (const Poly *p = s->bounds; p; p = p->next) writepoly(f, p, true);
+  for (const Poly *p = s->bounds; p; p = p->next) writepoly(f, p, true, table);
   std::fprintf(f, "\n");
   i = 0;
   for (const Poly *p = s->polys; p; p = p->next, i++)
     if (marker[i])
       writeputobject(f, marker[i]);
     else
-      writepoly(f, p, false);
+      writepoly(f, p, false, table);
   std::fprintf(f, "  }\n");
 }
 
 void writeobject(FILE *f, const Object *o) {
   std::fprintf(f, "  object %c%s%c\n  {\n", Q, o->name, Q);
-  writer.vertexcount = 0;
-  for (const Poly *p = o->polys; p; p = p->next) writevertices(f, p);
+  VertexTable table;
+  for (const Poly *p = o->polys; p; p = p->next) writevertices(f, p, table);
   std::fprintf(f, "\n");
-  for (const Poly *p = o->polys; p; p = p->next) writepoly(f, p, false);
+  for (const Poly *p = o->polys; p; p = p->next) writepoly(f, p, false, table);
   std::fprintf(f, "  }\n");
 }
 

@@ -9,18 +9,20 @@
 
 constexpr int MAXWRITEVERTICES = 500;  // distinct corner positions of one block
 
-struct Writer {
-  std::array<Point, MAXWRITEVERTICES> writevertices{};
-  int32_t vertexcount = 0;
+// The corner positions of one block (a sector or an object), numbered as the
+// block's vertex statements list them.
+class VertexTable {
+ public:
+  // The index of the first entry at the point's position, appending the
+  // position when there is none. A block with more positions than the table
+  // holds ends the run (the file is not written).
+  int index(const Point &point);
+  int32_t size() const { return count; }
+
+ private:
+  std::array<Point, MAXWRITEVERTICES> vertices{};
+  int32_t count = 0;
 };
-extern Writer writer;
-
-void resetwriter();
-
-// The index of the first entry of writevertices at the point's position,
-// appending the position when there is none. A block with more positions than
-// the table holds ends the run (the file is not written).
-int vertexindex(const Point &point);
 
 // Writes curworld (its sectors, the lights, the object definitions, the
 // placements and their script statements) with camera as the viewpoint. The

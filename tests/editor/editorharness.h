@@ -87,7 +87,6 @@ struct EditorTest : testing::Test {
     reseteditor();
     platform::headless::reset();
     frame.close();
-    resetwriter();
     if (chdir(oldcwd.c_str()) != 0) ADD_FAILURE() << "could not return to " << oldcwd;
   }
 

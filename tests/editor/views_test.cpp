@@ -15,7 +15,7 @@ struct ViewsTest : EditorTest {
   // Sets up the view constants as a redraw of the window does.
   static void asredrawn(const Window *w) {
     setviewsize(w->width, w->height);
-    model.viewpoint = w->camera;
+    windows.drawncamera = w->camera;
   }
   static int count(const Window *w, int colour) {
     int n = 0;
@@ -59,11 +59,11 @@ TEST_F(ViewsTest, WorldToViewProjectsByKind) {
 TEST_F(ViewsTest, ViewToWorldAgreesWithWorldToView) {
   Window *top = editor.top;
   top->camera = rendertest::at(1000, -400, 2000);
-  model.viewpoint = rendertest::at(7, -123, 9);
+  windows.drawncamera = rendertest::at(7, -123, 9);
   const Point centre = viewtoworld(top, top->x + 100, top->y + 100);
   EXPECT_EQ(centre.x, 1000);
   EXPECT_EQ(centre.z, 2000);
-  EXPECT_EQ(centre.y, -123) << "the hidden coordinate comes from the viewpoint";
+  EXPECT_EQ(centre.y, -123) << "the hidden coordinate comes from the camera of the view redrawn last";
 
   for (Window *w : {editor.top, editor.front}) {
     for (const Point &p : {rendertest::at(1000, -400, 2000), rendertest::at(1234, -987, 2345),
@@ -121,6 +121,42 @@ TEST_F(ViewsTest, TheMapsDirectionLinePointsWhereTheCameraFaces) {
   }
   model.curworld->sectors = room;
   *room = saved;
+}
+
+// The textured view is drawn from its own camera into its own pixels: the
+// picture the renderer makes from that camera in a frame of the window's size,
+// with the viewer's camera and the frame buffer left as they were.
+TEST_F(ViewsTest, TheTexturedViewIsItsCamerasPictureAndLeavesTheViewersCamera) {
+  Window *t = editor.textured;
+  t->showworld = 0;
+  t->camera = rendertest::at(300, -200, -500);
+  t->yaw = 1900, t->pitch = 40, t->roll = 0;
+  const Point viewpoint = rendertest::at(-50, -410, 60);
+  model.viewpoint = viewpoint;
+  model.yaw = 7, model.pitch = 8, model.roll = 9;
+  uint8_t *const frame = video.frame;
+  t->dirty = 1;
+  drawallwindows();
+  EXPECT_EQ(model.viewpoint.x, viewpoint.x);
+  EXPECT_EQ(model.viewpoint.y, viewpoint.y);
+  EXPECT_EQ(model.viewpoint.z, viewpoint.z);
+  EXPECT_EQ(model.yaw, 7);
+  EXPECT_EQ(model.pitch, 8);
+  EXPECT_EQ(model.roll, 9);
+  EXPECT_EQ(video.frame, frame);
+
+  std::vector<uint8_t> alone(size_t(t->width) * t->height, 0);
+  const uint32_t width = view.framewidth, height = view.frameheight;
+  video.frame = alone.data();
+  setviewsize(t->width, t->height);
+  model.viewpoint = t->camera;
+  model.yaw = t->yaw, model.pitch = t->pitch, model.roll = t->roll;
+  cleardepthbuffer();
+  renderview();
+  setviewsize(int(width), int(height));
+  video.frame = frame;
+  EXPECT_TRUE(std::equal(alone.begin(), alone.end(), t->pixels));
+  EXPECT_GT(count(t, 100) + count(t, 110), 200 * 125 / 2) << "the room's walls are in view";
 }
 
 TEST_F(ViewsTest, TheTexturedViewIsRenderedIntoItsOwnBuffer) {

@@ -10,9 +10,9 @@
 
 #include "../support/expectexit.h"
 #include "platform/headless.h"
-#include "render/bands.h"
-#include "render/framelist.h"
+#include "raster/raster.h"
 #include "render/harness.h"
+#include "render/record.h"
 #include "world/loader.h"
 
 using namespace rendertest;
@@ -165,7 +165,7 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       camera(s.x, s.y, s.z, s.yaw, s.pitch);
       std::fill(video.frame, video.frame + size_t(view.framewidth) * view.frameheight, 0x5a);
       std::fill(frame.depth.begin(), frame.depth.end(), 77u);
-      beginframe(true);
+      beginframe(frametarget(), true);
       render.readouts = true;
       renderview();
       recordprint(0, 0, 250, "%d", 1234);
@@ -180,7 +180,7 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       one.push_back(show(s));
       // One thread draws what clearing first and drawing the view does.
       const Scene plain = draw(frame, s);
-      recordprint(0, 0, 250, "%d", 1234);
+      printtext(0, 0, 250, "%d", 1234);
       ASSERT_EQ(one.back().frame, std::vector<uint8_t>(video.frame, video.frame + plain.pixels.size()));
       ASSERT_EQ(one.back().depth, plain.depth);
       ASSERT_EQ(one.back().screen, one.back().frame) << "the screen shows the frame";
@@ -211,7 +211,7 @@ TEST(Bands, AClearMadeAtOnceKeepsWhatIsWrittenAfterIt) {
     for (bool now : {true, false}) {
       std::fill(video.frame, video.frame + 320 * 240, 9);
       std::fill(frame.depth.begin(), frame.depth.end(), 5u);
-      beginframe(true);
+      beginframe(frametarget(), true);
       if (now) clearnow();
       for (int x = 0; x < 160; x++) video.frame[view.rowoffset[200] + x] = 33;
       finishframe();

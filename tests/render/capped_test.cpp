@@ -54,7 +54,7 @@ ClipVertex corner(int32_t sx, int32_t sy, int8_t light = 0) {
 // Rows 0..239 of the window hold the edge's own columns.
 TEST_F(CappedEdges, EdgeSetupFollowsTheEdge) {
   for (const Edge &e : edges) {
-    EdgeSet &set = drawstate.left;
+    EdgeSet &set = frame.area->left;
     edgesetup(corner(e.ax, e.ay), corner(e.bx, e.by), set, frame.window);
     const int last = std::min<int>(e.by, 239);
     for (int r = std::max<int>(e.ay, 0); r <= last; r++)
@@ -65,7 +65,7 @@ TEST_F(CappedEdges, EdgeSetupFollowsTheEdge) {
 
 // An edge that ends above the window writes no row.
 TEST_F(CappedEdges, AnEdgeAboveTheWindowWritesNothing) {
-  EdgeSet &set = drawstate.left;
+  EdgeSet &set = frame.area->left;
   for (int r = 0; r < 240; r++) set.x[r] = 12345;
   edgesetup(corner(0, LO), corner(500, -5), set, frame.window);
   edgesetup(corner(HI, LO), corner(LO, LO + 10), set, frame.window);
@@ -88,7 +88,7 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
       {LO, HI, 63, 0, 239, 63},
   };
   for (const auto &c : cases) {
-    EdgeSet &set = drawstate.right;
+    EdgeSet &set = frame.area->right;
     edgesetup(corner(0, c.ay, c.al), corner(0, c.by, c.bl), set, frame.window);
     EXPECT_EQ(set.light[c.row], c.light) << c.ay << ".." << c.by << " row " << c.row;
   }
@@ -98,16 +98,16 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
 // light from 0 to 100: on the window's columns, near the span's middle, 1/z is
 // 0.015 (depth 2^24 * 0.015) and the 8.8 light step 25600 / (2^32 - 1) is 0.
 TEST_F(CappedEdges, ASpanBetweenCappedEdgesKeepsItsMiddle) {
-  EdgeSet &l = drawstate.left, &r = drawstate.right;
+  EdgeSet &l = frame.area->left, &r = frame.area->right;
   const int row = 100;
   l.x[row] = -3e9f, r.x[row] = 3e9f;
   l.wz[row] = 0.01f, r.wz[row] = 0.02f;
   l.uz[row] = r.uz[row] = l.vz[row] = r.vz[row] = 0;
   l.light[row] = 0, r.light[row] = 100;
-  drawstate.texture = pictures.texturesheet + flattexture(18) * TEXTURESIZE;  // colour 200: shows the level
+  frame.area->texture = pictures.texturesheet + flattexture(18) * TEXTURESIZE;  // colour 200: shows the level
   turnshadetable();
   frame.clearframe();
-  spanshade(row, row, frame.window);
+  spanshade(*frame.area, row, row, frame.window);
   for (int x = 0; x < 320; x++) {
     ASSERT_NEAR(double(frame.depth[view.rowoffset[row] + x]), 16777216 * 0.015, 2) << "x " << x;
     ASSERT_EQ(frame.at(x, row), 0) << "x " << x;
@@ -151,10 +151,10 @@ TEST_F(CappedEdges, ScanEdgeFollowsTheEdge) {
   for (const Edge &e : edges) {
     PortalVertex a, b;
     a.sx = e.ax, a.sy = e.ay, b.sx = e.bx, b.sy = e.by;
-    scanedge(a, b, 1, frame.window);
+    scanedge(a, b, 1, frame.window, *frame.outline);
     const int last = std::min<int>(e.by, 239);
     for (int r = std::max<int>(e.ay, 0); r <= last; r++)
-      ASSERT_NEAR(portals.portalrows[r][1], double(onedge(e.ax, e.ay, e.bx, e.by, r)), 1)
+      ASSERT_NEAR(frame.outline->portalrows[r][1], double(onedge(e.ax, e.ay, e.bx, e.by, r)), 1)
           << e.what << " row " << r;
   }
 }

@@ -254,7 +254,7 @@ TEST_F(Draw, CornersBeyondTheClipStorageAreRefused) {
     const double a = i * 2 * 3.14159265 / 41;
     addpoint(int(500 * std::cos(a)), int(500 * std::sin(a)), 1000);
   }
-  EXPECT_EQ(exitmessage([&] { drawpoly(p, frame.window); }),
+  EXPECT_EQ(exitmessage([&] { drawpoly(p, frame.window, *frame.area); }),
             "(drawpoly) poly many has 41 corners; at most 40 can be drawn");
   freepoly(p);
 }

@@ -6,18 +6,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/construct.h"
 #include "core/planes.h"
 #include "core/settings.h"
-#include "core/world.h"
 #include "core/trig.h"
+#include "core/world.h"
 #include "light/tables.h"
-#include "render/depth.h"
 #include "platform/platform.h"
+#include "raster/raster.h"
 #include "render/draw.h"
+#include "render/portal.h"
 #include "render/render.h"
 #include "render/window.h"
 #include "video/pcx.h"
@@ -41,6 +43,9 @@ inline int mixof(int a, int b) { return (a * 3 + b * 5) & 255; }
 struct Frame {
   std::vector<uint32_t> depth;
   DrawingWindow window;  // what single polys are drawn in; the whole frame unless a test narrows it
+  // The work areas of single polys and portal outlines drawn on their own.
+  std::unique_ptr<DrawArea> area = std::make_unique<DrawArea>();
+  std::unique_ptr<PortalState> outline = std::make_unique<PortalState>();
   std::vector<uint8_t> sheet, shade, mix, rgb;
 
   void open(int width, int height) {
@@ -237,7 +242,7 @@ struct OneRoom : testing::Test {
 
   void draw(Poly *p) {
     transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
-    drawpoly(p, frame.window);
+    drawpoly(p, frame.window, *frame.area);
   }
 };
 

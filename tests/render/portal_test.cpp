@@ -438,7 +438,7 @@ TEST_F(Portals, APortalWindowNarrowsTheWindowItIsGivenToTheOutline) {
   Sector *room = newsector(world, "room");
   Poly *p = squareportal(room, 300);
   DrawingWindow window = frame.window;
-  ASSERT_TRUE(portalwindow(p, window));
+  ASSERT_TRUE(portalwindow(p, window, *frame.outline));
   EXPECT_EQ(window.windowtop, 50);
   EXPECT_EQ(window.windowbottom, 190);
   for (int row = 50; row <= 190; row++) {
@@ -458,7 +458,7 @@ TEST_F(Portals, APortalWindowInsideANarrowerWindowKeepsToItsColumnsAndRows) {
   window.windowtop = 100;
   window.windowbottom = 150;
   for (int row = 0; row < 240; row++) window.rowwindow[row][0] = 100, window.rowwindow[row][1] = 200;
-  ASSERT_TRUE(portalwindow(p, window));
+  ASSERT_TRUE(portalwindow(p, window, *frame.outline));
   EXPECT_EQ(window.windowtop, 100);
   EXPECT_EQ(window.windowbottom, 150);
   EXPECT_EQ(window.rowwindow[120][0], 100);
@@ -485,7 +485,7 @@ TEST_F(Portals, APortalWindowThatOpensNothingLeavesTheWindowAsItWas) {
     window.windowtop = c.windowtop;
     window.windowbottom = c.windowbottom;
     const DrawingWindow before = window;
-    EXPECT_FALSE(portalwindow(p, window)) << c.rule;
+    EXPECT_FALSE(portalwindow(p, window, *frame.outline)) << c.rule;
     EXPECT_TRUE(samewindow(window, before)) << c.rule;
   }
 }
@@ -522,7 +522,7 @@ TEST_F(Portals, APortalOfMoreCornersThanAPolyMayHaveIsRefused) {
     }
     transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
     DrawingWindow window = frame.window;
-    const std::string message = exitmessage([&] { portalwindow(p, window); });
+    const std::string message = exitmessage([&] { portalwindow(p, window, *frame.outline); });
     if (corners == MAXCORNERS)
       EXPECT_EQ(message, "<no exit>") << corners;
     else

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "render/bands.h"
+#include "raster/raster.h"
 #include "render/harness.h"
 #include "world/loader.h"
 

@@ -25,7 +25,7 @@ struct SpanBounds : testing::Test {
     frame.close();
   }
   void row(int r, float left, float right, float wz, float uzleft, float uzright) {
-    EdgeSet &l = drawstate.left, &rt = drawstate.right;
+    EdgeSet &l = frame.area->left, &rt = frame.area->right;
     l.x[r] = left, rt.x[r] = right;
     l.wz[r] = rt.wz[r] = wz;
     l.uz[r] = uzleft, rt.uz[r] = uzright;
@@ -57,13 +57,13 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
       row(10, 0, 64, v.wz, 0, 0);
       const std::string which = drawer;
       if (which == "spanshade") {
-        drawstate.texture = pictures.texturesheet;
+        frame.area->texture = pictures.texturesheet;
         turnshadetable();
-        spanshade(10, 10, frame.window);
+        spanshade(*frame.area, 10, 10, frame.window);
       } else if (which == "spansurface") {
-        spansurface(&poly, 10, 10, frame.window);
+        spansurface(*frame.area, &poly, 10, 10, frame.window);
       } else {
-        spanblend(&poly, 10, 10, frame.window);
+        spanblend(*frame.area, &poly, 10, 10, frame.window);
       }
       EXPECT_EQ(frame.depth[view.rowoffset[10] + 16], v.depth) << drawer << " 1/z " << v.wz;
     }
@@ -74,10 +74,10 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
 // block at 48 keeps its own depth, about 2^24 * 0.00008.
 TEST_F(SpanBounds, ARecedingRowKeepsItsDepthPastTenThousandUnits) {
   row(10, 0, 64, 0.0002f, 0, 0);
-  drawstate.right.wz[10] = 0.00004f;
-  drawstate.texture = pictures.texturesheet;
+  frame.area->right.wz[10] = 0.00004f;
+  frame.area->texture = pictures.texturesheet;
   turnshadetable();
-  spanshade(10, 10, frame.window);
+  spanshade(*frame.area, 10, 10, frame.window);
   EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 32]), 16777216 * 0.00012, 1.5);
   EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 48]), 16777216 * 0.00008, 1.5);
 }
@@ -106,8 +106,8 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
   for (const auto &c : cases) {
     frame.clearframe();
     row(10, 0, 20, c.wzleft, c.uz, c.uz);
-    drawstate.right.wz[10] = c.wzright;
-    spanblend(&poly, 10, 10, frame.window);
+    frame.area->right.wz[10] = c.wzright;
+    spanblend(*frame.area, &poly, 10, 10, frame.window);
     for (int k = 0; k < 4; k++)
       EXPECT_EQ(frame.at(16 + k, 10), mixof(10 + c.columns[k], 0)) << c.what << " pixel " << 16 + k;
   }
@@ -125,16 +125,16 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
 TEST_F(SpanBounds, BlockStepWrapsIn32Bits) {
   for (int i = 0; i < 5; i++) surface[i] = uint8_t(10 + i);
   row(10, 0, 20, 1, -16000, 46000);
-  spansurface(&poly, 10, 10, frame.window);
+  spansurface(*frame.area, &poly, 10, 10, frame.window);
   for (int k = 0; k < 16; k++) EXPECT_EQ(frame.at(k, 10), 10) << "surface pixel " << k;
 
   // The same row through a texture whose texel is its column: columns wrap at
   // 128, so pixel k shows ((-1048576000 - 68681729 k) >> 16) & 127.
   const int columns[16] = {0, 103, 79, 55, 31, 7, 111, 87, 63, 39, 15, 119, 95, 71, 47, 23};
   frame.clearframe();
-  drawstate.texture = pictures.texturesheet + TEX_U * TEXTURESIZE;
+  frame.area->texture = pictures.texturesheet + TEX_U * TEXTURESIZE;
   turnshadetable();
-  spanshade(10, 10, frame.window);
+  spanshade(*frame.area, 10, 10, frame.window);
   for (int k = 0; k < 16; k++) EXPECT_EQ(frame.at(k, 10), columns[k]) << "texture pixel " << k;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "render/depth.h"
+#include "raster/raster.h"
 #include "script/script.h"
 #include "support/expectexit.h"
 #include "support/tempdir.h"

@@ -20,7 +20,6 @@ inline void resetlanguage() {
   resetmodel();
   resetreader();
   resetvalues();
-  resetwriter();
   resetscriptuses();
 }
 

@@ -165,10 +165,22 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
 }
 
 TEST_F(Writer, VertexIndexFindsTheFirstMatchOrAppends) {
-  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
-  EXPECT_EQ(vertexindex(at(4, 5, 6)), 1);
-  EXPECT_EQ(vertexindex(at(1, 2, 3)), 0);
-  EXPECT_EQ(writer.vertexcount, 2);
+  VertexTable table;
+  EXPECT_EQ(table.index(at(1, 2, 3)), 0);
+  EXPECT_EQ(table.index(at(4, 5, 6)), 1);
+  EXPECT_EQ(table.index(at(1, 2, 3)), 0);
+  EXPECT_EQ(table.size(), 2);
+}
+
+// A block may have as many corner positions as the table holds; one more ends
+// the run.
+TEST_F(Writer, TheVertexTableHoldsItsSizeAndRefusesOneMore) {
+  VertexTable table;
+  for (int i = 0; i < MAXWRITEVERTICES; i++) ASSERT_EQ(table.index(at(i, 0, 0)), i);
+  EXPECT_EQ(table.index(at(MAXWRITEVERTICES - 1, 0, 0)), MAXWRITEVERTICES - 1)
+      << "a position held is found in a full table";
+  EXPECT_EQ(exitmessage([&] { table.index(at(-1, 0, 0)); }),
+            "(writeworld) More than 500 corner positions in one block; the world was not written");
 }
 
 TEST_F(Writer, FileThatCannotBeOpened) {

@@ -2,17 +2,14 @@
 // exact perspective division is made once per 16 pixels and u, v, depth and
 // light advance linearly in fixed point in between.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "light/tables.h"
-#include "render/depth.h"
-#include "render/draw.h"
-#include "render/framelist.h"
-#include "render/window.h"
-#include "video/video.h"
+#include "core/saturate.h"
+#include "raster/span.h"
 
 namespace {
 
@@ -353,9 +350,11 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 // after next is worked out before a block is drawn, so that its divisions
 // are under way while the pixels are written.
 template <bool Surface, typename Painter>
-void drawspan(int row, const Span &s, double nearguard, const Painter &painter) {
-  uint32_t *const held = renderbuffers.depthbuffer + view.rowoffset[row];
-  uint8_t *const pixels = video.frame + view.rowoffset[row];
+void drawspan(const RasterTarget &target, int row, const Span &s, double nearguard,
+              const Painter &painter) {
+  const size_t at = static_cast<size_t>(row) * target.pitch;
+  uint32_t *const held = target.depth + at;
+  uint8_t *const pixels = target.pixels + at;
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
   Perspective<Surface> perspective(s, nearguard);
@@ -375,46 +374,36 @@ void drawspan(int row, const Span &s, double nearguard, const Painter &painter) 
 }  // namespace
 
 // The back end: one listed poly's rows from..to.
-void fillrows(const FrameItem &item, int from, int to) {
+void fillrows(const RasterTarget &target, const FrameItem &item, int from, int to) {
   const RowEdges *rows = framelist.rows.data() + item.rows;
   Span s;
   switch (item.kind) {
     case FillKind::Shade: {
-      const uint8_t *texture = item.pixels, *shade = drawstate.shadebylevel;
+      const uint8_t *texture = item.pixels, *shade = target.shadebylevel;
       for (int row = from; row <= to; row++) {
         if (!setupspan(rows[row - item.first], true, s)) continue;
         if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
-          drawspan<false>(row, s, SHADEGUARD, LevelPainter{texture, shade + shaderow(s.light)});
+          drawspan<false>(target, row, s, SHADEGUARD, LevelPainter{texture, shade + shaderow(s.light)});
         else
-          drawspan<false>(row, s, SHADEGUARD, ShadePainter{texture, shade});
+          drawspan<false>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
       }
       return;
     }
     case FillKind::Surface: {
       const SurfacePainter painter{item.pixels, item.surfw, item.surfh};
       for (int row = from; row <= to; row++)
-        if (setupspan(rows[row - item.first], false, s)) drawspan<true>(row, s, SURFACEGUARD, painter);
+        if (setupspan(rows[row - item.first], false, s))
+          drawspan<true>(target, row, s, SURFACEGUARD, painter);
       return;
     }
     case FillKind::Blend: {
-      const BlendPainter painter{item.pixels, tables.mixtable, item.surfw, item.surfh};
+      const BlendPainter painter{item.pixels, target.mixtable, item.surfw, item.surfh};
       for (int row = from; row <= to; row++)
-        if (setupspan(rows[row - item.first], false, s)) drawspan<false>(row, s, SHADEGUARD, painter);
+        if (setupspan(rows[row - item.first], false, s))
+          drawspan<false>(target, row, s, SHADEGUARD, painter);
       return;
     }
     default:
       return;
   }
-}
-
-void spanshade(int first, int last, const DrawingWindow &window) {
-  recordpoly(FillKind::Shade, drawstate.texture, 0, 0, first, last, window);
-}
-
-void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window) {
-  recordpoly(FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
-}
-
-void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window) {
-  recordpoly(FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
 }

@@ -1,4 +1,4 @@
-#include "render/depth.h"
+#include "raster/depth.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "render/bands.h"
+#include "raster/bands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #endif
 
 #include "platform/workers.h"
-#include "render/framelist.h"
+#include "raster/framelist.h"
 #include "video/video.h"
 
 namespace {
@@ -214,7 +214,7 @@ void joinin(uint32_t frame) {
 }  // namespace
 
 void runbands(bool present) {
-  const int height = static_cast<int>(view.frameheight);
+  const int height = framelist.target.height;
   if (height <= 0) return;
   if (pool.bands == 1) {
     fillbands(0, height - 1);

@@ -14,15 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/window.h"
-
-enum class FillKind : uint8_t {
-  Shade,    // texture with vertex light (spanshade)
-  Surface,  // lit surface (spansurface)
-  Blend,    // lit surface blended over the frame (spanblend)
-  Square,   // a marker square: columns left..right in one colour, no depth test
-  Text,     // a line of text at (left, first)
-};
+#include "raster/raster.h"
 
 // One row of a drawn poly: the outline's two sides there, already ordered so
 // that l is the left one, and the window's columns on that row.
@@ -102,40 +94,11 @@ struct FrameList {
   StreamStore<RowEdges> rows;
   std::vector<char> text;
   std::vector<uint8_t *> retired;  // surfaces replaced while the list was written
+  RasterTarget target;  // captured when the list was begun
   bool recording = false;
   bool clearfirst = false;  // each band clears its rows of frame and depth first
 };
 extern FrameList framelist;
 
-// Starts a list; clear says whether the bands clear frame and depth first.
-void beginframe(bool clear = false);
-// Empties the list without drawing it (a walk that ended on the status exit).
-void abandonframe();
-// Fills the frame from the list (on the band workers when there are several)
-// and empties it; surfaces retired meanwhile are freed. With present, the
-// frame is shown too (each band its own rows, then the one put on the display).
-void finishframe(bool present = false);
-// A clear still pending in the open list is made now, for a caller about to
-// write into the frame directly.
-void clearnow();
-
-// Clears the frame and depth buffers, each band its own rows.
-void clearinbands();
-
-// Adds a poly's rows first..last from the edge tables, with the window's
-// columns on them.
-void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const DrawingWindow &window);
-void recordsquare(int first, int last, int left, int right, uint8_t colour);
-void recordtext(int x, int y, uint8_t colour, const char *text);
-// printtext() as a list item: drawn in its place among the list's items.
-void recordprint(int x, int y, uint8_t colour, const char *format, ...)
-    __attribute__((format(printf, 4, 5)));
-// A surface the walk no longer needs: freed now, or after the frame when a
-// list may still point at it.
-void retiresurface(uint8_t *surface);
-
 // The back end's work for rows from..to of every item, in list order.
 void fillbands(int from, int to);
-// One item's rows from..to (within its own), as the span drawers fill them.
-void fillrows(const FrameItem &item, int from, int to);

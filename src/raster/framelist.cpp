@@ -1,13 +1,13 @@
-#include "render/framelist.h"
+#include "raster/framelist.h"
 
 #include <cstdarg>
 #include <cstring>
 #include <utility>
 #include <string>
 
-#include "render/bands.h"
-#include "render/depth.h"
-#include "render/draw.h"
+#include "core/statusexit.h"
+#include "raster/bands.h"
+#include "raster/span.h"
 #include "video/video.h"
 
 FrameList framelist;
@@ -40,60 +40,66 @@ void empty() {
   framelist.clearfirst = false;
 }
 
-// Outside a frame (a poly or a line of text drawn on its own) an item is
-// filled at once, on the calling thread: one item is not worth waking the pool.
-struct OwnFrame {
-  const bool own;
-  OwnFrame() : own(!framelist.recording) {
-    if (own) beginframe();
-  }
-  ~OwnFrame() {
-    if (!own) return;
-    framelist.recording = false;
-    if (video.frame && view.frameheight > 0) fillbands(0, static_cast<int>(view.frameheight) - 1);
-    empty();
-    freeretired();
-  }
-};
+// Items go only into an open list: the list's target says where they are drawn.
+void mustberecording(const char *caller) {
+  if (!framelist.recording) statusexit("(%s) no frame list is open", caller);
+}
 
-void clearrows(int from, int to) {
-  const size_t width = view.framewidth;
+void clearrows(const RasterTarget &target, int from, int to) {
+  const size_t width = static_cast<size_t>(target.width);
   for (int row = from; row <= to; row++) {
-    std::memset(video.frame + view.rowoffset[row], 0, width);
-    if (renderbuffers.depthbuffer)
-      std::memset(renderbuffers.depthbuffer + view.rowoffset[row], 0, width * sizeof(uint32_t));
+    const size_t at = static_cast<size_t>(row) * target.pitch;
+    std::memset(target.pixels + at, 0, width);
+    if (target.depth) std::memset(target.depth + at, 0, width * sizeof(uint32_t));
   }
+}
+
+void fillsquare(const RasterTarget &target, const FrameItem &item, int from, int to) {
+  for (int row = from; row <= to; row++)
+    std::memset(target.pixels + static_cast<size_t>(row) * target.pitch + item.left, item.colour,
+                static_cast<size_t>(item.right - item.left + 1));
+}
+
+void filltext(const RasterTarget &target, const FrameItem &item, int from, int to) {
+  const platform::FrameBuffer into{target.pixels, target.pitch, target.width, target.height};
+  drawtextrows(into, item.left, item.first, item.colour, &framelist.text[item.rows], from, to);
 }
 
 }  // namespace
 
-void beginframe(bool clear) {
+void beginframe(const RasterTarget &target, bool clear) {
   empty();
   freeretired();
+  framelist.target = target;
   framelist.recording = true;
   framelist.clearfirst = clear;
 }
 
+bool recordingframe() { return framelist.recording; }
+
 void finishframe(bool present) {
   framelist.recording = false;
-  if (video.frame) runbands(present);
+  if (framelist.target.pixels) runbands(present);
   empty();
   freeretired();
   if (present) showpresentedframe();
+}
+
+void finishframehere() {
+  framelist.recording = false;
+  if (framelist.target.pixels && framelist.target.height > 0)
+    fillbands(0, framelist.target.height - 1);
+  empty();
+  freeretired();
 }
 
 void clearnow() {
   if (!framelist.recording || !framelist.clearfirst) return;
   const size_t held = framelist.items.size();
   framelist.items.shrink(0);
-  if (video.frame) runbands();  // no items: only the clear
+  if (framelist.target.pixels) runbands();  // no items: only the clear
   framelist.items.shrink(held);
   framelist.clearfirst = false;
-}
-
-void clearinbands() {
-  beginframe(true);
-  finishframe();
 }
 
 void abandonframe() {
@@ -102,9 +108,9 @@ void abandonframe() {
 }
 
 void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const DrawingWindow &window) {
+                int last, const EdgeSet &l, const EdgeSet &r, const int32_t (*columns)[2]) {
   if (first > last) return;
-  const OwnFrame frame;
+  mustberecording("recordpoly");
   FrameItem item;
   item.kind = kind;
   item.first = first;
@@ -113,12 +119,11 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   item.pixels = pixels;
   item.surfw = surfw;
   item.surfh = surfh;
-  const EdgeSet &l = drawstate.left, &r = drawstate.right;
   RowEdges *out = framelist.rows.append(static_cast<size_t>(last - first + 1));
   auto edges = [&](int row) -> RowEdges {
     return {l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
             r.uz[row], r.vz[row], r.wz[row], r.light[row],
-            window.rowwindow[row][0], window.rowwindow[row][1]};
+            columns[row][0], columns[row][1]};
   };
   if (bandcount() > 1) {
     for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
@@ -130,7 +135,7 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
 
 void recordsquare(int first, int last, int left, int right, uint8_t colour) {
   if (first > last || left > right) return;
-  const OwnFrame frame;
+  mustberecording("recordsquare");
   FrameItem item;
   item.kind = FillKind::Square;
   item.first = first;
@@ -142,7 +147,7 @@ void recordsquare(int first, int last, int left, int right, uint8_t colour) {
 }
 
 void recordtext(int x, int y, uint8_t colour, const char *text) {
-  const OwnFrame frame;
+  mustberecording("recordtext");
   FrameItem item;
   item.kind = FillKind::Text;
   item.first = y;
@@ -171,19 +176,17 @@ void retiresurface(uint8_t *surface) {
 }
 
 void fillbands(int from, int to) {
-  if (framelist.clearfirst) clearrows(from, to);
+  const RasterTarget &target = framelist.target;
+  if (framelist.clearfirst) clearrows(target, from, to);
   for (const FrameItem &item : framelist.items) {
     const int a = item.first > from ? item.first : from;
     const int b = item.last < to ? item.last : to;
     if (a > b) continue;
-    if (item.kind == FillKind::Square) {
-      for (int row = a; row <= b; row++)
-        std::memset(video.frame + view.rowoffset[row] + item.left, item.colour,
-                    static_cast<size_t>(item.right - item.left + 1));
-    } else if (item.kind == FillKind::Text) {
-      drawtextrows(item.left, item.first, item.colour, &framelist.text[item.rows], a, b);
-    } else {
-      fillrows(item, a, b);
-    }
+    if (item.kind == FillKind::Square)
+      fillsquare(target, item, a, b);
+    else if (item.kind == FillKind::Text)
+      filltext(target, item, a, b);
+    else
+      fillrows(target, item, a, b);
   }
 }

@@ -1,0 +1,72 @@
+// The back end: the frame list the front end records what it decided to draw
+// into, filled into a RasterTarget in bands of rows on the band workers, and
+// the depth buffer. This header is all the rest of the program knows of it:
+// the back end reads only the target captured when a list is begun and the
+// list itself, so recording the next frame may overlap filling this one.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/bands.h"
+#include "raster/depth.h"
+#include "video/video.h"
+
+// Everything the back end reads besides the list: where the pixels go and the
+// tables the drawn pixels come through.
+struct RasterTarget {
+  uint8_t *pixels = nullptr;  // row y starts at pixels + y * pitch
+  int32_t pitch = 0, width = 0, height = 0;
+  uint32_t *depth = nullptr;  // the depth buffer, rows as the pixels'
+  const uint8_t *shadebylevel = nullptr;  // level * 256 + colour (the shade table turned over)
+  const uint8_t *mixtable = nullptr;      // front * 256 + behind
+};
+
+enum class FillKind : uint8_t {
+  Shade,    // texture with vertex light (spanshade)
+  Surface,  // lit surface (spansurface)
+  Blend,    // lit surface blended over the frame (spanblend)
+  Square,   // a marker square: columns left..right in one colour, no depth test
+  Text,     // a line of text at (left, first)
+};
+
+// One side of a drawn poly's outline, by row, as the front end's edge walk
+// leaves it.
+struct EdgeSet {
+  float x[MAXROWS];
+  float uz[MAXROWS];
+  float vz[MAXROWS];
+  float wz[MAXROWS];  // 1/z
+  int32_t light[MAXROWS];
+};
+
+// Starts a list that fills the target; clear says whether the bands clear its
+// frame and depth rows first.
+void beginframe(const RasterTarget &target, bool clear = false);
+// Whether a list is open to record into.
+bool recordingframe();
+// Empties the list without drawing it (a walk that ended on the status exit).
+void abandonframe();
+// Fills the target from the list (on the band workers when there are several)
+// and empties it; surfaces retired meanwhile are freed. With present, the
+// frame is shown too (each band its own rows, then the one put on the display).
+void finishframe(bool present = false);
+// The same on the calling thread alone, never shown: a list of a single item
+// is not worth waking the workers for.
+void finishframehere();
+// A clear still pending in the open list is made now, for a caller about to
+// write into the frame directly.
+void clearnow();
+
+// Adds a poly's rows first..last from its two outline sides (each row's sides
+// ordered already), with the window's columns on those rows (left, right).
+void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                int last, const EdgeSet &left, const EdgeSet &right,
+                const int32_t (*columns)[2]);
+void recordsquare(int first, int last, int left, int right, uint8_t colour);
+void recordtext(int x, int y, uint8_t colour, const char *text);
+// printtext() as a list item: drawn in its place among the list's items.
+void recordprint(int x, int y, uint8_t colour, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+// A surface the walk no longer needs: freed now, or after the frame when a
+// list may still point at it.
+void retiresurface(uint8_t *surface);

@@ -1,0 +1,58 @@
+#include "render/record.h"
+
+#include "light/tables.h"
+#include "render/draw.h"
+#include "video/video.h"
+
+RasterTarget targetfor(uint8_t *pixels, int width, int height) {
+  turnshadetable();
+  RasterTarget target;
+  target.pixels = pixels;
+  target.pitch = width;
+  target.width = width;
+  target.height = height;
+  target.depth = renderbuffers.depthbuffer;
+  target.shadebylevel = drawstate.shadebylevel;
+  target.mixtable = tables.mixtable;
+  return target;
+}
+
+RasterTarget frametarget() {
+  return targetfor(video.frame, static_cast<int>(view.framewidth), static_cast<int>(view.frameheight));
+}
+
+namespace {
+
+// A poly drawn outside a frame list (on its own, as tests and tools draw one)
+// is filled at once, on the calling thread.
+struct OwnFrame {
+  const bool own = !recordingframe();
+  OwnFrame() {
+    if (own) beginframe(frametarget());
+  }
+  ~OwnFrame() {
+    if (own) finishframehere();
+  }
+};
+
+void recordrows(const DrawArea &area, FillKind kind, const uint8_t *pixels, int32_t surfw,
+                int32_t surfh, int first, int last, const DrawingWindow &window) {
+  const OwnFrame frame;
+  recordpoly(kind, pixels, surfw, surfh, first, last, area.left, area.right, window.rowwindow);
+}
+
+}  // namespace
+
+void spanshade(const DrawArea &area, int first, int last, const DrawingWindow &window) {
+  recordrows(area, FillKind::Shade, area.texture, 0, 0, first, last, window);
+}
+
+void spansurface(const DrawArea &area, const Poly *poly, int first, int last,
+                 const DrawingWindow &window) {
+  recordrows(area, FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
+}
+
+void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
+               const DrawingWindow &window) {
+  recordrows(area, FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
+}
