@@ -14,7 +14,7 @@
 #include "platform/display.h"
 #include "render/bands.h"
 #include "render/render.h"
-#include "script/script.h"
+#include "script/compiler.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "video/warnscreen.h"

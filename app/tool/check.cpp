@@ -8,7 +8,7 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "platform/platform.h"
-#include "script/script.h"
+#include "script/compiler.h"
 #include "tool/tool.h"
 #include "world/lint.h"
 #include "world/loader.h"

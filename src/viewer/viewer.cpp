@@ -16,7 +16,7 @@
 #include "render/depth.h"
 #include "render/framelist.h"
 #include "render/render.h"
-#include "script/script.h"
+#include "script/machine.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "viewer/camerapath.h"
