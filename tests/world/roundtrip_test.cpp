@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "world/prepare.h"
 #include "worldfile.h"
 
 namespace {
@@ -76,8 +76,7 @@ Loaded loadlikestartup(const std::string &path) {
   Loaded loaded;
   loaded.failure = exitmessage([&] {
     loadworld(path.c_str());
-    if (!model.curworld) makedefaultworld();
-    setportals();
+    prepareworld();
   });
   if (loaded.failure == "<no exit>") {
     loaded.failure.clear();
