@@ -3,7 +3,6 @@
 #include "app/loadtables.h"
 
 #include "core/config.h"
-#include "core/planes.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -14,26 +13,18 @@
 #include "platform/display.h"
 #include "raster/raster.h"
 #include "render/render.h"
-#include "script/script.h"
+#include "script/compiler.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "video/warnscreen.h"
 #include "viewer/viewer.h"
 #include "world/loader.h"
+#include "world/prepare.h"
 
-void makedefaultworld() {
-  World *world = startsectorout("world");
-  addworld(world);
-  Sector *sector = startserctor("new sector");
-  addsector(world, sector);
-}
-
-static void prepareplanes() {
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      makeplane(p);
-      texturespace(p);
-    }
+void loadassets() {
+  loadtables();
+  loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
+  loadpalette("textest3.pcx");
 }
 
 void startup(platform::Backend backend) {
@@ -55,17 +46,13 @@ void startup(platform::Backend backend) {
 
   setvideomode();
   startbands(settings.threads);
-  loadtables();
-  loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
-  loadpalette("textest3.pcx");
+  loadassets();
   if (settings.doshadetable) makeshadetable(1);
   if (settings.domixtable) makemixtable(1);
   if (settings.dorgbtable) makergbtable(1);
 
   if (!settings.blankwld) loadworld(settings.worldfile);
-  if (!model.curworld) makedefaultworld();
-  setportals();
-  prepareplanes();
+  prepareworld();
 
   if (settings.editor) runeditor();
   // The editor only keeps the script statements; the viewer runs the scripts.

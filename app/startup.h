@@ -14,8 +14,9 @@ std::string runengine(platform::Backend backend);
 // SyntaxAbort, never by returning normally.
 [[noreturn]] void startup(platform::Backend backend);
 
-// The default world "world" with the one sector "new sector".
-void makedefaultworld();
+// The start-up's tables and buffers (loadtables), then the texture sheet and
+// the program palette from "textest3.pcx".
+void loadassets();
 
 // Shutdown in order: display to text mode, keyboard status byte, worlds,
 // scripts, frame buffer and tables. Safe to call more than once.

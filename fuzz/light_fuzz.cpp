@@ -23,11 +23,6 @@ const std::string fixture = std::getenv("OSTREL_FUZZ_LIGHT_WORLD")
 
 void loadfixture() {
   if (!fuzzsupport::loadandlink(fixture)) std::abort();
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      makeplane(p);
-      texturespace(p);
-    }
 }
 
 void writeseed(const char *path) {

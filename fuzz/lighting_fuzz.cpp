@@ -16,11 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (fuzzsupport::loadandlink(path)) {
     settings.calctruelight = shadows ? 1 : 0;
     try {
-      for (Sector *s = model.curworld->sectors; s; s = s->next)
-        for (Poly *p = s->polys; p; p = p->next) {
-          makeplane(p);
-          texturespace(p);
-        }
       for (int i = 0; i < model.lightcount; i++) {
         const Light &l = model.lights[i];
         Point at;

@@ -3,7 +3,8 @@
 // number of instructions.
 #include "core/statusexit.h"
 #include "core/world.h"
-#include "script/script.h"
+#include "script/compiler.h"
+#include "script/machine.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -11,11 +11,12 @@
 #include "platform/platform.h"
 #include "support.h"
 #include "world/loader.h"
+#include "world/prepare.h"
 
 namespace fuzzsupport {
 
-// Loads and links the file (camera at 0, -400, 0; the default world when the
-// file has none); false when the world ended the run. The model is left for
+// Loads and prepares the file as start-up does (camera at 0, -400, 0; the
+// default world when the file has none); false when the world ended the run. The model is left for
 // the caller, who frees it with freeworld().
 inline bool loadandlink(const std::string &path) {
   resetmodel();
@@ -26,8 +27,7 @@ inline bool loadandlink(const std::string &path) {
   model.viewpoint.z = 0;
   try {
     loadworld(path.c_str());
-    if (!model.curworld) makedefaultworld();
-    setportals();
+    prepareworld();
   } catch (const StatusExit &) {
     return false;
   } catch (const SyntaxAbort &) {

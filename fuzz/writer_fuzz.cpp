@@ -2,8 +2,7 @@
 // again. The written world must load; the second writing must give the first
 // one's model exactly; and the first must keep the loaded world's model but
 // for what writing drops (texsize and the texture coordinates that follow
-// from it, and the worlds other than the current one). Models are compared as
-// the companion tool's dump prints them.
+// from it). Models are compared as the companion tool's dump prints them.
 #include <cstdlib>
 #include <sstream>
 
@@ -27,17 +26,11 @@ Result run(int (*command)(int, char **), std::initializer_list<std::string> args
   return {status, text};
 }
 
-// Only the current world; no texsize, texture space or texture coordinates.
+// No texsize, texture space or texture coordinates.
 std::string comparable(const std::string &dump) {
   std::istringstream in(dump);
   std::string out, line;
-  bool skipping = false;
   while (std::getline(in, line)) {
-    if (line.rfind("world ", 0) == 0) skipping = line.find("\" current") == std::string::npos;
-    else if (line.rfind("light ", 0) == 0 || line.rfind("object ", 0) == 0 ||
-             line.rfind("putobject ", 0) == 0)
-      skipping = false;
-    if (skipping) continue;
     if (line.find("texspace ") != std::string::npos) continue;
     const size_t t = line.find(" texsize ");
     if (t != std::string::npos) line.erase(t, line.find(" grid ", t) - t);

@@ -8,11 +8,12 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "platform/platform.h"
-#include "script/script.h"
+#include "script/compiler.h"
 #include "tool/tool.h"
 #include "world/lint.h"
 #include "world/loader.h"
 #include "world/places.h"
+#include "world/prepare.h"
 #include "world/scriptuses.h"
 
 namespace {
@@ -28,8 +29,7 @@ void loadlikestartup(const char *filename) {
   model.viewpoint.y = -400;
   model.viewpoint.z = 0;
   loadworld(filename);
-  if (!model.curworld) makedefaultworld();
-  setportals();
+  prepareworld();
 }
 
 int countpolys(const Poly *poly) {

@@ -9,6 +9,7 @@
 #include "core/planes.h"
 #include "core/world.h"
 #include "tool/tool.h"
+#include "world/prepare.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ void overridetexsize(int32_t texsize) {
   for (Object *o = model.objects; o; o = o->next) settexsize(o->polys, texsize);
 }
 
-// As the engine's start-up does after linking.
-void prepareplanes() {
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      makeplane(p);
-      texturespace(p);
-    }
-}
-
 int usage() {
   std::fprintf(stderr, "usage: ostrel-tool dump [--texsize N] FILE\n");
   return 2;
@@ -110,8 +102,10 @@ int tooldump(int argc, char **argv) {
     return usage();
   }
   return withworld(argv[next], [&] {
-    if (override) overridetexsize(texsize);
-    prepareplanes();
+    if (override) {
+      overridetexsize(texsize);
+      preparepolys();
+    }
     dumpmodel();
     return 0;
   });

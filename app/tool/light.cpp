@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/planes.h"
 #include "core/settings.h"
 #include "core/world.h"
 #include "light/lightcompile.h"
@@ -132,14 +131,6 @@ std::string almnamefor(const std::string &world) {
   return (path.parent_path() / (stem + ".alm")).string();
 }
 
-void preparelighting() {
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      makeplane(p);
-      texturespace(p);
-    }
-}
-
 int toollight(int argc, char **argv) {
   Options o;
   if (const int status = parse(argc, argv, o)) return status;
@@ -148,7 +139,6 @@ int toollight(int argc, char **argv) {
   return withworld(o.world.c_str(), [&]() {
     settings.ambience = o.ambience;
     settings.calctruelight = o.shadows ? 1 : 0;
-    preparelighting();
     const double load = seconds(start);
 
     const int used = o.plain ? 1 : (o.threads > 0 ? o.threads : platform::usablecores());

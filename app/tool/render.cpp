@@ -12,7 +12,6 @@
 
 #include "app/loadtables.h"
 #include "app/startup.h"
-#include "core/planes.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -27,6 +26,7 @@
 #include "video/pcx.h"
 #include "video/video.h"
 #include "world/loader.h"
+#include "world/prepare.h"
 
 namespace {
 
@@ -83,21 +83,13 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
   settings.threads = threads;
   startbands(threads);
   try {
-    loadtables();
-    loadpcx("textest3.pcx", pictures.texturesheet, TEXTURECOUNT * TEXTURESIZE);
-    loadpalette("textest3.pcx");
+    loadassets();
   } catch (const StatusExit &) {
     assetsmissing = true;
     throw;
   }
   loadworld(worldfile.c_str());
-  if (!model.curworld) makedefaultworld();
-  setportals();
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next) {
-      makeplane(p);
-      texturespace(p);
-    }
+  prepareworld();
   resetrender();
 }
 

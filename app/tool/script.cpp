@@ -12,7 +12,8 @@
 #include "core/world.h"
 #include "platform/platform.h"
 #include "script/listing.h"
-#include "script/script.h"
+#include "script/compiler.h"
+#include "script/machine.h"
 #include "tool/tool.h"
 
 namespace {

@@ -8,30 +8,12 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/statusexit.h"
 #include "platform/console.h"
-#include "script/script.h"
-
-ScriptTables scripttables;
-
-void registerbuiltins() {
-  scripttables.functions = {};
-  scripttables.functioncount = 0;
-  const char *const builtins[] = {"sincrot", "sdecrot", "sincpos", "sdecpos"};
-  for (const char *name : builtins) {
-    Function &f = scripttables.functions[scripttables.functioncount];
-    std::strcpy(f.name, name);
-    f.number = scripttables.functioncount++;
-  }
-}
-
-int32_t findfunction(const char *name) {
-  for (int32_t i = 0; i < scripttables.functioncount; i++)
-    if (std::strcmp(scripttables.functions[i].name, name) == 0)
-      return scripttables.functions[i].number;
-  return -1;
-}
+#include "script/compiler.h"
+#include "world/values.h"
 
 namespace {
 
@@ -48,7 +30,8 @@ struct Statement {
 
 class Source {
  public:
-  explicit Source(const char *filename) : filename_(filename) {
+  Source(const char *filename, const char *scriptname)
+      : filename_(filename), scriptname_(scriptname) {
     file_ = std::fopen(filename, "r");
     if (!file_) statusexit("Could not find an oas file, get the file");
   }
@@ -76,11 +59,13 @@ class Source {
       if (ch == '\n') line_++;
       return true;
     }
+    // Everything after the word is its operand text, the white space that
+    // ended the word included; the limit does not count that one character.
     st.hasoperand = true;
     const bool islabel = st.word[0] == ':';  // the rest of a label's line is ignored
-    while ((ch = get()) != EOF && ch != '\n') {
+    for (; ch != EOF && ch != '\n'; ch = get()) {
       if (islabel) continue;
-      if (st.text.size() == MAXOPERAND)
+      if (st.text.size() == MAXOPERAND + 1)
         fault(st, "Operand text longer than " + std::to_string(MAXOPERAND) + " characters");
       st.text += static_cast<char>(ch);
     }
@@ -91,8 +76,23 @@ class Source {
   // A limit of the language broken: the message names the file and the line.
   [[noreturn]] void fault(const Statement &st, const std::string &what,
                           const std::string &detail = "") const {
-    syntaxabort(what + " in " + filename_ + " at line " + std::to_string(st.line) + detail +
-                "\n");
+    abort(st, faultmessage(st, what, detail));
+  }
+
+  std::string faultmessage(const Statement &st, const std::string &what,
+                           const std::string &detail = "") const {
+    return what + " in " + filename_ + " at line " + std::to_string(st.line) + detail + "\n";
+  }
+
+  // A statement the language refuses without a message of its own: the
+  // reason, in the form of the place.
+  [[noreturn]] void refuse(const Statement &st, const std::string &reason) const {
+    abort(st, where(st) + reason + "\n");
+  }
+
+  // Every syntax error of a compilation: the message, then where it was.
+  [[noreturn]] void abort(const Statement &st, const std::string &message) const {
+    syntaxabort(message + where(st) + "in script \"" + scriptname_ + "\"\n");
   }
 
  private:
@@ -109,7 +109,12 @@ class Source {
     return ch;
   }
 
+  std::string where(const Statement &st) const {
+    return filename_ + ":" + std::to_string(st.line) + ": ";
+  }
+
   std::string filename_;
+  std::string scriptname_;
   FILE *file_ = nullptr;
   int32_t line_ = 1;
 };
@@ -121,117 +126,49 @@ std::string withoutspaces(std::string_view text) {
   return out;
 }
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
-bool isletter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isoperator(char c) { return c != '\0' && std::strchr("+-*/^[]", c) != nullptr; }
-
-bool alldigits(std::string_view text) {
-  for (const char c : text)
-    if (!isdigit(c)) return false;
-  return true;
-}
-
-constexpr int64_t VALUELIMIT = INT32_MAX;  // an intermediate result must stay within 32 bits
-
-// A value of a statement, evaluated at compile time with the expression rules
-// of the world language, but without names. Results beyond 32 bits on the way,
-// or outside 0..65535 at the end, are refused rather than wrapped.
-class Value {
+// A value of a statement: the world language's expression rules without
+// names. Results beyond 32 bits on the way, or outside 0..65535 at the end,
+// are refused rather than wrapped.
+class ValueRules : public ExpressionRules {
  public:
-  Value(const Source &source, const Statement &st, const std::string &text)
-      : source_(source), st_(st), text_(text) {}
+  ValueRules(const Source &source, const Statement &st) : source_(source), st_(st) {}
 
-  int32_t evaluate() {
-    const int64_t v = alldigits(text_) ? decimal(text_) : expression();
-    if (v < 0 || v > 65535)
-      source_.fault(st_, "Value outside 0..65535", " : '" + text_ + "' is " + std::to_string(v));
-    return static_cast<int32_t>(v);
+  int64_t named(const std::string &, const std::string &text) override {
+    fail("Donot know how to handle this : '" + text + "'\n");
   }
+  int64_t result(int64_t value, const std::string &text) override {
+    if (value > INT32_MAX || value < -INT32_MAX)
+      source_.fault(st_, "Value outside 0..65535", " : '" + text + "' goes beyond 32 bits");
+    return value;
+  }
+  std::string divisionbyzero(size_t, const std::string &text) override {
+    return source_.faultmessage(st_, "Division by zero", " : '" + text + "'");
+  }
+  void abort(const std::string &message) override { source_.abort(st_, message); }
 
  private:
-  char at() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
-
-  int64_t checked(int64_t v) const {
-    if (v > VALUELIMIT || v < -VALUELIMIT)
-      source_.fault(st_, "Value outside 0..65535", " : '" + text_ + "' goes beyond 32 bits");
-    return v;
-  }
-
-  int64_t decimal(std::string_view digits) const {
-    int64_t v = 0;
-    for (const char c : digits) v = checked(v * 10 + (c - '0'));
-    return v;
-  }
-
-  [[noreturn]] void unknown(size_t index) const {
-    syntaxabort("Unknown expression in : '" + text_ + "' at " + std::to_string(index) + "\n");
-  }
-
-  int64_t operand() {
-    std::string digits;
-    bool letters = false;
-    for (;;) {
-      const char c = at();
-      if (isletter(c) || isdigit(c)) {
-        letters = letters || isletter(c);
-        digits += c;
-        if (pos_ + 1 == text_.size()) break;  // left on its last character
-        pos_++;
-      } else if (isoperator(c)) {
-        break;
-      } else {
-        unknown(pos_);
-      }
-    }
-    if (letters) syntaxabort("Donot know how to handle this : '" + text_ + "'\n");
-    return decimal(digits);
-  }
-
-  int64_t mulchain(int64_t a, char op) {
-    for (;;) {
-      pos_++;
-      int64_t r = operand();
-      if (op == '*') {
-        r = checked(a * r);
-      } else {
-        if (r == 0) source_.fault(st_, "Division by zero", " : '" + text_ + "'");
-        r = a / r;
-      }
-      const char next = at();
-      if (next == '*' || next == '/') {
-        a = r;
-        op = next;
-        continue;
-      }
-      if (next == '+' || next == '-') return addchain(r, next);
-      return r;
-    }
-  }
-
-  // "+" and "-" group from the right: 10-2-3 is 10-(2-3).
-  int64_t addchain(int64_t a, char op) {
-    pos_++;
-    int64_t b = operand();
-    if (at() == '*' || at() == '/') b = mulchain(b, at());
-    if (at() == '+' || at() == '-') b = addchain(b, at());
-    return checked(op == '+' ? a + b : a - b);
-  }
-
-  int64_t expression() {
-    const int64_t v = operand();
-    const char op = at();
-    if (op == '+' || op == '-') return addchain(v, op);
-    if (op == '*' || op == '/') return mulchain(v, op);
-    return v;
-  }
-
   const Source &source_;
   const Statement &st_;
-  const std::string &text_;
-  size_t pos_ = 0;
 };
 
+int32_t evaluatevalue(const Source &source, const Statement &st, const std::string &text) {
+  ValueRules rules(source, st);
+  const int64_t v = alldigits(text) ? decimalwith(text, text, rules) : evaluatewith(text, rules);
+  if (v < 0 || v > 65535)
+    source.fault(st, "Value outside 0..65535", " : '" + text + "' is " + std::to_string(v));
+  return static_cast<int32_t>(v);
+}
+
 enum class Pass { labels, code };
+
+std::string quoted(const std::string &name) { return "'" + name + "'"; }
+
+std::string functionnames() {
+  std::string names;
+  for (int32_t i = 0; i < scripttables.functioncount; i++)
+    names.append(i ? ", " : "").append(scripttables.functions[i].name);
+  return names;
+}
 
 class Compiler {
  public:
@@ -261,32 +198,38 @@ class Compiler {
     emit(st, static_cast<uint8_t>(value & 255));
   }
 
-  // The operand text with its spaces removed; a statement needs one.
+  // The operand text with its spaces removed; a statement needs one, but one
+  // of spaces only is an empty name, which names nothing.
   std::string operand(const Statement &st) const {
-    std::string text = withoutspaces(st.text);
-    if (!st.hasoperand || text.empty()) fault(st, "'" + st.word + "' needs an operand");
-    return text;
+    if (!st.hasoperand) fault(st, "'" + st.word + "' needs an operand");
+    return withoutspaces(st.text);
   }
 
   // The two operands of mov, cmp and vcmp, split at the first ",".
   std::pair<std::string, std::string> operands(const Statement &st) const {
     const std::string text = withoutspaces(st.text);
     const size_t comma = text.find(',');
-    if (!st.hasoperand || comma == std::string::npos || comma == 0 || comma + 1 == text.size())
+    if (!st.hasoperand || comma == std::string::npos || comma + 1 == text.size())
       fault(st, "'" + st.word + "' needs two operands separated by ','",
             text.empty() ? "" : " : '" + text + "'");
     return {text.substr(0, comma), text.substr(comma + 1)};
   }
 
-  // Declaration order, first exact match; an undeclared name ends the run.
-  uint8_t variable(std::string_view name) const {
+  // Declaration order, first exact match; -1 for an undeclared name.
+  static int32_t findvariable(std::string_view name) {
     for (int32_t i = 0; i < scripttables.variablecount; i++)
-      if (name == scripttables.variables[i].name) return static_cast<uint8_t>(i);
-    syntaxabort("");
+      if (name == scripttables.variables[i].name) return i;
+    return -1;
+  }
+
+  uint8_t variable(const Statement &st, const std::string &name) const {
+    const int32_t index = findvariable(name);
+    if (index < 0) source_.refuse(st, quoted(name) + " is not a declared variable");
+    return static_cast<uint8_t>(index);
   }
 
   int32_t value(const Statement &st, const std::string &text) const {
-    return Value(source_, st, text).evaluate();
+    return evaluatevalue(source_, st, text);
   }
 
   const Label *findlabel(std::string_view name) const {
@@ -300,7 +243,8 @@ class Compiler {
     if (st.word.size() > SCRIPTNAMESIZE)
       fault(st, "Label name longer than " + std::to_string(SCRIPTNAMESIZE) + " characters",
             " : '" + st.word + "'");
-    if (findlabel(st.word)) syntaxabort("\nLabel already exists :  '" + st.word + "'\n");
+    if (findlabel(st.word))
+      source_.abort(st, "\nLabel already exists :  '" + st.word + "'\n");
     if (scripttables.labelcount == MAXLABELS)
       fault(st, "Too many labels (at most " + std::to_string(MAXLABELS) + ")",
             " : '" + st.word + "'");
@@ -337,7 +281,9 @@ class Compiler {
       emit(st, 0);
       emit16(st, v);
     } else {
-      const uint8_t index = variable(text);
+      if (findvariable(text) < 0)
+        source_.refuse(st, quoted(text) + " is neither a number (digits only) nor a declared variable");
+      const uint8_t index = variable(st, text);
       emit(st, OP_PUSH);
       emit(st, 1);
       emit(st, index);
@@ -346,7 +292,7 @@ class Compiler {
 
   void assign(const Statement &st, Opcode op) {
     const auto [name, text] = operands(st);
-    const uint8_t index = variable(name);
+    const uint8_t index = variable(st, name);
     const int32_t v = value(st, text);
     emit(st, op);
     emit(st, index);
@@ -361,7 +307,7 @@ class Compiler {
     else if (flag == "onobject")
       kind = 1;
     else
-      syntaxabort("");
+      source_.refuse(st, quoted(flag) + " is not a flag (activated or onobject)");
     const int32_t v = value(st, text);
     emit(st, OP_VCMP);
     emit(st, kind);
@@ -369,7 +315,7 @@ class Compiler {
   }
 
   void step(const Statement &st, Opcode op) {
-    const uint8_t index = variable(operand(st));
+    const uint8_t index = variable(st, operand(st));
     emit(st, op);
     emit(st, index);
   }
@@ -377,7 +323,8 @@ class Compiler {
   void jump(const Statement &st, Opcode op) {
     const std::string name = operand(st);
     const Label *target = findlabel(name);
-    if (!target && pass_ == Pass::code) syntaxabort("");
+    if (!target && pass_ == Pass::code)
+      source_.refuse(st, quoted(name) + " is not a label of the script");
     emit(st, op);
     if (target) {
       emit16(st, target->position);
@@ -390,7 +337,7 @@ class Compiler {
   void call(const Statement &st) {
     const std::string name = operand(st);
     const int32_t number = findfunction(name.c_str());
-    if (number < 0) syntaxabort("");
+    if (number < 0) source_.refuse(st, quoted(name) + " is not a function (" + functionnames() + ")");
     emit(st, OP_CALL);
     emit(st, static_cast<uint8_t>(number));
   }
@@ -432,7 +379,7 @@ class Compiler {
     else if (w == "vcmp")
       vcmp(st);
     else
-      syntaxabort("Unknown Command : '" + w + "'\n");
+      source_.abort(st, "Unknown Command : '" + w + "'\n");
   }
 
   Source &source_;
@@ -459,12 +406,12 @@ Script *compilescriptfile(const char *filename, const char *putobjectname,
   scripttables.variablecount = 0;
   const auto work = std::make_unique<uint8_t[]>(MAXCODE);
   {
-    Source source(filename);
+    Source source(filename, scriptname);
     Compiler(source, Pass::labels, work.get()).run();
   }
   int32_t length;
   {
-    Source source(filename);
+    Source source(filename, scriptname);
     length = Compiler(source, Pass::code, work.get()).run();
   }
 

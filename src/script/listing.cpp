@@ -40,8 +40,7 @@ std::string target(int32_t position) {
 }
 
 std::string functionname(int32_t number) {
-  for (int32_t i = 0; i < scripttables.functioncount; i++)
-    if (scripttables.functions[i].number == number) return scripttables.functions[i].name;
+  if (const Function *f = functionnumbered(number)) return f->name;
   return std::string("function ").append(std::to_string(number));
 }
 

@@ -2,11 +2,10 @@
 // return. Every read of the code, the stack and the variables is checked, so a
 // faulty script ends the run with a message naming it instead of reaching
 // outside its own record.
-#include <cstring>
 #include <string>
 
 #include "core/statusexit.h"
-#include "script/script.h"
+#include "script/machine.h"
 
 Scripts scripts;
 Machine machine;
@@ -92,23 +91,14 @@ class Run {
   }
 
   void call() {
-    const int32_t number = byte();
-    const char *name = nullptr;
-    for (int32_t i = 0; i < scripttables.functioncount && !name; i++)
-      if (scripttables.functions[i].number == number) name = scripttables.functions[i].name;
-    if (!name) return;
-    void (*const builtins[])(PutObject *, int, int, int) = {addrot, subrot, addpos, subpos};
-    const char *const names[] = {"sincrot", "sdecrot", "sincpos", "sdecpos"};
-    for (int i = 0; i < 4; i++) {
-      if (std::strcmp(name, names[i]) != 0) continue;
-      if (s_.sp < 3)
-        fault("calls " + std::string(name) + " with " + std::to_string(s_.sp) +
-              " values on the stack, not 3" + here());
-      const int32_t c = s_.stack[s_.sp - 1], b = s_.stack[s_.sp - 2], a = s_.stack[s_.sp - 3];
-      s_.sp -= 3;
-      builtins[i](s_.putobject, a, b, c);
-      return;
-    }
+    const Function *f = functionnumbered(byte());
+    if (!f || !f->action) return;
+    if (s_.sp < 3)
+      fault("calls " + std::string(f->name) + " with " + std::to_string(s_.sp) +
+            " values on the stack, not 3" + here());
+    const int32_t c = s_.stack[s_.sp - 1], b = s_.stack[s_.sp - 2], a = s_.stack[s_.sp - 3];
+    s_.sp -= 3;
+    f->action(s_.putobject, a, b, c);
   }
 
   void execute(uint8_t op) {

@@ -1,6 +1,6 @@
 // Object scripts: the compiled Script records, the instance list the viewer
-// runs once per frame, the function table of built-ins, the compiler that
-// turns a script file into byte code and the machine that runs it.
+// runs once per frame and the function table of built-ins, shared by the
+// compiler (script/compiler.h) and the machine (script/machine.h).
 #pragma once
 
 #include <array>
@@ -64,9 +64,14 @@ struct Scripts {
 };
 extern Scripts scripts;
 
+// What a built-in does to the placement with the three values a, b, c.
+using BuiltinAction = void (*)(PutObject *, int, int, int);
+
+// An entry's number is its index in the table.
 struct Function {
   char name[SCRIPTNAMESIZE + 1] = {};
   int32_t number = 0;
+  BuiltinAction action = nullptr;
 };
 
 struct Label {
@@ -92,17 +97,6 @@ struct ScriptTables {
 };
 extern ScriptTables scripttables;
 
-// Called before each instruction the machine executes, when set (the tool's
-// trace); pc is the position of the instruction's opcode.
-using ScriptTrace = void (*)(const Script &script, int32_t pc);
-
-struct Machine {
-  // Instructions one run may execute before it must have reached a return.
-  int32_t runlimit = 100000;
-  ScriptTrace trace = nullptr;
-};
-extern Machine machine;
-
 // Empties the function table and registers the built-ins: "sincrot" 0,
 // "sdecrot" 1, "sincpos" 2, "sdecpos" 3.
 void registerbuiltins();
@@ -110,22 +104,8 @@ void registerbuiltins();
 void emptyscriptlist();
 // The number of the first function of that exact name; -1 when there is none.
 int32_t findfunction(const char *name);
-
-// Compiles the script file into a Script named scriptname bound to the
-// placement putobjectname and appends it to the instance list. Clears the text
-// console first. Every failure ends the run.
-void compilescript(const char *filename, const char *putobjectname, const char *scriptname);
-// The same without clearing the console; returns the new Script.
-Script *compilescriptfile(const char *filename, const char *putobjectname,
-                          const char *scriptname);
-
-// Compiles the world file's script statements in file order (through
-// compilescript, or without clearing the console when clearing is false),
-// marking the one being compiled. Any failure ends the run.
-void compilescriptuses(const char *worldfile, bool clearing = true);
-
-// Runs one script from its saved position up to and including its next return.
-void runscript(Script *script);
+// The function of that number; none when the table has no such entry.
+const Function *functionnumbered(int32_t number);
 
 // Frees every script instance with its code and empties the list.
 void freescripts();

@@ -1,4 +1,4 @@
-#include "script/script.h"
+#include "script/compiler.h"
 #include "world/scriptuses.h"
 
 void compilescriptuses(const char *worldfile, bool clearing) {

@@ -16,7 +16,7 @@
 #include "raster/raster.h"
 #include "render/record.h"
 #include "render/render.h"
-#include "script/script.h"
+#include "script/machine.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "viewer/camerapath.h"

@@ -67,9 +67,15 @@ std::string readquoted(int longest = NAMESIZE - 1) {
   return checkedname(reader.linebuf, longest);
 }
 
-// A name cut from the line buffer.
+// A name cut from the line buffer. The buffer may run over lines, but a name
+// may not: a poly keeps no line break in its name, and a box, vwall or
+// placement is refused as the poly would be, so that it is not written as a
+// poly line that cannot be read.
 std::string cutname() {
   quotedname();
+  const size_t linebreak = reader.token.find('\n');
+  if (linebreak != std::string::npos)
+    readerfault("Name without closing quote", " : '" + reader.token.substr(0, linebreak) + "'");
   return checkedname(reader.token);
 }
 

@@ -1,5 +1,6 @@
 #include "world/values.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "world/reader.h"
@@ -40,38 +41,41 @@ void addvertex(int32_t x, int32_t y, int32_t z) {
   values.vertices[values.vertexcount++] = {x, y, z};
 }
 
+void ExpressionRules::fail(const std::string &message) {
+  abort(message);
+  std::abort();  // abort ends the run by throwing
+}
+
+bool alldigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int64_t decimalwith(std::string_view digits, const std::string &text, ExpressionRules &rules) {
+  int64_t value = 0;
+  for (const char c : digits) value = rules.result(value * 10 + (c - '0'), text);
+  return value;
+}
+
 namespace {
 
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 bool isletter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isoperator(char c) { return c != '\0' && std::strchr("+-*/^[]", c) != nullptr; }
 
-bool alldigits(std::string_view text) {
-  for (const char c : text)
-    if (!isdigit(c)) return false;
-  return true;
-}
-
-// Decimal value in signed 32-bit arithmetic (wrapping like the sums).
-int32_t decimal(std::string_view digits) {
-  uint32_t value = 0;
-  for (const char c : digits) value = value * 10 + static_cast<uint32_t>(c - '0');
-  return static_cast<int32_t>(value);
-}
-
-int32_t wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
-
 struct Expression {
   const std::string &text;
+  ExpressionRules &rules;
   size_t pos = 0;
 
   char at() const { return pos < text.size() ? text[pos] : '\0'; }
 
   [[noreturn]] void unknown(size_t index) const {
-    readerabort("Unknown expression in : '" + text + "' at " + std::to_string(index) + "\n");
+    rules.fail("Unknown expression in : '" + text + "' at " + std::to_string(index) + "\n");
   }
 
-  int32_t operand() {
+  int64_t operand() {
     std::string name;
     for (;;) {
       const char c = at();
@@ -85,21 +89,19 @@ struct Expression {
         unknown(pos);
       }
     }
-    if (alldigits(name)) return decimal(name);
-    if (const NamedValue *v = findnamed(values.variables, name)) return v->value;
-    if (const NamedValue *g = findnamed(values.globals, name)) return g->value;
-    readerabort("Donot know how to handle this : '" + text + "'\n");
+    if (alldigits(name)) return decimalwith(name, text, rules);
+    return rules.named(name, text);
   }
 
-  int32_t mulchain(int32_t a, char op) {
+  int64_t mulchain(int64_t a, char op) {
     for (;;) {
       const size_t opindex = pos++;
-      int32_t r = operand();
+      int64_t r = operand();
       if (op == '*') {
-        r = wrap(int64_t{a} * r);
+        r = rules.result(a * r, text);
       } else {
-        if (r == 0) unknown(opindex);  // division by zero
-        r = wrap(int64_t{a} / r);
+        if (r == 0) rules.fail(rules.divisionbyzero(opindex, text));
+        r = rules.result(a / r, text);
       }
       const char next = at();
       if (next == '*' || next == '/') {
@@ -113,16 +115,16 @@ struct Expression {
   }
 
   // "+" and "-" group from the right: 10-2-3 is 10-(2-3).
-  int32_t addchain(int32_t a, char op) {
+  int64_t addchain(int64_t a, char op) {
     pos++;
-    int32_t b = operand();
+    int64_t b = operand();
     if (at() == '*' || at() == '/') b = mulchain(b, at());
     if (at() == '+' || at() == '-') b = addchain(b, at());
-    return op == '+' ? wrap(int64_t{a} + b) : wrap(int64_t{a} - b);
+    return rules.result(op == '+' ? a + b : a - b, text);
   }
 
-  int32_t evaluate() {
-    const int32_t v = operand();
+  int64_t evaluate() {
+    const int64_t v = operand();
     const char op = at();
     if (op == '+' || op == '-') return addchain(v, op);
     if (op == '*' || op == '/') return mulchain(v, op);
@@ -130,17 +132,40 @@ struct Expression {
   }
 };
 
-int32_t evaluatewith(const std::string &text, bool lookatvariables) {
-  if (alldigits(text)) return decimal(text);
+// The world language's rules: names are variables (unless left out) and
+// globals, all arithmetic wraps in signed 32 bits.
+class WorldRules : public ExpressionRules {
+ public:
+  int64_t named(const std::string &name, const std::string &text) override {
+    if (const NamedValue *v = findnamed(values.variables, name)) return v->value;
+    if (const NamedValue *g = findnamed(values.globals, name)) return g->value;
+    fail("Donot know how to handle this : '" + text + "'\n");
+  }
+  int64_t result(int64_t value, const std::string &) override {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+  }
+  std::string divisionbyzero(size_t index, const std::string &text) override {
+    return "Unknown expression in : '" + text + "' at " + std::to_string(index) + "\n";
+  }
+  void abort(const std::string &message) override { readerabort(message); }
+};
+
+int32_t evaluatetext(const std::string &text, bool lookatvariables) {
+  WorldRules rules;
+  if (alldigits(text)) return static_cast<int32_t>(decimalwith(text, text, rules));
   if (lookatvariables)
     if (const NamedValue *v = findnamed(values.variables, text)) return v->value;
   if (const NamedValue *g = findnamed(values.globals, text)) return g->value;
-  Expression expression{text};
-  return expression.evaluate();
+  return static_cast<int32_t>(evaluatewith(text, rules));
 }
 
 }  // namespace
 
-int32_t evaluate(const std::string &text) { return evaluatewith(text, true); }
+int64_t evaluatewith(const std::string &text, ExpressionRules &rules) {
+  Expression expression{text, rules};
+  return expression.evaluate();
+}
 
-int32_t evaluateglobal(const std::string &text) { return evaluatewith(text, false); }
+int32_t evaluate(const std::string &text) { return evaluatetext(text, true); }
+
+int32_t evaluateglobal(const std::string &text) { return evaluatetext(text, false); }

@@ -179,30 +179,48 @@ void writeobject(FILE *f, const Object *o) {
   std::fprintf(f, "  }\n");
 }
 
-// The lights go into cursector; when that is not a sector of the world being
-// written, into the world's last sector, so that they are not lost.
-const Sector *lightsector(const World *world) {
-  for (const Sector *s = world->sectors; s; s = s->next)
-    if (s == model.cursector) return s;
-  return world->sectorstail;
+// The lights go into cursector; when that is not a sector of any world, into
+// the current world's last sector (or the last sector of all), so that they are
+// not lost.
+const Sector *lightsector() {
+  const Sector *last = nullptr;
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *s = w->sectors; s; s = s->next) {
+      if (s == model.cursector) return s;
+      last = s;
+    }
+  const World *current = model.curworld;
+  return current && current->sectorstail ? current->sectorstail : last;
+}
+
+// The loader asks the first world for a sector; a file without one would not
+// load again.
+void refuseunloadable() {
+  const World *first = model.worldlist;
+  if (!first || !first->sectors)
+    statusexit("(writeworld) World %s has no sector, so the file would not load; the world was "
+               "not written",
+               first ? first->name : "world");
 }
 
 }  // namespace
 
 void writeworld(const char *filename, const Point &camera) {
+  refuseunloadable();
   Output out(filename);
   FILE *f = out.file;
   std::fprintf(f, "viewpoint %d,%d,%d\n\n", camera.x, camera.y, camera.z);
-  const World *world = model.curworld;
-  std::fprintf(f, "world %c%s%c\n{\n", Q, world ? world->name : "world", Q);
-  if (world) {
-    const Sector *withlights = lightsector(world);
-    Placements placements;
+  const Sector *withlights = lightsector();
+  Placements placements;
+  for (const World *world = model.worldlist; world; world = world->next) {
+    std::fprintf(f, "world %c%s%c\n{\n", Q, world->name, Q);
     for (const Sector *s = world->sectors; s; s = s->next)
       writesector(f, s, s == withlights, placements);
-    for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
-    writescriptuses(f, placements);
+    if (!world->next) {
+      for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
+      writescriptuses(f, placements);
+    }
+    std::fprintf(f, "}\n");
   }
-  std::fprintf(f, "}\n");
   out.finish();
 }

@@ -2,7 +2,8 @@
 # The real engine compiles the script statements of its world after loading it
 # and ends with the compiler's message when one cannot be compiled: the status
 # exit's message and banner for a missing placement or script file, the
-# message and "Aborting due to error" for a syntax error; exit code 0 always.
+# message, where it happened and "Aborting due to error" for a syntax error;
+# exit code 0 always.
 set -u
 bin=${OSTREL_BIN:?}
 assets=${OSTREL_ASSETS:?}
@@ -15,6 +16,7 @@ for f in textest3.pcx warn.pcx mouse.pcx shade.dat mix.dat rgb.dat; do
 done
 printf 'disclamer = 0\nworld = world.txt\n' > ostrel.cfg
 printf 'spin\n' > bad.oas
+printf 'variable a\ninc a\ncall sinrot\n' > unknown.oas
 printf 'return\njmp :x\n:x\n' > still.oas
 failures=0
 
@@ -40,6 +42,9 @@ expect() {
 
 expect "a statement naming no placement" still.oas nothere "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT${banner}"
 expect "a statement naming no script file" none.oas crate "Could not find an oas file, get the file${banner}"
-expect "a script with a syntax error" bad.oas crate $'Unknown Command : \'spin\'\nAborting due to error'
+expect "a script with a syntax error" bad.oas crate \
+  $'Unknown Command : \'spin\'\nbad.oas:1: in script "s"\nAborting due to error'
+expect "a call of no function" unknown.oas crate \
+  $'unknown.oas:3: \'sinrot\' is not a function (sincrot, sdecrot, sincpos, sdecpos)\nunknown.oas:3: in script "s"\nAborting due to error'
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

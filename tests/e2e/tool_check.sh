@@ -84,8 +84,13 @@ expect "a script statement naming no file" \
 printf 'spin\n' > bad.oas
 scripted bad.oas crate > badscript.txt
 expect "a script with a syntax error" \
-  $'Unknown Command : \'spin\'\nAborting due to error\nbadscript.txt:3: in objectscript "turner"\nrc=1' \
+  $'Unknown Command : \'spin\'\nbad.oas:1: in script "turner"\nAborting due to error\nbadscript.txt:3: in objectscript "turner"\nrc=1' \
   "$tool" check badscript.txt
+printf 'inc counter\n' > undeclared.oas
+scripted undeclared.oas crate > undeclared.txt
+expect "a script with an undeclared variable" \
+  $'undeclared.oas:1: \'counter\' is not a declared variable\nundeclared.oas:1: in script "turner"\nAborting due to error\nundeclared.txt:3: in objectscript "turner"\nrc=1' \
+  "$tool" check undeclared.txt
 
 summary=$'worlds 1\nsectors 2\npolys 12\nbounds 12\nlights 1\nobjects 0\nputobjects 0\nviewpoint 800 -400 800\nscripts 0'
 cp "$fixtures/two-rooms.txt" two.txt

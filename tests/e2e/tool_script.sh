@@ -57,7 +57,12 @@ expect "a touch in frame 2 moves the placement once" \
 
 expect "missing file" "Could not find an oas file, get the file${banner}rc=1" "$tool" script none.oas
 printf 'spin\n' > bad.oas
-expect "syntax error" $'Unknown Command : \'spin\'\nAborting due to error\nrc=1' "$tool" script bad.oas
+expect "syntax error" $'Unknown Command : \'spin\'\nbad.oas:1: in script "script"\nAborting due to error\nrc=1' \
+  "$tool" script bad.oas
+printf 'variable a\n\npush 0-8\n' > value.oas
+expect "a push of no value" \
+  $'value.oas:3: \'0-8\' is neither a number (digits only) nor a declared variable\nvalue.oas:3: in script "script"\nAborting due to error\nrc=1' \
+  "$tool" script value.oas
 printf 'return\n' > short.oas
 expect "a run past the end of the code" \
   $'1 bytes of code; variables: none\n     0  return\nframe 1: pos 0 0 0 angles 0 0 0\nScript \'script\' of \'object\' ran out of its 1 bytes of code at position 1\nAborting due to error\nrc=1' \

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "platform/workers.h"
-#include "render/bands.h"
-#include "render/framelist.h"
+#include "raster/bands.h"
+#include "raster/framelist.h"
 #include "render/harness.h"
 
 using namespace rendertest;

@@ -130,46 +130,101 @@ TEST_F(Compiler, LabelsOfTheLastCompilationAreKept) {
   EXPECT_STREQ(scripttables.variables[0].name, "counter");
 }
 
-TEST_F(Compiler, TheMessagesOfTheLanguage) {
-  const std::string abort = "<abort> ";
-  const std::string end = "Aborting due to error";
+// Every syntax error of the compiler is followed by where it happened: the
+// script file, the statement's line and the script's name.
+class Messages : public Compiler {
+ protected:
+  std::string place(int line) const {
+    return path() + ":" + std::to_string(line) + ": in script \"test\"\n";
+  }
+  // A bare refusal of the language: its reason, in the same form.
+  std::string reason(int line, const std::string &why) const {
+    return path() + ":" + std::to_string(line) + ": " + why + "\n";
+  }
+  void expect(const std::string &text, const std::string &ending) {
+    resetscripting();
+    makeputobject("thing", "none", 0, 0, 0);
+    EXPECT_EQ(failure(text), "<abort> " + ending + "Aborting due to error") << text;
+  }
+};
+
+TEST_F(Messages, TheMessagesOfTheLanguage) {
   const struct {
     const char *text;
     std::string message;
+    int line;
   } cases[] = {
-      {"bogus 1\n", "Unknown Command : 'bogus'\n"},
-      {"Push 1\n", "Unknown Command : 'Push'\n"},
-      {"pushx 1\n", "Unknown Command : 'pushx'\n"},
-      {":a\npop\n:a\n", "\nLabel already exists :  ':a'\n"},
-      {"push nothere\n", ""},
-      {"push 2+3\n", ""},  // push takes digits or a variable, no expression
-      {"push v\nvariable v\n", ""},
-      {"variable v\nmov w, 1\n", ""},
-      {"variable v\ncmp w, 1\n", ""},
-      {"variable v\ninc w\n", ""},
-      {"variable v\ndec w\n", ""},
-      {"vcmp touched, 1\n", ""},
-      {"call spin\n", ""},
-      {"call SINCROT\n", ""},
-      {"jmp :nowhere\n", ""},
-      {"jmp top\n:top\n", ""},  // the colon is part of the name
-      {"variable v\nmov v, 5_\n", "Unknown expression in : '5_' at 1\n"},
-      {"variable v\nmov v, 5+\n", "Unknown expression in : '5+' at 2\n"},
-      {"variable v\nmov v, 5.5\n", "Unknown expression in : '5.5' at 1\n"},
-      {"variable v\nmov v, 5\t\n", "Unknown expression in : '5\t' at 1\n"},
-      {"variable v\nmov v,\t5\n", "Unknown expression in : '\t5' at 0\n"},
-      {"variable v\nmov v, v+1\n", "Donot know how to handle this : 'v+1'\n"},
-      {"variable v\nmov v, abc\n", "Donot know how to handle this : 'abc'\n"},
-      {"vcmp activated, 2*x\n", "Donot know how to handle this : '2*x'\n"},
+      {"bogus 1\n", "Unknown Command : 'bogus'\n", 1},
+      {"Push 1\n", "Unknown Command : 'Push'\n", 1},
+      {"pushx 1\n", "Unknown Command : 'pushx'\n", 1},
+      {":a\npop\n:a\n", "\nLabel already exists :  ':a'\n", 3},
+      {"variable v\nmov v, 5_\n", "Unknown expression in : '5_' at 1\n", 2},
+      {"variable v\nmov v, 5+\n", "Unknown expression in : '5+' at 2\n", 2},
+      {"variable v\nmov v, 5.5\n", "Unknown expression in : '5.5' at 1\n", 2},
+      {"variable v\nmov v, 5\t\n", "Unknown expression in : '5\t' at 1\n", 2},
+      {"variable v\nmov v,\t5\n", "Unknown expression in : '\t5' at 0\n", 2},
+      {"variable v\nmov v, v+1\n", "Donot know how to handle this : 'v+1'\n", 2},
+      {"variable v\nmov v, abc\n", "Donot know how to handle this : 'abc'\n", 2},
+      {"vcmp activated, 2*x\n", "Donot know how to handle this : '2*x'\n", 1},
   };
-  for (const auto &c : cases) {
-    resetscripting();
-    makeputobject("thing", "none", 0, 0, 0);
-    EXPECT_EQ(failure(c.text), abort + c.message + end) << c.text;
-  }
+  for (const auto &c : cases) expect(c.text, c.message + place(c.line));
 }
 
-TEST_F(Compiler, WhatDoesNotFitEndsWithFileAndLine) {
+// What the language refuses with "Aborting due to error" alone gets a reason.
+TEST_F(Messages, BareRefusalsSayWhy) {
+  const std::string push = " is neither a number (digits only) nor a declared variable";
+  const std::string undeclared = " is not a declared variable";
+  const std::string nolabel = " is not a label of the script";
+  const std::string nofunction = " is not a function (sincrot, sdecrot, sincpos, sdecpos)";
+  const std::string noflag = " is not a flag (activated or onobject)";
+  const struct {
+    const char *text;
+    int line;
+    std::string why;
+  } cases[] = {
+      {"push nothere\n", 1, "'nothere'" + push},
+      {"push 2+3\n", 1, "'2+3'" + push},  // push takes digits or a variable, no expression
+      {"push 0-8\n", 1, "'0-8'" + push},
+      {"push v\nvariable v\n", 1, "'v'" + push},
+      {"variable v\nmov w, 1\n", 2, "'w'" + undeclared},
+      {"variable v\ncmp w, 1\n", 2, "'w'" + undeclared},
+      {"variable v\ninc w\n", 2, "'w'" + undeclared},
+      {"variable v\ndec w\n", 2, "'w'" + undeclared},
+      {"vcmp touched, 1\n", 1, "'touched'" + noflag},
+      {"call spin\n", 1, "'spin'" + nofunction},
+      {"call SINCROT\n", 1, "'SINCROT'" + nofunction},
+      {"call sinrot\n", 1, "'sinrot'" + nofunction},
+      {"jmp :nowhere\n", 1, "':nowhere'" + nolabel},
+      {"jmp top\n:top\n", 1, "'top'" + nolabel},  // the colon is part of the name
+      // Only spaces are removed from an operand: a tab after the word stays.
+      {"variable a\ninc\ta\n", 2, "'\ta'" + undeclared},
+      {"variable a\ndec\ta\n", 2, "'\ta'" + undeclared},
+      {"push\t7\n", 1, "'\t7'" + push},
+      {"variable a\nmov\ta, 1\n", 2, "'\ta'" + undeclared},
+      {"vcmp\tactivated, 1\n", 1, "'\tactivated'" + noflag},
+      {"call\tsincrot\n", 1, "'\tsincrot'" + nofunction},
+      {":l\njmp\t:l\n", 2, "'\t:l'" + nolabel},
+      // An operand of spaces only, or an empty name before the ",", names nothing.
+      {"variable v\ndec   \n", 2, "''" + undeclared},
+      {"variable v\ninc \n", 2, "''" + undeclared},
+      {"jmp   \n", 1, "''" + nolabel},
+      {"je  \n", 1, "''" + nolabel},
+      {"call  \n", 1, "''" + nofunction},
+      {"variable v\nmov ,5\n", 2, "''" + undeclared},
+      {"variable v\nmov , 1\n", 2, "''" + undeclared},
+      {"variable v\ncmp  , 1\n", 2, "''" + undeclared},
+      {"vcmp , 1\n", 1, "''" + noflag},
+  };
+  for (const auto &c : cases) expect(c.text, reason(c.line, c.why) + place(c.line));
+}
+
+// A tab is kept where the language allows it: indentation, and the text after
+// a label or a variable's name.
+TEST_F(Compiler, TabsWhereTheLanguageIgnoresThem) {
+  EXPECT_EQ(bytes("variable\ta\n\tinc a\n:l\tx\n\tjmp :l\n"), (Bytes{10, 0, 2, 0, 2}));
+}
+
+TEST_F(Messages, WhatDoesNotFitEndsWithFileAndLine) {
   const std::string long27(27, 'n'), long28(28, 'n');
   const struct {
     std::string text;
@@ -189,16 +244,16 @@ TEST_F(Compiler, WhatDoesNotFitEndsWithFileAndLine) {
       {"variable v\nmov v, 5/2/0\n", "Division by zero", 2, " : '5/2/0'"},
       {"push\n", "'push' needs an operand", 1, ""},
       {"variable v\ninc\n", "'inc' needs an operand", 2, ""},
-      {"variable v\ndec   \n", "'dec' needs an operand", 2, ""},
+      {"variable v\ndec", "'dec' needs an operand", 2, ""},
       {"jmp\n", "'jmp' needs an operand", 1, ""},
-      {"je  \n", "'je' needs an operand", 1, ""},
+      {"je\r\n", "'je' needs an operand", 1, ""},
       {"call\n", "'call' needs an operand", 1, ""},
       {"variable\n", "'variable' needs a name", 1, ""},
       {"variable   \n", "'variable' needs a name", 1, ""},
       {"variable v\nmov\n", "'mov' needs two operands separated by ','", 2, ""},
+      {"variable v\nmov   \n", "'mov' needs two operands separated by ','", 2, ""},
       {"variable v\nmov v\n", "'mov' needs two operands separated by ','", 2, " : 'v'"},
       {"variable v\nmov v,\n", "'mov' needs two operands separated by ','", 2, " : 'v,'"},
-      {"variable v\nmov , 1\n", "'mov' needs two operands separated by ','", 2, " : ',1'"},
       {"variable v\ncmp v 1\n", "'cmp' needs two operands separated by ','", 2, " : 'v1'"},
       {"vcmp activated\n", "'vcmp' needs two operands separated by ','", 1, " : 'activated'"},
       {"variable " + long28 + "\n", "Variable name longer than 27 characters", 1,
@@ -207,13 +262,9 @@ TEST_F(Compiler, WhatDoesNotFitEndsWithFileAndLine) {
       {"push " + std::string(104, ' ') + "\n", "Operand text longer than 103 characters", 1, ""},
       {"\n\n" + std::string(128, 'w') + "\n", "Word longer than 127 characters", 3, ""},
   };
-  for (const auto &c : cases) {
-    resetscripting();
-    makeputobject("thing", "none", 0, 0, 0);
-    EXPECT_EQ(failure(c.text), "<abort> " + c.message + " in " + path() + " at line " +
-                                   std::to_string(c.line) + c.detail + "\nAborting due to error")
-        << c.text;
-  }
+  for (const auto &c : cases)
+    expect(c.text, c.message + " in " + path() + " at line " + std::to_string(c.line) + c.detail +
+                       "\n" + place(c.line));
 }
 
 TEST_F(Compiler, TheLimitsThemselvesFit) {
@@ -233,28 +284,29 @@ std::string lines(int n, Line line) {
   return text;
 }
 
-TEST_F(Compiler, TableLimits) {
+TEST_F(Messages, TableLimits) {
   const auto variable = [](int i) { return "variable v" + std::to_string(i); };
   const auto label = [](int i) { return ":l" + std::to_string(i); };
   const auto pop = [](int) { return std::string("pop"); };
   EXPECT_EQ(compile(lines(30, variable))->varcount, 30);
   EXPECT_EQ(failure(lines(31, variable)),
             "<abort> Too many variables (at most 30) in " + path() +
-                " at line 31 : 'v30'\nAborting due to error");
+                " at line 31 : 'v30'\n" + place(31) + "Aborting due to error");
   resetscripting();
   makeputobject("thing", "none", 0, 0, 0);
   compile(lines(200, label));
   EXPECT_EQ(scripttables.labelcount, 200);
   EXPECT_EQ(failure(lines(201, label)),
             "<abort> Too many labels (at most 200) in " + path() +
-                " at line 201 : ':l200'\nAborting due to error");
+                " at line 201 : ':l200'\n" + place(201) + "Aborting due to error");
   EXPECT_EQ(compile(lines(2500, pop))->codelength, 2500);
   EXPECT_EQ(failure(lines(2501, pop)), "<abort> Script longer than 2500 bytes of code in " +
-                                           path() + " at line 2501\nAborting due to error");
+                                           path() + " at line 2501\n" + place(2501) +
+                                           "Aborting due to error");
   // A jump that would end past the limit is refused too, in the first pass.
   EXPECT_EQ(failure(lines(2498, pop) + "jmp :later\n:later\n"),
             "<abort> Script longer than 2500 bytes of code in " + path() +
-                " at line 2499\nAborting due to error");
+                " at line 2499\n" + place(2499) + "Aborting due to error");
 }
 
 TEST_F(Compiler, ResourceFailuresEndThroughTheStatusExit) {

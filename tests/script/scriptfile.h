@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/world.h"
-#include "script/script.h"
+#include "script/compiler.h"
+#include "script/machine.h"
 #include "support/expectexit.h"
 #include "support/tempdir.h"
 #include "world/scriptuses.h"

@@ -56,7 +56,9 @@ TEST_F(WorldScripts, FailuresEndWithTheCompilersMessages) {
        "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT", 1},
       {"objectscript \"none.oas\" \"crate\" \"t\";", "Could not find an oas file, get the file", 0},
       {"objectscript \"bad.oas\" \"crate\" \"t\";",
-       "<abort> Unknown Command : 'spin'\nAborting due to error", 0},
+       "<abort> Unknown Command : 'spin'\n" + dir.file("bad.oas") +
+           ":1: in script \"t\"\nAborting due to error",
+       0},
   };
   for (const auto &c : cases) {
     resetscripting();

@@ -52,6 +52,8 @@ TEST_F(Evaluate, Results) {
       {"2^3", 2, "^ ends the evaluation"},
       {"a[1]", 5, "[ ends the evaluation"},
       {"2147483647+1", -2147483647 - 1, "signed 32-bit arithmetic wraps"},
+      {"65536*65536/2", 0, "each step wraps, not only the result"},
+      {"4294967297*3", 3, "a number wraps as it is read"},
   };
   for (const Case &c : cases) EXPECT_EQ(evaluate(c.text), c.expected) << c.rule << ": " << c.text;
 }

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
+#include "world/prepare.h"
 #include "core/world.h"
 #include "world/lint.h"
 #include "world/places.h"
@@ -42,8 +42,7 @@ class Lint : public WorldFile {
       model.viewpoint.y = -400;
       model.viewpoint.z = 0;
       loadworld(file.c_str());
-      if (!model.curworld) makedefaultworld();
-      setportals();
+      prepareworld();
     } catch (const StatusExit &e) {
       return e.message;
     } catch (const SyntaxAbort &e) {

@@ -123,13 +123,17 @@ TEST_F(Writer, PlacementsAndDefinitionsSurviveAReload) {
 }
 
 TEST_F(Writer, APlacementIsWrittenWhereItsOwnMarkerStands) {
-  // Only the second world is written; its marker must not take the first
-  // world's placement of the same name.
+  // Two placements of one name in two worlds: each marker takes its own.
   load("world \"one\"\n{\n  sector \"a\"\n  {\n    putobject \"p\" \"o\" (1, 2, 3);\n  }\n}\n"
        "world \"two\"\n{\n  sector \"b\"\n  {\n    putobject \"p\" \"o\" (4, 5, 6);\n  }\n}\n");
   const std::string text = written(at(0, 0, 0));
-  EXPECT_NE(text.find("    putobject \"p\" \"o\" ( 4, 5, 6 );\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("( 1, 2, 3 )"), std::string::npos) << text;
+  const size_t first = text.find("    putobject \"p\" \"o\" ( 1, 2, 3 );\n");
+  const size_t second = text.find("    putobject \"p\" \"o\" ( 4, 5, 6 );\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(text.find("sector \"a\""), first) << text;
+  EXPECT_LT(text.find("sector \"b\""), second) << text;
+  EXPECT_LT(first, text.find("sector \"b\"")) << text;
 }
 
 TEST_F(Writer, TheWidestPolyLineReadsBack) {
@@ -184,6 +188,8 @@ TEST_F(Writer, TheVertexTableHoldsItsSizeAndRefusesOneMore) {
 }
 
 TEST_F(Writer, FileThatCannotBeOpened) {
+  addworld(startsectorout("w"));
+  addsector(model.curworld, startserctor("s"));
   EXPECT_EQ(exitmessage([] { writeworld("/nonexistent-folder/out.txt", Point{}); }),
             "(writeworld) Could not write world file /nonexistent-folder/out.txt : "
             "No such file or directory");
