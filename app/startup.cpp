@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/planes.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -68,6 +69,8 @@ void startup(platform::Backend backend) {
   prepareplanes();
 
   if (settings.editor) runeditor();
+  // From here on the world's sectors stay as they are.
+  gridsectors(model.curworld);
   // The editor only keeps the script statements; the viewer runs the scripts.
   compilescriptuses(settings.worldfile);
   if (settings.dolight) lightingstep();

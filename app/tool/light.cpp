@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/planes.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/world.h"
 #include "light/lightcompile.h"
@@ -137,6 +138,7 @@ void preparelighting() {
       makeplane(p);
       texturespace(p);
     }
+  gridsectors(model.curworld);
 }
 
 int toollight(int argc, char **argv) {

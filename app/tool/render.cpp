@@ -13,6 +13,7 @@
 #include "app/loadtables.h"
 #include "app/startup.h"
 #include "core/planes.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -99,6 +100,7 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
       makeplane(p);
       texturespace(p);
     }
+  gridsectors(model.curworld);
   resetrender();
 }
 
