@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -24,16 +25,6 @@ namespace {
 
 bool hasframe(const Poly *poly) { return poly->points && poly->count > 0 && poly->points[0]; }
 
-// The sectors of the world by number, for the per-frame caches.
-struct SectorIndex {
-  std::unordered_map<const Sector *, int> number;
-  int count = 0;
-  SectorIndex() {
-    for (const Sector *s = model.curworld->sectors; s; s = s->next) number[s] = count++;
-  }
-  int of(const Sector *s) const { return number.at(s); }
-};
-
 // A poly moved into a light frame as the shadow line sees it: its plane in
 // the frame (placedplane of its transformed corners), the edge planes of its
 // outline there, and its world plane for portals.
@@ -41,6 +32,7 @@ struct RayPoly {
   Plane placed, world;
   int32_t type;
   const Sector *portal;
+  int portalslot = -1;  // the frame's slot of the portal's sector, once a line went through
   std::vector<Plane> edges;  // none: the outline test passes every point
   // The light's signed distance from the placed plane: the same for every
   // node of a pass, so it is worked out once per light.
@@ -84,11 +76,11 @@ bool blocksray(int32_t type) {
 }
 
 // The world as seen from one poly's light frame, built sector by sector as
-// the shadow lines reach them.
+// the shadow lines reach them: it holds only the sectors its lines reached,
+// so a frame costs what its light reaches, not what the world holds.
 class RayFrame {
  public:
-  RayFrame(const SectorIndex &index, const Matrix &matrix)
-      : index(index), matrix(matrix), sectors(index.count), built(index.count, false) {}
+  explicit RayFrame(const Matrix &matrix) : matrix(matrix) {}
 
   // hitpolyrot: the squared distance from the light to the nearest solid poly
   // the line toward the node meets within twice its length; NOHIT if none.
@@ -103,7 +95,8 @@ class RayFrame {
   }
 
   int32_t hit(const Sector *home, const Light &light, const Point &lightrot, const Point &node) {
-    return raysector(home, NOHIT, light, lightrot, node, 1);
+    if (home != lasthome) lasthome = home, homeslot = slotof(home);
+    return raysector(homeslot, NOHIT, light, lightrot, node, 1);
   }
 
  private:
@@ -130,22 +123,23 @@ class RayFrame {
     p.missed = allsame;
   }
 
-  std::vector<RayPoly> &polysof(const Sector *sector) {
-    const int n = index.of(sector);
-    if (!built[n]) {
-      for (const Poly *p = sector->polys; p; p = p->next) sectors[n].push_back(rayfor(p, matrix));
-      built[n] = true;
+  // The sector's slot, its polys moved into the frame the first time.
+  int slotof(const Sector *sector) {
+    const auto [at, fresh] = slots.try_emplace(sector, static_cast<int>(sectors.size()));
+    if (fresh) {
+      std::vector<RayPoly> &polys = sectors.emplace_back();
+      for (const Poly *p = sector->polys; p; p = p->next) polys.push_back(rayfor(p, matrix));
     }
-    return sectors[n];
+    return at->second;
   }
 
-  int32_t raysector(const Sector *sector, int32_t best, const Light &light, const Point &start,
+  int32_t raysector(int slot, int32_t best, const Light &light, const Point &start,
                     const Point &end, int depth) {
     if (depth > RAYLIMIT)
       statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
     const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
     const Vec3 step{double(end.x) - sx, double(end.y) - sy, double(end.z) - sz};
-    for (RayPoly &p : polysof(sector)) {
+    for (RayPoly &p : sectors[slot]) {
       // crossing(p.placed, (sx, sy, sz), step, SHADOWREACH), with the start's
       // distance from the plane and whether any line can cross it kept from
       // the pass's first line.
@@ -163,8 +157,10 @@ class RayFrame {
       if (p.type == POLY_PORTAL) {
         Point at;
         at.x = light.x, at.y = light.y, at.z = light.z;
-        if (p.portal && p.world.distance(at) > 0)
-          best = raysector(p.portal, best, light, start, end, depth + 1);
+        if (p.portal && p.world.distance(at) > 0) {
+          if (p.portalslot < 0) p.portalslot = slotof(p.portal);
+          best = raysector(p.portalslot, best, light, start, end, depth + 1);
+        }
       } else if (blocksray(p.type)) {
         const int64_t dx = int64_t(h.x) - int64_t(sx), dy = int64_t(h.y) - int64_t(sy),
                       dz = int64_t(h.z) - int64_t(sz);
@@ -175,10 +171,13 @@ class RayFrame {
     return best;
   }
 
-  const SectorIndex &index;
   Matrix matrix;
-  std::vector<std::vector<RayPoly>> sectors;
-  std::vector<bool> built;
+  // A deque, so that a sector reached while another's polys are walked
+  // leaves those polys where they are.
+  std::deque<std::vector<RayPoly>> sectors;
+  std::unordered_map<const Sector *, int> slots;
+  const Sector *lasthome = nullptr;
+  int homeslot = -1;
   double fromx = 0, fromy = 0, fromz = 0;  // the current pass's light, truncated
   std::array<std::array<double, 2>, 4> corners{};  // and its rectangle of nodes
   int passes = 0;
@@ -234,7 +233,7 @@ bool pass(Poly *poly, const LightJob &job, RayFrame *frame, bool shadows, bool f
 // lightsector's walk: every lit poly of the sector in order, and behind each
 // reached portal, at once, the sector it leads to.
 void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &active,
-           const SectorIndex &index, bool shadows) {
+           bool shadows) {
   active.push_back(sector);
   for (Poly *poly = sector->polys; poly; poly = poly->next) {
     if (!hasframe(poly) || !takeslight(poly)) continue;
@@ -243,8 +242,8 @@ void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &act
     if (std::find(active.begin(), active.end(), poly->portal) != active.end()) continue;
     Matrix m{};
     polyframe(poly, m);
-    RayFrame frame(index, m);
-    if (pass(poly, job, &frame, shadows, true)) trace(job, poly->portal, active, index, shadows);
+    RayFrame frame(m);
+    if (pass(poly, job, &frame, shadows, true)) trace(job, poly->portal, active, shadows);
   }
   active.pop_back();
 }
@@ -256,11 +255,11 @@ struct PolyJob {
   double cost;
 };
 
-void fill(PolyJob &job, const SectorIndex &index, bool shadows, int32_t ambience) {
+void fill(PolyJob &job, bool shadows, int32_t ambience) {
   Poly *poly = job.poly;
   Matrix m{};
   polyframe(poly, m);
-  RayFrame frame(index, m);
+  RayFrame frame(m);
   for (const LightJob *light : job.lights) {
     if (!poly->lightmap) allocatemaps(poly, ambience);
     if (!infront(poly, *light->light)) continue;
@@ -378,7 +377,6 @@ LightTimes compilelights(const LightCompiler &how) {
   const int threads = std::max(1, how.threads > 0 ? how.threads : everycore());
   const bool shadows = settings.calctruelight != 0;
   const int32_t ambience = settings.ambience;
-  const SectorIndex index;
 
   const int n = model.lightcount;
   std::vector<LightJob> lights(n);
@@ -408,7 +406,7 @@ LightTimes compilelights(const LightCompiler &how) {
       [&](int i) {
         started[i] = true;
         std::vector<const Sector *> active;
-        if (lights[i].home) trace(lights[i], lights[i].home, active, index, shadows);
+        if (lights[i].home) trace(lights[i], lights[i].home, active, shadows);
         traced++;
       },
       [&] {
@@ -443,7 +441,7 @@ LightTimes compilelights(const LightCompiler &how) {
   pool.run(
       total,
       [&](int k) {
-        fill(polys[k], index, shadows, ambience);
+        fill(polys[k], shadows, ambience);
         filled++;
       },
       [&] { report("maps", filled, total, false); });
