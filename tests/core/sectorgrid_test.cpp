@@ -46,10 +46,14 @@ class SectorGridTest : public testing::Test {
 
 const char *nameof(const Sector *s) { return s ? s->name : "(none)"; }
 
-// Overlapping rooms, a slanted wall, a slab open on four sides, a sector that
-// holds nothing and, after a sector without bounds, one that is never found.
+// Overlapping rooms, a slanted wall, a layer under them all and a slab, both
+// open, a sector that holds nothing and, after a sector without bounds, one
+// that is never found.
 TEST_F(SectorGridTest, TheGridAnswersLikeTheFullScanWhereBoxesOverlap) {
   room("hall", 0, 0, 0, 3000, 1000, 3000);
+  Sector *cellar = startserctor("cellar");  // y >= 900: open every way but up
+  addsector(world, cellar);
+  boundary(cellar, at(0, 900, 0), at(100, 900, 0), at(100, 900, 100));
   room("nook", 1000, 0, 1000, 2000, 1000, 2000);  // wholly inside the hall: never found
   room("wing", 2500, 0, 2500, 5000, 1000, 5000);
   Sector *wedge = room("wedge", 5000, 0, 0, 8000, 1000, 3000);
@@ -78,6 +82,10 @@ TEST_F(SectorGridTest, TheGridAnswersLikeTheFullScanWhereBoxesOverlap) {
       {at(2800, 500, 2800), "hall", "where two rooms overlap the earlier wins"},
       {at(3000, 500, 3000), "hall", "on the earlier room's corner"},
       {at(3001, 500, 3000), "wing", "just past the earlier room"},
+      {at(500, 950, 500), "hall", "a room before the open layer"},
+      {at(4000, 950, 4000), "cellar", "the open layer before a room"},
+      {at(4000, 899, 4000), "wing", "just above the open layer"},
+      {at(-1500, 950, 0), "cellar", "the open layer before the open slab"},
       {at(4000, 500, 4000), "wing", "in the later room alone"},
       {at(7000, 500, 2500), "wedge", "inside the slanted wall"},
       {at(6000, 500, 3000), "wedge", "on the slanted wall's plane"},
@@ -88,7 +96,8 @@ TEST_F(SectorGridTest, TheGridAnswersLikeTheFullScanWhereBoxesOverlap) {
       {at(-999, 0, 0), "(none)", "just past the slab"},
       {at(7500, 500, 500), "(none)", "in the wedge's box, outside its slanted wall"},
       {at(-4000, 500, -4000), "(none)", "sectors after one without bounds are not looked at"},
-      {at(2147483647, 2147483647, 2147483647), "(none)", "the far corner of the int range"},
+      {at(2147483647, 2147483647, 2147483647), "cellar", "the far corner of the int range"},
+      {at(2147483647, -2147483647 - 1, 2147483647), "(none)", "the corner above it"},
       {at(-2147483647 - 1, 0, 0), "(none)", "the near end of the int range"},
   };
   for (const auto &c : cases) {
@@ -99,10 +108,11 @@ TEST_F(SectorGridTest, TheGridAnswersLikeTheFullScanWhereBoxesOverlap) {
   // And every point of a lattice through the boundary planes and beside them.
   for (int x = -2500; x <= 8500; x += 250)
     for (int z = -500; z <= 5500; z += 250)
-      for (const int off : {-1, 0, 1}) {
-        const Point p = at(x + off, 500, z - off);
-        ASSERT_EQ(fromgrid(p), scansectors(p, world)) << p.x << " " << p.z;
-      }
+      for (const int y : {500, 900, 950})
+        for (const int off : {-1, 0, 1}) {
+          const Point p = at(x + off, y, z - off);
+          ASSERT_EQ(fromgrid(p), scansectors(p, world)) << p.x << " " << p.y << " " << p.z;
+        }
 }
 
 TEST_F(SectorGridTest, AGridServesOnlyTheWorldAsItWasWhenMade) {
