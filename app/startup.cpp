@@ -3,6 +3,7 @@
 #include "app/loadtables.h"
 
 #include "core/config.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -55,6 +56,8 @@ void startup(platform::Backend backend) {
   prepareworld();
 
   if (settings.editor) runeditor();
+  // From here on the world's sectors stay as they are.
+  gridsectors(model.curworld);
   // The editor only keeps the script statements; the viewer runs the scripts.
   compilescriptuses(settings.worldfile);
   if (settings.dolight) lightingstep();

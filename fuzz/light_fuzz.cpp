@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightmap.h"
 #include "world.h"

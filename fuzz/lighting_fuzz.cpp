@@ -5,6 +5,7 @@
 //
 // Input: one byte (bit 0: shadows, as "calctruelight"), then the world file.
 #include "core/settings.h"
+#include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightmap.h"
 #include "world.h"

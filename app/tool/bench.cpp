@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "core/construct.h"
 #include "core/planes.h"
+#include "core/sectorgrid.h"
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "raster/raster.h"
@@ -130,6 +131,7 @@ void crowdworld() {
   world->sectorstail->next = firstoriginal;
   world->sectorstail = lastoriginal;
   lastoriginal->next = nullptr;
+  gridsectors(world);
   Sector *s = firstoriginal;
   for (int k = 0; k < originals; k++, s = s->next) {
     int minx = 0, miny = 0, minz = 0, maxx = 0, maxz = 0;

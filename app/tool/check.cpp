@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -30,6 +31,7 @@ void loadlikestartup(const char *filename) {
   model.viewpoint.z = 0;
   loadworld(filename);
   prepareworld();
+  gridsectors(model.curworld);
 }
 
 int countpolys(const Poly *poly) {

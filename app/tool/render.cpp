@@ -12,6 +12,7 @@
 
 #include "app/loadtables.h"
 #include "app/startup.h"
+#include "core/sectorgrid.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
@@ -90,6 +91,7 @@ void prepareworldframe(const std::string &worldfile, int width, int height, int 
   }
   loadworld(worldfile.c_str());
   prepareworld();
+  gridsectors(model.curworld);
   resetrender();
 }
 

@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/construct.h"
 #include "core/planes.h"
 #include "core/saturate.h"
+#include "core/sectorgrid.h"
 #include "core/statusexit.h"
 
 Model model;
@@ -98,13 +101,30 @@ static Sector *firstsector() {
   return model.worldlist ? model.worldlist->sectors : nullptr;
 }
 
+static void checkworlds(const char *routine) {
+  if (!model.worldlist) statusexit("(%s) NULL WORLD", routine);
+  if (!firstsector()) statusexit("(%s) NULL WORLD SECTORS", routine);
+}
+
+[[noreturn]] static void sectornotfound(const char *name) {
+  statusexit("(findsector) sector not found when searching for it : %s", name);
+}
+
 Sector *findsector(const char *name) {
-  if (!model.worldlist) statusexit("(findsector) NULL WORLD");
-  if (!firstsector()) statusexit("(findsector) NULL WORLD SECTORS");
+  checkworlds("findsector");
   for (World *w = model.worldlist; w; w = w->next)
     for (Sector *s = w->sectors; s; s = s->next)
       if (std::strcmp(s->name, name) == 0) return s;
-  statusexit("(findsector) sector not found when searching for it : %s", name);
+  sectornotfound(name);
+}
+
+// Every sector of every world by name, the first in list order for a name
+// several share: findsector's answers, looked up at once.
+static std::unordered_map<std::string_view, Sector *> sectornames() {
+  std::unordered_map<std::string_view, Sector *> names;
+  for (World *w = model.worldlist; w; w = w->next)
+    for (Sector *s = w->sectors; s; s = s->next) names.try_emplace(s->name, s);
+  return names;
 }
 
 Object *findobject(const char *name) {
@@ -127,18 +147,21 @@ bool complete(const Poly *poly) {
   return true;
 }
 
-Sector *insector(const Point &point, const World *world) {
-  if (!world) statusexit("(insector) NULL WORLD");
-  if (!world->sectors) statusexit("(insector) NULL WORLD SECTORS");
+Sector *scansectors(const Point &point, const World *world) {
   const double x = point.x, y = point.y, z = point.z;
   for (Sector *s = world->sectors; s; s = s->next) {
     if (!s->bounds) return nullptr;
-    bool inside = true;
-    for (const Poly *p = s->bounds; p && inside; p = p->next)
-      if (planeof(*p).distance(x, y, z) < 0) inside = false;
-    if (inside) return s;
+    if (holds(s, x, y, z)) return s;
   }
   return nullptr;
+}
+
+Sector *insector(const Point &point, const World *world) {
+  if (!world) statusexit("(insector) NULL WORLD");
+  if (!world->sectors) statusexit("(insector) NULL WORLD SECTORS");
+  bool gridded = false;
+  Sector *s = gridsector(point, world, gridded);
+  return gridded ? s : scansectors(point, world);
 }
 
 int polycount(const Sector *sector) {
@@ -191,13 +214,16 @@ void subpos(PutObject *o, int dx, int dy, int dz) {
 }
 
 void setportals() {
-  if (!model.worldlist) statusexit("(setportals) NULL WORLD");
-  if (!firstsector()) statusexit("(setportals) NULL WORLD SECTORS");
+  checkworlds("setportals");
+  const auto names = sectornames();
   for (World *w = model.worldlist; w; w = w->next)
     for (Sector *s = w->sectors; s; s = s->next)
       for (Poly *p = s->polys; p; p = p->next)
-        if (p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL)
-          p->portal = findsector(p->name);
+        if (p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL) {
+          const auto found = names.find(p->name);
+          if (found == names.end()) sectornotfound(p->name);
+          p->portal = found->second;
+        }
   for (PutObject *o = model.putobjects; o; o = o->next) o->object = findobject(o->objname);
 }
 
@@ -273,6 +299,7 @@ void freeworld() {
 }
 
 void emptyworldlists() {
+  forgetsectorgrid();
   model.worldlist = model.worldlisttail = nullptr;
   model.curworld = nullptr;
   model.cursector = nullptr;

@@ -148,7 +148,12 @@ Light *newlight();
 Sector *findsector(const char *name);
 Object *findobject(const char *name);
 PutObject *findputobject(const char *name);
+// The sector holding the point: the first in list order, up to the first
+// sector without bounds. Through the world's sector grid when one was made for
+// it (gridsectors), else by scansectors, with the same answer either way.
 Sector *insector(const Point &point, const World *world);
+// The same by testing every sector in list order.
+Sector *scansectors(const Point &point, const World *world);
 int polycount(const Sector *sector);
 
 // Placement changes (angles wrap fully into 0..2047).

@@ -1,7 +1,6 @@
 #include "light/lightcompile.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,186 +22,32 @@ namespace {
 
 bool hasframe(const Poly *poly) { return poly->points && poly->count > 0 && poly->points[0]; }
 
-// The sectors of the world by number, for the per-frame caches.
-struct SectorIndex {
-  std::unordered_map<const Sector *, int> number;
-  int count = 0;
-  SectorIndex() {
-    for (const Sector *s = model.curworld->sectors; s; s = s->next) number[s] = count++;
-  }
-  int of(const Sector *s) const { return number.at(s); }
-};
-
-// A poly moved into a light frame as the shadow line sees it: its plane in
-// the frame (placedplane of its transformed corners), the edge planes of its
-// outline there, and its world plane for portals.
-struct RayPoly {
-  Plane placed, world;
-  int32_t type;
-  const Sector *portal;
-  std::vector<Plane> edges;  // none: the outline test passes every point
-  // The light's signed distance from the placed plane: the same for every
-  // node of a pass, so it is worked out once per light.
-  double from = 0;
-  bool missed = false;  // no line of the pass can cross the plane within its reach
-  int pass = -1;
-};
-
-// transformpoly and placedplane on a copy of the poly's corners and plane, so
-// the world is never written, and the edge planes insideplaced would make for
-// every test. Only fields no thread writes while lighting are read: another
-// thread may be filling this very poly's maps.
-RayPoly rayfor(const Poly *poly, const Matrix &matrix) {
-  Poly copy;
-  copy.count = poly->count;
-  copy.a = poly->a, copy.b = poly->b, copy.c = poly->c, copy.d = poly->d;
-  std::vector<Point> corners(poly->count);
-  std::vector<Point *> pointers(poly->count, nullptr);
-  for (int i = 0; i < poly->count; i++)
-    if (poly->points[i]) corners[i] = *poly->points[i], pointers[i] = &corners[i];
-  copy.points = pointers.data();
-  transformpoly(&copy, matrix);
-  placedplane(&copy);
-  RayPoly r;
-  r.placed = planeof(copy);
-  r.world = planeof(*poly);
-  r.type = poly->type;
-  r.portal = poly->portal;
-  r.edges = placededges(&copy);
-  return r;
-}
-
-bool inside(const RayPoly &r, const Point &q) {
-  for (const Plane &e : r.edges)
-    if (e.distance(q) < 0) return false;
-  return true;
-}
-
-bool blocksray(int32_t type) {
-  return type == POLY_WALL || type == POLY_SEETHROUGH || type == POLY_WALL2;
-}
-
-// The world as seen from one poly's light frame, built sector by sector as
-// the shadow lines reach them.
-class RayFrame {
- public:
-  RayFrame(const SectorIndex &index, const Matrix &matrix)
-      : index(index), matrix(matrix), sectors(index.count), built(index.count, false) {}
-
-  // hitpolyrot: the squared distance from the light to the nearest solid poly
-  // the line toward the node meets within twice its length; NOHIT if none.
-  // A pass's lines all start at the light (in the frame) and end at nodes in
-  // the rectangle x0..x1, y0..y1 of the plane z = 0.
-  void beginpass(const Point &lightrot, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
-    fromx = std::trunc(lightrot.rx), fromy = std::trunc(lightrot.ry);
-    fromz = std::trunc(lightrot.rz);
-    corners[0] = {double(x0), double(y0)}, corners[1] = {double(x1), double(y0)};
-    corners[2] = {double(x0), double(y1)}, corners[3] = {double(x1), double(y1)};
-    passes++;
-  }
-
-  int32_t hit(const Sector *home, const Light &light, const Point &lightrot, const Point &node) {
-    return raysector(home, NOHIT, light, lightrot, node, 1);
-  }
-
- private:
-  // A line toward node q crosses the plane within its reach when the start's
-  // distance from and the distance at twice the line, from + 2 (n . (q - s)),
-  // differ in sign (or the latter is 0). That distance is affine in q, so over
-  // the pass's rectangle of nodes it is extreme at the corners: when every
-  // corner keeps the start's sign with room to spare for rounding, no node's
-  // line crosses and the plane is passed over for the whole pass. The start
-  // on the plane crosses nothing either.
-  void prime(RayPoly &p) const {
-    p.pass = passes;
-    p.from = p.placed.distance(fromx, fromy, fromz);
-    p.missed = p.from == 0;
-    if (p.missed) return;
-    bool allsame = true;
-    for (const auto &c : corners) {
-      const double step =
-          p.placed.a * (c[0] - fromx) + p.placed.b * (c[1] - fromy) + p.placed.c * (0 - fromz);
-      const double far = p.from + SHADOWREACH * step;
-      const double room = 1e-6 * (std::fabs(p.from) + SHADOWREACH * std::fabs(step)) + 1e-6;
-      if (!(p.from > 0 ? far > room : far < -room)) allsame = false;
-    }
-    p.missed = allsame;
-  }
-
-  std::vector<RayPoly> &polysof(const Sector *sector) {
-    const int n = index.of(sector);
-    if (!built[n]) {
-      for (const Poly *p = sector->polys; p; p = p->next) sectors[n].push_back(rayfor(p, matrix));
-      built[n] = true;
-    }
-    return sectors[n];
-  }
-
-  int32_t raysector(const Sector *sector, int32_t best, const Light &light, const Point &start,
-                    const Point &end, int depth) {
-    if (depth > RAYLIMIT)
-      statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
-    const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);
-    const Vec3 step{double(end.x) - sx, double(end.y) - sy, double(end.z) - sz};
-    for (RayPoly &p : polysof(sector)) {
-      // crossing(p.placed, (sx, sy, sz), step, SHADOWREACH), with the start's
-      // distance from the plane and whether any line can cross it kept from
-      // the pass's first line.
-      if (p.pass != passes) prime(p);
-      if (p.missed) continue;
-      const double towards = p.placed.a * step.x + p.placed.b * step.y + p.placed.c * step.z;
-      if (towards == 0 || p.from == 0) continue;
-      const double t = -p.from / towards;
-      if (t < 0 || t > SHADOWREACH) continue;
-      Point h;
-      h.x = saturatedint(sx + t * step.x);
-      h.y = saturatedint(sy + t * step.y);
-      h.z = saturatedint(sz + t * step.z);
-      if (!inside(p, h)) continue;
-      if (p.type == POLY_PORTAL) {
-        Point at;
-        at.x = light.x, at.y = light.y, at.z = light.z;
-        if (p.portal && p.world.distance(at) > 0)
-          best = raysector(p.portal, best, light, start, end, depth + 1);
-      } else if (blocksray(p.type)) {
-        const int64_t dx = int64_t(h.x) - int64_t(sx), dy = int64_t(h.y) - int64_t(sy),
-                      dz = int64_t(h.z) - int64_t(sz);
-        const int64_t q = dx * dx + dy * dy + dz * dz;
-        if (q < best) best = static_cast<int32_t>(q);
-      }
-    }
-    return best;
-  }
-
-  const SectorIndex &index;
-  Matrix matrix;
-  std::vector<std::vector<RayPoly>> sectors;
-  std::vector<bool> built;
-  double fromx = 0, fromy = 0, fromz = 0;  // the current pass's light, truncated
-  std::array<std::array<double, 2>, 4> corners{};  // and its rectangle of nodes
-  int passes = 0;
-};
-
 struct LightJob {
   const Light *light = nullptr;
-  const Sector *home = nullptr;  // the sector holding the light; null: lights nothing
+  const Sector *home = nullptr;  // the sector holding the light, where its shadow lines start
   std::vector<Poly *> visits;    // in lightsector's order
 };
+
+Point positionof(const Light &light) {
+  Point p;
+  p.x = light.x, p.y = light.y, p.z = light.z;
+  return p;
+}
 
 // One pass of a light over a poly, node by node as lightsector goes. With
 // firstonly, stops at the first node reached and writes nothing. Returns
 // whether a node was reached.
-bool pass(Poly *poly, const LightJob &job, RayFrame *frame, bool shadows, bool firstonly) {
+bool pass(Poly *poly, const LightJob &job, ShadowFrame *frame, bool shadows, bool firstonly) {
   const Light &light = *job.light;
   const LightFrame f = lightframe(poly, light);
-  Point start;
-  start.x = light.x, start.y = light.y, start.z = light.z;
+  Point start = positionof(light);
   start.rx = f.lx, start.ry = f.ly, start.rz = f.lz;
+  if (shadows && !job.home && poly->gridu > 0 && poly->gridv > 0)
+    statusexit("(hitpolyrot) collision test had no sector");
   if (shadows) {
     const int32_t xa = nodex(poly, 0), xb = nodex(poly, poly->gridu - 1);
     const int32_t ya = nodey(poly, 0), yb = nodey(poly, poly->gridv - 1);
-    frame->beginpass(start, std::min(xa, xb), std::max(xa, xb), std::min(ya, yb),
-                     std::max(ya, yb));
+    frame->beginpass(start, xa, xb, ya, yb, 0);
   }
   bool reached = false;
   for (int i = 0; i < poly->gridv; i++) {
@@ -215,7 +60,7 @@ bool pass(Poly *poly, const LightJob &job, RayFrame *frame, bool shadows, bool f
       if (shadows) {
         Point end;
         end.x = px, end.y = py, end.z = 0;
-        if (shadowed(frame->hit(job.home, light, start, end), d)) continue;
+        if (shadowed(frame->hit(job.home, start, end), d)) continue;
       }
       reached = true;
       if (firstonly) return true;
@@ -233,7 +78,7 @@ bool pass(Poly *poly, const LightJob &job, RayFrame *frame, bool shadows, bool f
 // lightsector's walk: every lit poly of the sector in order, and behind each
 // reached portal, at once, the sector it leads to.
 void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &active,
-           const SectorIndex &index, bool shadows) {
+           bool shadows) {
   active.push_back(sector);
   for (Poly *poly = sector->polys; poly; poly = poly->next) {
     if (!hasframe(poly) || !takeslight(poly)) continue;
@@ -242,8 +87,8 @@ void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &act
     if (std::find(active.begin(), active.end(), poly->portal) != active.end()) continue;
     Matrix m{};
     polyframe(poly, m);
-    RayFrame frame(index, m);
-    if (pass(poly, job, &frame, shadows, true)) trace(job, poly->portal, active, index, shadows);
+    ShadowFrame frame(m);
+    if (pass(poly, job, &frame, shadows, true)) trace(job, poly->portal, active, shadows);
   }
   active.pop_back();
 }
@@ -255,11 +100,11 @@ struct PolyJob {
   double cost;
 };
 
-void fill(PolyJob &job, const SectorIndex &index, bool shadows, int32_t ambience) {
+void fill(PolyJob &job, bool shadows, int32_t ambience) {
   Poly *poly = job.poly;
   Matrix m{};
   polyframe(poly, m);
-  RayFrame frame(index, m);
+  ShadowFrame frame(m);
   for (const LightJob *light : job.lights) {
     if (!poly->lightmap) allocatemaps(poly, ambience);
     if (!infront(poly, *light->light)) continue;
@@ -329,15 +174,13 @@ LightTimes compilelights(const LightCompiler &how) {
   const int threads = std::max(1, how.threads > 0 ? how.threads : platform::usablecores());
   const bool shadows = settings.calctruelight != 0;
   const int32_t ambience = settings.ambience;
-  const SectorIndex index;
 
   const int n = model.lightcount;
   std::vector<LightJob> lights(n);
   for (int i = 0; i < n; i++) {
     lights[i].light = &model.lights[i];
-    Point p;
-    p.x = lights[i].light->x, p.y = lights[i].light->y, p.z = lights[i].light->z;
-    if (lights[i].light->distance > 0) lights[i].home = insector(p, model.curworld);
+    if (lights[i].light->distance > 0)
+      lights[i].home = insector(positionof(*lights[i].light), model.curworld);
   }
 
   double lastreport = 0;
@@ -359,7 +202,7 @@ LightTimes compilelights(const LightCompiler &how) {
       [&](int i) {
         started[i] = true;
         std::vector<const Sector *> active;
-        if (lights[i].home) trace(lights[i], lights[i].home, active, index, shadows);
+        if (lights[i].home) trace(lights[i], lights[i].home, active, shadows);
         traced++;
       },
       [&] {
@@ -394,11 +237,26 @@ LightTimes compilelights(const LightCompiler &how) {
   phases.run(
       total,
       [&](int k) {
-        fill(polys[k], index, shadows, ambience);
+        fill(polys[k], shadows, ambience);
         filled++;
       },
       [&] { report("maps", filled, total, false); });
   report("maps", total, total, true);
   times.maps = since(mapsbegin);
   return times;
+}
+
+void lightsector(int light, Sector *sector) {
+  if (!sector || light < 0 || light >= model.lightcount) return;
+  if (model.lights[light].distance <= 0) return;
+  const bool shadows = settings.calctruelight != 0;
+  LightJob job;
+  job.light = &model.lights[light];
+  if (shadows) job.home = insector(positionof(*job.light), model.curworld);
+  std::vector<const Sector *> active;
+  trace(job, sector, active, shadows);
+  for (Poly *poly : job.visits) {
+    PolyJob one{poly, {&job}, 0};
+    fill(one, shadows, settings.ambience);
+  }
 }

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+#include "core/world.h"
+
 struct LightTimes {
   double trace = 0;  // seconds spent tracing the lights' paths
   double maps = 0;   // seconds spent filling the maps
@@ -43,3 +45,9 @@ struct LightCompiler {
 // Lights every light of the table into the current world's maps, with the
 // settings' ambience and shadow test (calctruelight).
 LightTimes compilelights(const LightCompiler &how);
+
+// Adds light i to the maps of the sector's polys, and recurses into the
+// sectors behind the portals it reaches (never into a sector the same light
+// is already lighting further up), on the calling thread, by the compiler's
+// own walk and passes. No sector: nothing happens.
+void lightsector(int light, Sector *sector);

@@ -103,61 +103,6 @@ static bool hasframe(const Poly *poly) {
   return poly->points && poly->count > 0 && poly->points[0];
 }
 
-// One light through one sector; active holds the sectors this light is
-// lighting further up the recursion.
-static void lightpass(int index, Sector *sector, std::vector<const Sector *> &active) {
-  const Light &light = model.lights[index];
-  active.push_back(sector);
-  for (Poly *poly = sector->polys; poly; poly = poly->next) {
-    if (!hasframe(poly)) continue;
-    const LightFrame f = lightframe(poly, light);
-    transformpoly(poly, f.matrix);
-    if (!takeslight(poly)) continue;
-    if (!poly->lightmap) allocatemaps(poly, settings.ambience);
-    if (!infront(poly, light)) continue;
-
-    Point start;
-    start.x = light.x, start.y = light.y, start.z = light.z;
-    start.rx = f.lx, start.ry = f.ly, start.rz = f.lz;
-    bool reached = false;
-    for (int i = 0; i < poly->gridv; i++) {
-      const int32_t py = nodey(poly, i);
-      for (int j = 0; j < poly->gridu; j++) {
-        const int32_t px = nodex(poly, j);
-        const int32_t d = lightdistance(f, px, py);
-        bool shadow = false;
-        if (settings.calctruelight) {
-          Point end;
-          end.x = px, end.y = py, end.z = 0;
-          shadow = shadowed(hitpolyrot(start, end, f.matrix), d);
-        }
-        if (shadow || d > light.distance) continue;
-        const NodeLight add = nodelight(light, d);
-        const size_t k = size_t(i) * poly->gridu + j;
-        poly->lightmap[k] = static_cast<uint8_t>(poly->lightmap[k] + add.intensity);
-        poly->lmr[k] = static_cast<uint8_t>(poly->lmr[k] + add.r);
-        poly->lmg[k] = static_cast<uint8_t>(poly->lmg[k] + add.g);
-        poly->lmb[k] = static_cast<uint8_t>(poly->lmb[k] + add.b);
-        reached = true;
-      }
-    }
-    clampmaps(poly);
-    if (!reached) continue;
-    poly->relight = 1;
-    if (poly->type == POLY_PORTAL && poly->portal &&
-        std::find(active.begin(), active.end(), poly->portal) == active.end())
-      lightpass(index, poly->portal, active);
-  }
-  active.pop_back();
-}
-
-void lightsector(int light, Sector *sector) {
-  if (!sector || light < 0 || light >= model.lightcount) return;
-  if (model.lights[light].distance <= 0) return;
-  std::vector<const Sector *> active;
-  lightpass(light, sector, active);
-}
-
 namespace {
 
 // A value of the sine table in single precision, raised to the fifth power.

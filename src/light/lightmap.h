@@ -42,11 +42,6 @@ bool shadowed(int32_t h, int32_t d);
 // After a poly's pass: intensities above 127 become 127, colours above 63 become 63.
 void clampmaps(Poly *poly);
 
-// Adds light i to the maps of the sector's polys, and recurses into the
-// sectors behind the portals it reaches (never into a sector the same light
-// is already lighting further up). No sector: nothing happens.
-void lightsector(int light, Sector *sector);
-
 // Paints the spot of light i into the surfaces of the sector's lit polys,
 // first putting back each surface's clean copy (taken afresh when the surface
 // was rebuilt at another level). No sector, or a light of intensity 0 or

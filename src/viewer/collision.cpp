@@ -25,12 +25,24 @@ static Point startonplane(const Poly *poly, double d) {
   return t;
 }
 
-// Along the normal, so the movement along the wall is kept and the viewer slides.
+// Whether a push from one place to the other would take the viewer from
+// inside a sector to outside every sector.
+static bool leavesworld(const Point &from, const Point &to) {
+  const World *world = model.curworld;
+  if (!world || !world->sectors) return false;
+  return !insector(to, world) && insector(from, world);
+}
+
+// Along the normal, so the movement along the wall is kept and the viewer
+// slides. A wall or an object (a script may move one into the viewer) never
+// pushes the viewer out of the world: such a push is not made.
 static void pushout(const Poly *poly, double keep, double d) {
-  Point &v = model.viewpoint;
-  v.x = saturatedint(int64_t(v.x) + truncated(poly->a * (keep - d)));
-  v.y = saturatedint(int64_t(v.y) + truncated(poly->b * (keep - d)));
-  v.z = saturatedint(int64_t(v.z) + truncated(poly->c * (keep - d)));
+  const Point &v = model.viewpoint;
+  Point pushed = v;
+  pushed.x = saturatedint(int64_t(v.x) + truncated(poly->a * (keep - d)));
+  pushed.y = saturatedint(int64_t(v.y) + truncated(poly->b * (keep - d)));
+  pushed.z = saturatedint(int64_t(v.z) + truncated(poly->c * (keep - d)));
+  if (!leavesworld(v, pushed)) model.viewpoint = pushed;
 }
 
 void collide(Sector *sector) {

@@ -1,5 +1,9 @@
 #include "world/places.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "core/construct.h"
 #include "core/world.h"
 
@@ -46,7 +50,7 @@ StatementMark markstatement(int32_t line) {
 }
 
 static void noteafter(Poly *tail, Poly *head, int32_t line) {
-  for (Poly *p = tail ? tail->next : head; p; p = p->next) places.polys[p] = line;
+  for (Poly *p = tail ? tail->next : head; p; p = p->next) places.polys.emplace_back(p, line);
 }
 
 void notestatement(const StatementMark &mark) {
@@ -62,7 +66,18 @@ void notestatement(const StatementMark &mark) {
   }
 }
 
+static bool bypoly(const std::pair<const Poly *, int32_t> &a,
+                   const std::pair<const Poly *, int32_t> &b) {
+  return std::less<const Poly *>{}(a.first, b.first);
+}
+
 int32_t polyline(const Poly *poly) {
-  const auto found = places.polys.find(poly);
-  return found == places.polys.end() ? 0 : found->second;
+  auto &noted = places.polys;
+  // Stable, so that of two notes of one poly the later stays later.
+  if (places.polyssorted != noted.size()) {
+    std::stable_sort(noted.begin(), noted.end(), bypoly);
+    places.polyssorted = noted.size();
+  }
+  const auto after = std::upper_bound(noted.begin(), noted.end(), std::make_pair(poly, 0), bypoly);
+  return after == noted.begin() || std::prev(after)->first != poly ? 0 : std::prev(after)->second;
 }

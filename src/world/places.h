@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct Poly;
@@ -36,8 +36,12 @@ struct Places {
   bool loaded = false;   // the whole file was read without an error
   std::vector<size_t> open;       // indices into blocks: the places being read, outermost first
   std::vector<Place> blocks;      // every world, sector and object block and poly statement, in file order
-  // The line of the statement that made each poly of a sector or an object definition.
-  std::unordered_map<const Poly *, int32_t> polys;
+  // The line of the statement that made each poly of a sector or an object
+  // definition, in the order noted (a later note of a poly wins); kept in a
+  // list rather than a table, since a large world notes hundreds of thousands
+  // and only the checks look one up. Sorted by poly up to polyssorted.
+  std::vector<std::pair<const Poly *, int32_t>> polys;
+  size_t polyssorted = 0;
   std::vector<int32_t> lights;    // line of each light's statement, by its index
   int32_t viewpointline = 0;      // 0: the file has no viewpoint line
   int32_t opencomment = 0;        // line of a "/*" comment that runs to the end of the file

@@ -128,9 +128,12 @@ TEST_F(WorldModel, PortalsLinkByNameAcrossWorlds) {
   Poly *glass = createpoly4("cave", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
                             POLY_SEETHROUGH_PORTAL, 0);
   addpoly(hall, glass);
+  // A second "hall", later in the list (in the second world), is never the one linked.
+  addsector(second, startserctor("hall"));
   setportals();
   EXPECT_EQ(door->portal, hall);
   EXPECT_EQ(glass->portal, cave);
+  EXPECT_EQ(findsector("hall"), hall);
 }
 
 TEST_F(WorldModel, PortalToAMissingSectorEndsTheRun) {

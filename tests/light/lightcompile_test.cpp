@@ -6,6 +6,7 @@
 #include "light/lightcompile.h"
 #include "light/lightstep.h"
 #include "light/lightworld.h"
+#include "light/plainlight.h"
 #include "platform/headless.h"
 #include "support/expectexit.h"
 #include "world/loader.h"
@@ -67,15 +68,21 @@ class EveryMapByte : public testing::TestWithParam<WorldCase> {
   void TearDown() override { resetmodel(); }
 };
 
-// The compiler on any number of threads gives every map byte (and every
-// relight flag) that lightsector gives taking the lights one after another.
+// The compiler on any number of threads, and lightsector taking the lights
+// one after another, give every map byte (and every relight flag) of the
+// plain order.
 TEST_P(EveryMapByte, OfBothDemoWorldsEqualsTheOneThreadOrder) {
   const std::string file = std::string(OSTREL_DATA) + "/" + GetParam().file;
   ASSERT_EQ(exitmessage([&] { loadlikestartup(file); }), "<no exit>");
   settings.calctruelight = GetParam().shadows;
-  lightallsectors();
+  plainlight::lightall();
   const std::string reference = everymapbyte();
   ASSERT_GT(reference.size(), 10000u) << "the world is lit at all";
+  loadlikestartup(file);
+  settings.calctruelight = GetParam().shadows;
+  lightallsectors();
+  EXPECT_TRUE(everymapbyte() == reference)
+      << "lightsector: first difference at " << firstdifference(everymapbyte(), reference);
   for (const int threads : {1, 2, 5, 15}) {
     loadlikestartup(file);
     settings.calctruelight = GetParam().shadows;
@@ -158,13 +165,18 @@ TEST_F(LightCompilerTest, TheSmallWorldsEqualTheOneThreadOrder) {
     c.build();
     prepare();
     const int calctruelight = settings.calctruelight;
-    lightall();
+    plainlight::lightall();
     const std::string reference = everymapbyte();
-    for (const int threads : {1, 3}) {
+    for (const int threads : {0, 1, 3}) {
       fresh();
       c.build();
       prepare();
       settings.calctruelight = calctruelight;
+      if (threads == 0) {
+        lightall();
+        EXPECT_EQ(everymapbyte(), reference) << c.rule << ", lightsector";
+        continue;
+      }
       EXPECT_EQ(compiled(threads), reference) << c.rule << ", " << threads << " threads";
     }
   }
@@ -204,11 +216,41 @@ TEST_F(LightCompilerTest, AnEndingOnAWorkerReachesTheCaller) {
     addlight(0, 0, 5, 5000, 100);
   };
   corridor();
-  const std::string reference = exitmessage([] { lightall(); });
+  const std::string reference = exitmessage([] { plainlight::lightall(); });
   EXPECT_EQ(reference, "(raysector) shadow line passed through more than 64 sectors");
   fresh();
   corridor();
   EXPECT_EQ(exitmessage([] { compiled(4); }), reference);
+  fresh();
+  corridor();
+  EXPECT_EQ(exitmessage([] { lightall(); }), reference) << "lightsector";
+}
+
+// A light outside every sector sent into a sector with shadows on ends the run
+// as the plain order's first shadow line does; without shadows it lights.
+TEST_F(LightCompilerTest, AHomelessLightWithShadowsEndsTheRunAsThePlainOrderDoes) {
+  for (const int shadows : {1, 0}) {
+    std::string endings[2], maps[2];
+    for (int k = 0; k < 2; k++) {
+      fresh();
+      settings.calctruelight = shadows;
+      Sector *a = sector("a", -5000, -5000, -5000, 2000, 5000, 5000);
+      wallminusx(a, "wall", POLY_WALL, 1000);
+      prepare();
+      addlight(-9000, 0, 0, 20000, 100);
+      endings[k] = exitmessage([&] {
+        if (k == 0) {
+          std::vector<const Sector *> active;
+          plainlight::lightpass(0, a, active);
+        } else {
+          lightsector(0, a);
+        }
+      });
+      maps[k] = everymapbyte();
+    }
+    EXPECT_EQ(endings[1], endings[0]) << "shadows " << shadows;
+    EXPECT_EQ(maps[1], maps[0]) << "shadows " << shadows;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // (relative to the wall's centre), the centre node at index 4.
 #pragma once
 
+#include "light/lightcompile.h"
 #include "light/lightmap.h"
 #include "viewer/worldbuilder.h"
 
