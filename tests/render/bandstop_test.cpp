@@ -19,6 +19,7 @@
 #include "raster/bands.h"
 #include "raster/framelist.h"
 #include "render/harness.h"
+#include "render/record.h"
 
 using namespace rendertest;
 
@@ -89,7 +90,7 @@ class Watchdog {
 };
 
 void drawempty() {
-  beginframe(true);
+  beginframe(frametarget(), true);
   finishframe();
 }
 

@@ -4,7 +4,8 @@
 
 #include "core/planes.h"
 #include "core/sight.h"
-#include "script/script.h"
+#include "script/compiler.h"
+#include "script/machine.h"
 #include "support/expectexit.h"
 #include "world/loader.h"
 #include "world/scriptuses.h"
