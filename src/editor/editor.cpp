@@ -93,9 +93,36 @@ TextLine *pickedline() {
   return textnum(list->lines, list->line);
 }
 
+// The sector of a line of the sector list: the lines are the sectors of
+// curworld in list order, so a line stands for its own sector even when
+// several share a name.
+Sector *sectorofline(int32_t line) {
+  Sector *s = model.curworld ? model.curworld->sectors : nullptr;
+  for (int32_t i = 0; s && i < line; i++) s = s->next;
+  return s;
+}
+
+bool leadsto(const Poly *p, const Sector *s) {
+  return p->portal == s && (p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL);
+}
+
+// A portal is linked by its name when the world is read again: the portals
+// into a renamed sector, the deleted ones waiting for Insert included, take
+// its new name.
+void renameportalsto(const Sector *s) {
+  auto rename = [s](Poly *list) {
+    for (Poly *p = list; p; p = p->next)
+      if (leadsto(p, s)) setname(p->name, s->name, "poly");
+  };
+  for (World *w = model.worldlist; w; w = w->next)
+    for (Sector *t = w->sectors; t; t = t->next) rename(t->polys);
+  rename(editor.deleted);
+}
+
 void renamesector() {
   TextLine *line = pickedline();
-  if (!line) return;
+  Sector *s = line ? sectorofline(editor.seclist->line) : nullptr;
+  if (!s) return;
   char old[TEXTLINESIZE];
   std::memcpy(old, line->text, sizeof old);
   textentry(NAMESIZE, line->text, sizeof line->text);
@@ -103,9 +130,9 @@ void renamesector() {
   if (line->text[0] == '\0' || std::strchr(line->text, '"')) {
     std::memcpy(line->text, old, sizeof old);
   } else {
-    Sector *s = findsector(old);
     model.cursector = s;
     setname(s->name, line->text, "sector");
+    renameportalsto(s);
   }
   dirtyall();
 }

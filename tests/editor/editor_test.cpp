@@ -10,6 +10,9 @@
 
 #include "editor/keys.h"
 #include "editorharness.h"
+#include "script/script.h"
+#include "world/loader.h"
+#include "world/scriptuses.h"
 
 namespace {
 
@@ -341,6 +344,52 @@ TEST_F(EditorLoop, ARenameKeepsTheOldNameWhenTheNewOneCouldNotBeSaved) {
   EXPECT_EQ(platform::headless::framesleft(), 0);
 }
 
+// The world written at Escape, read again as a later run would: the message
+// the reading and linking end with, "<no exit>" when the file loads.
+std::string escapeandreload() {
+  platform::headless::playscript({at(636, 470, 0, {editorkeys::ESC})});
+  const std::string ending = exitmessage([] { editorframe(); });
+  if (ending != "Editor completed succesfully") return "the editor ended with: " + ending;
+  resetmodel();
+  resetscriptuses();
+  return exitmessage([] {
+    loadworld("test.txt");
+    setportals();
+    compilescriptuses("test.txt");
+  });
+}
+
+TEST_F(EditorLoop, ARenameRenamesTheSectorOfTheLineAndThePortalsIntoIt) {
+  play(click(button("NEW SECTOR")));
+  play(click(button("NEW SECTOR")));
+  Sector *const second = model.cursector;
+  const Spot fourth = sectorline(3);
+  play({at(fourth.x, fourth.y, RIGHT), at(fourth.x, fourth.y),
+        at(fourth.x, fourth.y, 0, {}, "store\r")});
+  EXPECT_STREQ(second->name, "store") << "the line's own sector, not the first of its name";
+  EXPECT_STREQ(annex->next->name, "new sector");
+  EXPECT_EQ(model.cursector, second);
+
+  Poly *const door = render.aimpoly, *const waiting = room->polys;
+  for (Poly *p : {door, waiting}) {
+    setname(p->name, "annex", "poly");
+    p->type = POLY_PORTAL;
+    p->portal = annex;
+  }
+  model.cursector = room;
+  deletepoly(waiting);
+  const Spot line = sectorline(1);
+  play({at(line.x, line.y, RIGHT), at(line.x, line.y), at(line.x, line.y, 0, {}, "hall\r")});
+  EXPECT_STREQ(door->name, "hall");
+  EXPECT_STREQ(waiting->name, "hall") << "a deleted portal follows too";
+  EXPECT_EQ(escapeandreload(), "<no exit>");
+  ASSERT_NE(findsector("hall"), nullptr);
+  int portals = 0;
+  for (const Poly *p = findsector("room")->polys; p; p = p->next)
+    portals += p->portal == findsector("hall");
+  EXPECT_EQ(portals, 1);
+}
+
 struct NumberCase {
   const char *rule;
   std::string typed;
@@ -435,6 +484,28 @@ TEST_F(BlankEditor, WithoutAWorldTheEditorMakesAnEmptyOneAndNewSectorFillsIt) {
   EXPECT_STREQ(model.curworld->sectors->name, "new sector");
   EXPECT_EQ(model.cursector, model.curworld->sectors);
   EXPECT_STREQ(editor.seclist->lines->text, "new sector");
+}
+
+// A world read from another folder keeps its scripts in the written test.txt,
+// which lies in the current folder.
+TEST_F(BlankEditor, ScriptNamesOfAWorldFromAnotherFolderResolveFromTestTxt) {
+  ASSERT_EQ(mkdir("maps", 0700), 0);
+  ASSERT_EQ(mkdir("maps/oas", 0700), 0);
+  { std::ofstream("maps/oas/spin.oas") << ":top\n  return\n  jmp :top\n"; }
+  {
+    std::ofstream("maps/world.txt")
+        << "world \"w\"\n{\n  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n"
+           "  }\n  object \"box\"\n  {\n  }\n  objectscript \"oas/spin.oas\" \"crate\" \"spin\";\n}\n";
+  }
+  ASSERT_EQ(exitmessage([] {
+              loadworld("maps/world.txt");
+              setportals();
+            }),
+            "<no exit>");
+  start();
+  EXPECT_EQ(escapeandreload(), "<no exit>");
+  ASSERT_EQ(scriptuses.list.size(), 1u);
+  EXPECT_EQ(scriptuses.list[0].file, "maps/oas/spin.oas");
 }
 
 // Every frame the editor shows, in its loop and in the loops of a mode (here
