@@ -207,6 +207,10 @@ void reseteditor() {
 }
 
 void starteditor() {
+  if (view.framewidth < EDITORWIDTH || view.frameheight < EDITORHEIGHT)
+    statusexit("The editor needs a frame of at least %u x %u (width and height in ostrel.cfg); "
+               "this one is %u x %u",
+               EDITORWIDTH, EDITORHEIGHT, view.framewidth, view.frameheight);
   reseteditor();
   loadpcx("mouse.pcx", windows.pointer.data(), windows.pointer.size());
   windows.titleheight = 11;

@@ -43,13 +43,18 @@ struct Editor {
 };
 extern Editor editor;
 
+// The smallest frame the editor runs in: its windows reach (631, 391) and the
+// status line lies below them.
+constexpr uint32_t EDITORWIDTH = 640, EDITORHEIGHT = 420;
+
 // Frees the windows and the deleted polys and empties the editor's state.
 void reseteditor();
 
 // The editor; ends the run through statusexit after writing "test.txt".
 [[noreturn]] void runeditor();
 
-// The pieces of runeditor: the set-up, and one turn of the loop.
+// The pieces of runeditor: the set-up (which ends the run on a frame smaller
+// than EDITORWIDTH x EDITORHEIGHT), and one turn of the loop.
 void starteditor();
 void editorframe();
 

@@ -508,6 +508,34 @@ TEST_F(BlankEditor, ScriptNamesOfAWorldFromAnotherFolderResolveFromTestTxt) {
   EXPECT_EQ(scriptuses.list[0].file, "maps/oas/spin.oas");
 }
 
+struct SmallFrameCase {
+  int width, height;
+  bool starts;
+};
+
+// Its windows must fit the frame: a smaller one is refused before anything is
+// drawn into it, with a message naming both sizes.
+TEST_F(BlankEditor, AFrameTheWindowsDoNotFitIsRefusedAtStart) {
+  const SmallFrameCase cases[] = {
+      {100, 240, false}, {639, 480, false}, {640, 419, false}, {640, 420, true}, {800, 600, true}};
+  for (const SmallFrameCase &c : cases) {
+    frame.close();
+    frame.open(c.width, c.height);
+    const std::string message = exitmessage([] {
+      starteditor();
+      editorframe();
+    });
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    if (c.starts) {
+      EXPECT_EQ(message, "<no exit>") << size;
+    } else {
+      EXPECT_NE(message.find("at least 640 x 420"), std::string::npos) << message;
+      EXPECT_NE(message.find(size), std::string::npos) << message;
+    }
+    reseteditor();
+  }
+}
+
 // Every frame the editor shows, in its loop and in the loops of a mode (here
 // a box dragged in the top view), waits after it is shown until 1/maxfps
 // seconds have passed since it began; maxfps 0 never waits. Each frame's own
