@@ -219,6 +219,7 @@ void starteditor() {
   makebuttons();
   for (const Sector *s = model.curworld->sectors; s; s = s->next)
     addtextline(editor.seclist, s->name);
+  windows.overlay = shownotice;
   setshapesvisible(1);
   editor.mode = editor.move;
   editor.shape = editor.box;
@@ -260,10 +261,7 @@ void editorframe() {
     savescreenshot(editor.shotcounter++);
     platform::delayms(200);
   }
-  drawallwindows();
-  shownotice();
-  pollwindows();
-  showeditorframe();
+  editorturn();
 }
 
 void runeditor() {
@@ -317,11 +315,7 @@ void undeletepoly() {
 
 void makeportal() {
   Poly *p = render.aimpoly;
-  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
-    drawallwindows();
-    pollwindows();
-    showeditorframe();
-  }
+  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) editorturn();
   if (!editor.seclist->leftdown) return;
   TextLine *line = pickedline();
   if (!line) return;

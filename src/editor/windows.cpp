@@ -167,12 +167,6 @@ void pollcontents(Window *w) {
   }
 }
 
-void showwindows() {
-  drawallwindows();
-  pollwindows();
-  showeditorframe();
-}
-
 void clearframe() {
   if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
 }
@@ -182,6 +176,17 @@ void clearframe() {
 void showeditorframe() {
   showframe();
   paceframe();
+}
+
+void drawturn() {
+  drawallwindows();
+  if (windows.overlay) windows.overlay();
+  pollwindows();
+}
+
+void editorturn() {
+  drawturn();
+  showeditorframe();
 }
 
 void resetwindows() {
@@ -395,7 +400,7 @@ void titlebar(Window *window) {
       clearframe();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
-      showwindows();
+      editorturn();
     }
   }
   if (window->intitle && window->rightdown) {
@@ -404,7 +409,7 @@ void titlebar(Window *window) {
     window->dirty = 1;
     while (mouseinput.rightbutton) {
       clearframe();
-      showwindows();
+      editorturn();
     }
   }
 }
@@ -434,10 +439,8 @@ void textentry(int n, char *target, size_t capacity) {
     }
     std::snprintf(target, capacity, "%s%c", typed.c_str(), cursor ? '_' : ' ');
     if (windows.selected) windows.selected->dirty = 1;
-    drawallwindows();
-    pollwindows();
     if (++frames % 5 == 0) cursor = !cursor;
-    showeditorframe();
+    editorturn();
   }
   std::snprintf(target, capacity, "%s", typed.c_str());
   platform::installkeyboard();

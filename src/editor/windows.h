@@ -75,6 +75,7 @@ struct WindowSystem {
   std::array<uint8_t, 64> pointer{};  // 8 x 8, colour 0 transparent
   // The frame buffer's size while the drawing pass has switched to a window.
   uint32_t framewidth = 0, frameheight = 0;
+  void (*overlay)() = nullptr;  // drawn over the windows every turn
 };
 extern WindowSystem windows;
 
@@ -113,6 +114,11 @@ void titlebar(Window *window);
 // shows, in its loop and in the loops of its modes, lasts at least 1/maxfps
 // seconds (configuration key "maxfps"; 0: no wait).
 void showeditorframe();
+
+// One turn of the editor's loops: every window drawn, the overlay over them,
+// the poll (drawturn), then the frame shown.
+void drawturn();
+void editorturn();
 
 // Lets the user type a text of at most n - 1 characters into target (capacity
 // bytes), shown live with a cursor; Enter, Escape and the back quote end it.
