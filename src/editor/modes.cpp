@@ -12,6 +12,7 @@
 #include "editor/draw.h"
 #include "editor/editor.h"
 #include "editor/keys.h"
+#include "editor/limits.h"
 #include "editor/views.h"
 #include "platform/input.h"
 #include "video/video.h"
@@ -60,6 +61,33 @@ void waitforrelease(int key1, int key2 = -1) {
 
 void removeshape(const Shape &shape) {
   for (Poly *p : shape) deletepoly(p);
+}
+
+void discard(const Shape &shape) {
+  for (Poly *p : shape) discardpoly(p);
+}
+
+// A shape that would give its sector more corners than the world file holds
+// is refused at once, while it is drawn, so the world stays writable.
+bool refused(const Shape &shape) {
+  if (writable(model.cursector)) return false;
+  discard(shape);
+  notice("Refused: sector \"%s\" would pass %d corners", model.cursector->name,
+         MAXWRITEVERTICES);
+  waitforrelease(editorkeys::D);
+  return true;
+}
+
+bool samepoint(const Point &a, const Point &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// At the release: a shape whose every corner lies at one point makes nothing.
+void keepunlesspoint(const Shape &shape) {
+  const Point &first = *shape.front()->points[0];
+  for (const Poly *p : shape)
+    for (int i = 0; i < p->count; i++)
+      if (!samepoint(*p->points[i], first)) return;
+  discard(shape);
+  notice("Nothing made: the shape has no size");
 }
 
 // KEY_D during a drag: the shape goes to the deleted polys and the drag ends.
@@ -284,11 +312,6 @@ void applyselection(const Point &q0, const Point &q1) {
   }
 }
 
-void notice(const char *text) {
-  std::snprintf(editor.notice, sizeof editor.notice, "%s", text);
-  editor.noticeframes = 100;
-}
-
 }  // namespace
 
 int32_t snap(int32_t v) {
@@ -345,7 +368,7 @@ void wallmode(Window *w) {
       createpoly4(editor.sectorbound->on ? "sectorboundary" : "poly", s, s, s, s, 1, texturebits());
   addpoly(model.cursector, wall);
   Point p[4] = {s, s, s, s};
-  drag(w, [&](const Motion &m) {
+  const bool ended = drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
       walltop(p, m, w->scale);
       for (int i = 0; i < 4; i++) {
@@ -357,8 +380,9 @@ void wallmode(Window *w) {
     }
     polytexture(wall);
     dirtyall();
-    return cancelled({wall});
+    return cancelled({wall}) || refused({wall});
   });
+  if (!ended) keepunlesspoint({wall});
   // The wall followed the mouse's motion, not the pointer: the pointer goes
   // back to the press.
   platform::positionmouse(px0, py0);
@@ -378,9 +402,11 @@ void boxmode(Window *w) {
   if (w->kind == KIND_TOP || w->kind == KIND_FRONT) windows.capture = 1;
   const bool ended = drag(w, [&](const Motion &m) {
     if (moveboxcorners(w, m, p0, p1)) reshapeboxes(shape, p0, p1);
-    return cancelled(shape);
+    return cancelled(shape) || refused(shape);
   });
-  if (!ended) remakebounds();
+  if (ended) return;
+  keepunlesspoint(shape);
+  remakebounds();
 }
 
 void circlemode(Window *w) {
@@ -402,7 +428,7 @@ void circlemode(Window *w) {
   }
   int32_t rx = 0, rz = 0, ox = 0, oy = 0, h = 0;
   const int32_t sc = w->scale;
-  drag(w, [&](const Motion &m) {
+  const bool ended = drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
       int32_t &y = w->camera.y;  // the base height stays with the view
       if (m.right && m.shift) {
@@ -416,8 +442,9 @@ void circlemode(Window *w) {
       }
       buildring(w, shape, px0, py0, rx, rz, ox, oy, h, y);
     }
-    return cancelled(shape);
+    return cancelled(shape) || refused(shape);
   });
+  if (!ended) keepunlesspoint(shape);
 }
 
 // KEY_D (and in the top view KEY_T) over a held selection applies it and ends

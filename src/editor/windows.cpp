@@ -63,7 +63,7 @@ void drawtextwindows(const Window *w) {
              250);
     int32_t i = 0;
     for (const TextLine *l = t->lines; l; l = l->next, i++)
-      drawtext(t->x + 2, t->y + 10 * i, 251, l->text);
+      drawtext(t->x + 2, t->y + 10 * i, i == t->marked ? MARKCOLOUR : 251, l->text);
   }
 }
 
@@ -443,6 +443,9 @@ void textentry(int n, char *target, size_t capacity) {
     editorturn();
   }
   std::snprintf(target, capacity, "%s", typed.c_str());
+  // The key that ended the entry is still held: the editor's own keys (Escape
+  // above all, which would end the editor) must not see it.
+  while (platform::keydown(platform::key::escape)) editorturn();
   platform::installkeyboard();
   windows.capture = 0;
 }

@@ -12,6 +12,7 @@
 
 constexpr int WINDOWNAMESIZE = 40;
 constexpr int TEXTLINESIZE = 256;
+constexpr uint8_t MARKCOLOUR = 64;  // a text window's marked line
 
 enum WindowKind : int32_t {
   KIND_TEXTURED = 0,
@@ -39,7 +40,8 @@ struct TextLine {
 
 struct TextWindow {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  int32_t line = 0;  // the line under the pointer at the last poll
+  int32_t line = 0;     // the line under the pointer at the last poll
+  int32_t marked = -1;  // the line drawn in MARKCOLOUR; -1 for none
   char name[NAMESIZE] = {};
   TextLine *lines = nullptr, *linestail = nullptr;
   int32_t visible = 1;
