@@ -4,6 +4,9 @@
 
 #include "editor/keys.h"
 #include "editor/limits.h"
+#include "core/planes.h"
+#include "world/lint.h"
+#include "world/loader.h"
 #include "editor/modes.h"
 #include "editorharness.h"
 
@@ -376,6 +379,54 @@ TEST_F(ModesTest, AShapePastTheWritersCornerLimitIsRefusedWhileDrawn) {
   EXPECT_NE(std::string(editor.notice).find("Not put back"), std::string::npos);
   EXPECT_LE(cornerpositions(room), MAXWRITEVERTICES);
   EXPECT_EQ(exitmessage([] { writeworld("test.txt", Point{}); }), "<no exit>");
+}
+
+// The round room of the guide (docs/editor.md): on a blank world, NEW SECTOR,
+// then a FLOOR drag with SECTORBOUND on for the bounds (dragged right and
+// towards the user, the floor lowered and the ceiling raised with the right
+// button), and the same ring again with SECTORBOUND off for the walls. Written and
+// read again, the viewer stands inside it between floor and ceiling, and lint
+// finds nothing facing the wrong way.
+using BlankModes = ModesTest;
+TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
+  reseteditor();
+  resetmodel();
+  model.viewpoint = rendertest::at(0, -400, 0);
+  start();
+  choose("NEW SECTOR");
+  choose("POLY");
+  choose("FLOOR");
+  const Spot c = top(0, 0);
+  auto ring = [c](int lowered) {
+    return std::vector<InputFrame>{
+        at(c.x, c.y, LEFT), at(c.x, c.y, LEFT), at(c.x, c.y, LEFT, {}, "", 20, 20),
+        at(c.x, c.y, LEFT | RIGHT, {}, "", lowered, 0), at(c.x, c.y, LEFT | RIGHT, {}, "", 0, -30),
+        at(c.x, c.y, LEFT), at(c.x, c.y)};
+  };
+  choose("SECTORBOUND");
+  play(ring(10));
+  choose("SECTORBOUND");
+  play(ring(0));  // the floor's height stays with the top view
+  writeworld("round.txt", rendertest::at(0, -400, 0));
+  resetmodel();
+  ASSERT_EQ(exitmessage([] {
+              loadworld("round.txt");
+              setportals();
+            }),
+            "<no exit>");
+  Sector *room = model.curworld->sectors;
+  for (Poly *list : {room->bounds, room->polys})
+    for (Poly *p = list; p; p = p->next) makeplane(p);
+  EXPECT_EQ(count(room->bounds), 10);
+  EXPECT_EQ(named(room->polys, "circle"), 10);
+  EXPECT_EQ(insector(rendertest::at(0, -400, 0), model.curworld), room);
+  EXPECT_EQ(lintwarnings(), std::vector<std::string>{});
+  int floor = -100000, ceiling = 100000;
+  for (const Poly *p = room->polys; p; p = p->next)
+    for (int i = 0; i < p->count; i++)
+      floor = std::max(floor, p->points[i]->y), ceiling = std::min(ceiling, p->points[i]->y);
+  EXPECT_EQ(floor, -200) << "200 below the eye";
+  EXPECT_EQ(ceiling, -800) << "400 above it";
 }
 
 TEST_F(ModesTest, AMissingPointEndsReshapingWithItsMessage) {
