@@ -422,12 +422,17 @@ TEST_F(EditorLoop, ARenameRenamesTheSectorOfTheLineAndThePortalsIntoIt) {
 // not end the editor then.
 TEST_F(EditorLoop, EscapeInATextEntryEndsTheEntryNotTheEditor) {
   const Spot line = sectorline(1), one = button(editor.texture->name);
+  // The entry reads one key a frame: the name first, then Escape, held.
+  auto entry = [](Spot at0, const std::string &text) {
+    std::vector<InputFrame> f{at(at0.x, at0.y, 0, {}, text)};
+    for (size_t i = 0; i < text.size() + 1; i++) f.push_back(at(at0.x, at0.y));
+    for (int i = 0; i < 3; i++) f.push_back(at(at0.x, at0.y, 0, {editorkeys::ESC}, i ? "" : "\x1b"));
+    f.push_back(at(at0.x, at0.y));
+    return f;
+  };
   const std::string ending = exitmessage([&] {
-    play({at(line.x, line.y, RIGHT), at(line.x, line.y),
-          at(line.x, line.y, 0, {editorkeys::ESC}, "hall\x1b"), at(line.x, line.y, 0, {editorkeys::ESC}),
-          at(line.x, line.y, 0, {editorkeys::ESC}), at(one.x, one.y), at(one.x, one.y, RIGHT),
-          at(one.x, one.y),
-          at(one.x, one.y, 0, {editorkeys::ESC}, "7\x1b"), at(one.x, one.y, 0, {editorkeys::ESC})});
+    play(then({at(line.x, line.y, RIGHT), at(line.x, line.y)}, entry(line, "hall")));
+    play(then({at(one.x, one.y, RIGHT), at(one.x, one.y)}, entry(one, "7")));
   });
   EXPECT_EQ(ending, "<no exit>");
   EXPECT_STREQ(annex->name, "hall");
