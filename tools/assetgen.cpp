@@ -56,6 +56,23 @@ const Rgb specials[16] = {
     {40, 0, 0},   {0, 40, 0},   {0, 0, 40},   {63, 20, 40},
 };
 
+// The editor draws with entries 64 (buttons that are on, the current sector's
+// outlines and its line in the sector list) and 128 (title bars, vertex marks,
+// axis letters, the hovered button's label) besides the pure colours 240..255.
+// As ramp entries they would be the darkest steps of two ramps, invisible on
+// black; they are clear interface colours instead: a blue and a green that
+// the light text (251) reads on, that read on each other, and whose halves
+// (the shade by level 32 of windows that are not on top) still show on
+// black. No texel uses them (the sheet's check below).
+struct Interface {
+  int index;
+  Rgb colour;
+};
+const Interface interfacecolours[] = {
+    {64, {10, 22, 63}},  // blue
+    {128, {8, 48, 8}},   // green
+};
+
 int roundi(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 Rgb rampentry(int ramp, int level) {
@@ -81,7 +98,19 @@ std::array<uint8_t, 768> programpalette() {
     p[i * 3 + 1] = static_cast<uint8_t>(c.g);
     p[i * 3 + 2] = static_cast<uint8_t>(c.b);
   }
+  for (const Interface &u : interfacecolours) {
+    p[u.index * 3] = static_cast<uint8_t>(u.colour.r);
+    p[u.index * 3 + 1] = static_cast<uint8_t>(u.colour.g);
+    p[u.index * 3 + 2] = static_cast<uint8_t>(u.colour.b);
+  }
   return p;
+}
+
+// A texel of an interface colour would change with it.
+void refuseinterfacetexels(const std::vector<uint8_t> &sheet) {
+  for (const Interface &u : interfacecolours)
+    if (std::find(sheet.begin(), sheet.end(), u.index) != sheet.end())
+      statusexit("(assetgen) the texture sheet uses the interface colour %d", u.index);
 }
 
 // The file palette whose gamma step gives the program palette back: for each
@@ -652,6 +681,7 @@ void writetexturesheet(const char *dir, const std::array<uint8_t, 768> &program)
     const Texture t = textures[n].make();
     std::copy(t.texel.begin(), t.texel.end(), sheet.begin() + static_cast<size_t>(n) * TEXTURESIZE);
   }
+  refuseinterfacetexels(sheet);
   const auto file = filepalette(program);
   writepcx(joinpath(dir, "textest3.pcx").c_str(), sheet.data(), T, TEXTURECOUNT * T, file.data());
 }

@@ -198,3 +198,15 @@ void editormapping(Poly *poly) {
     p->v = poly->texsize * v / 100;
   }
 }
+
+double polyarea(const Poly &poly) {
+  Vec3 n;
+  for (int i = 0; i < poly.count; i++) {
+    const Point *a = poly.points[i], *b = poly.points[(i + 1) % poly.count];
+    if (!a || !b) continue;
+    n.x += (double(a->y) - b->y) * (double(a->z) + b->z);
+    n.y += (double(a->z) - b->z) * (double(a->x) + b->x);
+    n.z += (double(a->x) - b->x) * (double(a->y) + b->y);
+  }
+  return std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) / 2;
+}

@@ -31,6 +31,10 @@ Plane planethrough(const Point &a, const Point &b, const Point &c);
 // A poly's plane as makeplane or placedplane left it.
 inline Plane planeof(const Poly &poly) { return {poly.a, poly.b, poly.c, poly.d}; }
 
+// The area a poly's corners enclose (the length of half their Newell normal);
+// 0 when they are fewer than three, all on one line or all at one point.
+double polyarea(const Poly &poly);
+
 // Where the segment start + t * step, 0 <= t <= tmax, crosses the plane,
 // each coordinate truncated to an int (saturating); false when the segment
 // runs parallel to the plane, starts on it, or crosses it outside that range.

@@ -1,11 +1,14 @@
 #include "editor/editor.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/framepace.h"
 #include "core/statusexit.h"
 #include "editor/keys.h"
+#include "editor/limits.h"
 #include "editor/modes.h"
 #include "editor/views.h"
 #include "platform/clock.h"
@@ -86,6 +89,40 @@ bool unlink(Poly *&head, Poly *&tail, Poly *poly) {
   return false;
 }
 
+void appenddeleted(Poly *poly) {
+  if (!editor.deleted)
+    editor.deleted = poly;
+  else
+    editor.deletedtail->next = poly;
+  editor.deletedtail = poly;
+}
+
+bool unlinkfromsector(Sector *s, Poly *poly) {
+  return unlink(s->polys, s->polystail, poly) || unlink(s->bounds, s->boundstail, poly);
+}
+
+int32_t listlength(const Poly *p) {
+  int32_t n = 0;
+  for (; p; p = p->next) n++;
+  return n;
+}
+
+// A key of the editor acts once per press; held for REPEATDELAYUS it acts in
+// every frame, as long as it stays down.
+bool acts(int key, KeyRepeat &r) {
+  if (!platform::keydown(key)) {
+    r.down = false;
+    return false;
+  }
+  const long long now = platform::microseconds();
+  if (!r.down) {
+    r.down = true;
+    r.since = now;
+    return true;
+  }
+  return now - r.since >= REPEATDELAYUS;
+}
+
 // The sector-list line under the pointer, when it holds a name.
 TextLine *pickedline() {
   TextWindow *list = editor.seclist;
@@ -93,9 +130,36 @@ TextLine *pickedline() {
   return textnum(list->lines, list->line);
 }
 
+// The sector of a line of the sector list: the lines are the sectors of
+// curworld in list order, so a line stands for its own sector even when
+// several share a name.
+Sector *sectorofline(int32_t line) {
+  Sector *s = model.curworld ? model.curworld->sectors : nullptr;
+  for (int32_t i = 0; s && i < line; i++) s = s->next;
+  return s;
+}
+
+bool leadsto(const Poly *p, const Sector *s) {
+  return p->portal == s && (p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL);
+}
+
+// A portal is linked by its name when the world is read again: the portals
+// into a renamed sector, the deleted ones waiting for Insert included, take
+// its new name.
+void renameportalsto(const Sector *s) {
+  auto rename = [s](Poly *list) {
+    for (Poly *p = list; p; p = p->next)
+      if (leadsto(p, s)) setname(p->name, s->name, "poly");
+  };
+  for (World *w = model.worldlist; w; w = w->next)
+    for (Sector *t = w->sectors; t; t = t->next) rename(t->polys);
+  rename(editor.deleted);
+}
+
 void renamesector() {
   TextLine *line = pickedline();
-  if (!line) return;
+  Sector *s = line ? sectorofline(editor.seclist->line) : nullptr;
+  if (!s) return;
   char old[TEXTLINESIZE];
   std::memcpy(old, line->text, sizeof old);
   textentry(NAMESIZE, line->text, sizeof line->text);
@@ -103,9 +167,9 @@ void renamesector() {
   if (line->text[0] == '\0' || std::strchr(line->text, '"')) {
     std::memcpy(line->text, old, sizeof old);
   } else {
-    Sector *s = findsector(old);
     model.cursector = s;
     setname(s->name, line->text, "sector");
+    renameportalsto(s);
   }
   dirtyall();
 }
@@ -137,6 +201,30 @@ void newsector() {
   dirtyall();
 }
 
+// NEW SECTOR acts when the press that turned it on is released over it; a
+// release elsewhere only turns it off again.
+void newsectorbutton() {
+  if (!editor.newsector->on) return;
+  if (windows.hovered == editor.newsector)
+    newsector();
+  else
+    editor.newsector->on = 0;
+}
+
+int32_t sectorindex(const Sector *s) {
+  int32_t i = 0;
+  for (const Sector *t = model.curworld ? model.curworld->sectors : nullptr; t; t = t->next, i++)
+    if (t == s) return i;
+  return -1;
+}
+
+void markcursector() {
+  const int32_t line = sectorindex(model.cursector);
+  if (editor.seclist->marked == line) return;
+  editor.seclist->marked = line;
+  editor.sectors->dirty = 1;
+}
+
 void editmode(Window *s) {
   const Button *mode = editor.mode, *shape = editor.shape;
   auto call = [s](EditMode m) {
@@ -159,10 +247,13 @@ void selectedwindow(Window *s) {
   }
 }
 
-void shownotice() {
-  if (editor.noticeframes <= 0) return;
-  editor.noticeframes--;
-  drawtext(0, 400, 251, editor.notice);
+// Below the windows: the notice while it lasts, and the status line.
+void showstatus() {
+  if (editor.noticeframes > 0) {
+    editor.noticeframes--;
+    drawtext(0, 400, 251, editor.notice);
+  }
+  drawtext(0, 410, 251, statusline().c_str());
 }
 
 [[noreturn]] void finisheditor() {
@@ -180,6 +271,10 @@ void reseteditor() {
 }
 
 void starteditor() {
+  if (view.framewidth < EDITORWIDTH || view.frameheight < EDITORHEIGHT)
+    statusexit("The editor needs a frame of at least %u x %u (width and height in ostrel.cfg); "
+               "this one is %u x %u",
+               EDITORWIDTH, EDITORHEIGHT, view.framewidth, view.frameheight);
   reseteditor();
   loadpcx("mouse.pcx", windows.pointer.data(), windows.pointer.size());
   windows.titleheight = 11;
@@ -188,6 +283,7 @@ void starteditor() {
   makebuttons();
   for (const Sector *s = model.curworld->sectors; s; s = s->next)
     addtextline(editor.seclist, s->name);
+  windows.overlay = showstatus;
   setshapesvisible(1);
   editor.mode = editor.move;
   editor.shape = editor.box;
@@ -206,7 +302,8 @@ void editorframe() {
   Window *const s = windows.selected;
   if (windows.hovered) windows.hovered->highlight = 1;
   modebuttons();
-  if (platform::keydown(editorkeys::DEL) && render.aimpoly) {
+  const bool del = acts(editorkeys::DEL, editor.del);
+  if (del && render.aimpoly) {
     deletepoly(render.aimpoly);
     dirtyall();
   }
@@ -214,7 +311,7 @@ void editorframe() {
     render.aimpoly->texture = editor.texturenumber;
     dirtyall();
   }
-  if (platform::keydown(editorkeys::INSERT)) {
+  if (acts(editorkeys::INSERT, editor.insert)) {
     undeletepoly();
     dirtyall();
   }
@@ -224,15 +321,13 @@ void editorframe() {
   if (editor.seclist->leftdown) picksector();
   if (platform::keydown(editorkeys::P) && render.aimpoly) makeportal();
   if (editor.texture->rightdown) entertexturenumber();
-  if (windows.hovered == editor.newsector && editor.newsector->on) newsector();
+  newsectorbutton();
   if (platform::keydown(editorkeys::W)) {
     savescreenshot(editor.shotcounter++);
     platform::delayms(200);
   }
-  drawallwindows();
-  shownotice();
-  pollwindows();
-  showeditorframe();
+  markcursector();
+  editorturn();
 }
 
 void runeditor() {
@@ -266,37 +361,62 @@ void modebuttons() {
   editor.shape->on = 1;
 }
 
+void notice(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(editor.notice, sizeof editor.notice, format, args);
+  va_end(args);
+  editor.noticeframes = 100;
+}
+
+std::string statusline() {
+  std::string line = std::string(editor.mode->name) + " " + editor.shape->name;
+  for (const Button *b : {editor.grid, editor.sectorbound, editor.invert})
+    if (b->on) line += std::string(" ") + b->name;
+  line += model.cursector ? "  \"" + std::string(model.cursector->name) + "\"" : "  no sector";
+  line += "  tex " + std::to_string(editor.texturenumber);
+  line += "  deleted " + std::to_string(listlength(editor.deleted));
+  return line;
+}
+
 void deletepoly(Poly *poly) {
   Sector *s = model.cursector;
   if (!s || !poly) return;
-  if (!unlink(s->polys, s->polystail, poly) && !unlink(s->bounds, s->boundstail, poly)) return;
-  if (!editor.deleted)
-    editor.deleted = poly;
-  else
-    editor.deletedtail->next = poly;
-  editor.deletedtail = poly;
+  if (unlinkfromsector(s, poly)) appenddeleted(poly);
 }
 
+void discardpoly(Poly *poly) {
+  if (model.cursector && poly && unlinkfromsector(model.cursector, poly)) freepoly(poly);
+}
+
+// A poly put back must leave the sector writable; otherwise it stays waiting.
 void undeletepoly() {
-  if (!editor.deleted || !model.cursector) return;
+  Sector *s = model.cursector;
+  if (!editor.deleted || !s) return;
   Poly *last = editor.deletedtail;
   unlink(editor.deleted, editor.deletedtail, last);
-  addpoly(model.cursector, last);
+  addpoly(s, last);
+  if (writable(s)) return;
+  unlinkfromsector(s, last);
+  appenddeleted(last);
+  notice("Not put back: sector \"%s\" would pass %d corners", s->name, MAXWRITEVERTICES);
 }
 
 void makeportal() {
   Poly *p = render.aimpoly;
   while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
-    drawallwindows();
-    pollwindows();
-    showeditorframe();
+    notice("pick the sector behind the portal (D cancels)");
+    editorturn();
   }
-  if (!editor.seclist->leftdown) return;
-  TextLine *line = pickedline();
-  if (!line) return;
+  TextLine *line = editor.seclist->leftdown ? pickedline() : nullptr;
+  if (!line) {
+    notice("No portal made");
+    return;
+  }
   Sector *target = findsector(line->text);
   setname(p->name, line->text, "poly");
   p->portal = target;
   p->type = POLY_PORTAL;
+  notice("A portal to \"%s\"", target->name);
   dirtyall();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/world.h"
 #include "editor/windows.h"
@@ -20,6 +21,14 @@ struct EditModes {
   EditMode select = nullptr;  // SELECT with BOX
 };
 extern EditModes editmodes;
+
+// A key that acts once per press, and again every frame once it has been held
+// for REPEATDELAYUS.
+constexpr long long REPEATDELAYUS = 500000;
+struct KeyRepeat {
+  bool down = false;
+  long long since = 0;  // when it went down, on the platform's fine clock
+};
 
 struct Editor {
   Window *textured = nullptr, *top = nullptr, *front = nullptr, *sectors = nullptr,
@@ -38,10 +47,15 @@ struct Editor {
   Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
   int32_t shotcounter = 10;
   // A short message shown at the bottom of the screen for noticeframes frames.
-  char notice[64] = {};
+  char notice[80] = {};
   int32_t noticeframes = 0;
+  KeyRepeat del, insert;
 };
 extern Editor editor;
+
+// The smallest frame the editor runs in: its windows reach (631, 391) and the
+// status line lies below them.
+constexpr uint32_t EDITORWIDTH = 640, EDITORHEIGHT = 420;
 
 // Frees the windows and the deleted polys and empties the editor's state.
 void reseteditor();
@@ -49,11 +63,20 @@ void reseteditor();
 // The editor; ends the run through statusexit after writing "test.txt".
 [[noreturn]] void runeditor();
 
-// The pieces of runeditor: the set-up, and one turn of the loop.
+// The pieces of runeditor: the set-up (which ends the run on a frame smaller
+// than EDITORWIDTH x EDITORHEIGHT), and one turn of the loop.
 void starteditor();
 void editorframe();
 
+// Gives the notice shown below the windows.
+void notice(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The editor's state in one line: mode, shape, the switches that are on, the
+// current sector, the texture number and the polys waiting for Insert.
+std::string statusline();
+
 void modebuttons();
 void deletepoly(Poly *poly);
+// Takes poly out of cursector's lists and frees it: a shape the editor refuses.
+void discardpoly(Poly *poly);
 void undeletepoly();
 void makeportal();

@@ -12,6 +12,7 @@
 #include "editor/draw.h"
 #include "editor/editor.h"
 #include "editor/keys.h"
+#include "editor/limits.h"
 #include "editor/views.h"
 #include "platform/input.h"
 #include "video/video.h"
@@ -45,24 +46,16 @@ int32_t texturebits() { return editor.texturenumber & 0xff; }
 
 bool reversed() { return editor.sectorbound->on || editor.invert->on; }
 
-// One turn of a drag: the view redrawn from scratch, the poll, the frame.
+// One turn of a drag: the view redrawn from scratch.
 void showturn(Window *w) {
   fillwindow(w, 0);
-  drawallwindows();
-  pollwindows();
-  showeditorframe();
-}
-
-void showframes() {
-  drawallwindows();
-  pollwindows();
-  showeditorframe();
+  editorturn();
 }
 
 // Draws frames until the left button and the given keys are all up.
 void waitforrelease(int key1, int key2 = -1) {
   dirtyall();
-  while (mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) showframes();
+  while (mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) editorturn();
   dirtyall();
 }
 
@@ -70,10 +63,39 @@ void removeshape(const Shape &shape) {
   for (Poly *p : shape) deletepoly(p);
 }
 
-// KEY_D during a drag: the shape goes to the deleted polys.
-void cancel(const Shape &shape) {
+void discard(const Shape &shape) {
+  for (Poly *p : shape) discardpoly(p);
+}
+
+// A shape that would give its sector more corners than the world file holds
+// is refused at once, while it is drawn, so the world stays writable.
+bool refused(const Shape &shape) {
+  if (writable(model.cursector)) return false;
+  discard(shape);
+  notice("Refused: sector \"%s\" would pass %d corners", model.cursector->name,
+         MAXWRITEVERTICES);
+  waitforrelease(editorkeys::D);
+  return true;
+}
+
+bool samepoint(const Point &a, const Point &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// At the release: a shape whose every corner lies at one point makes nothing.
+void keepunlesspoint(const Shape &shape) {
+  const Point &first = *shape.front()->points[0];
+  for (const Poly *p : shape)
+    for (int i = 0; i < p->count; i++)
+      if (!samepoint(*p->points[i], first)) return;
+  discard(shape);
+  notice("Nothing made: the shape has no size");
+}
+
+// KEY_D during a drag: the shape goes to the deleted polys and the drag ends.
+bool cancelled(const Shape &shape) {
+  if (!held(editorkeys::D)) return false;
   removeshape(shape);
   waitforrelease(editorkeys::D);
+  return true;
 }
 
 // The right button alone over a view only raises and redraws it.
@@ -86,6 +108,33 @@ void rightalone(Window *w) {
 }
 
 bool pressed(const Window *w) { return w->inbody && w->leftdown; }
+
+// Whether a shape's drag starts here: a left press in the view with a sector
+// to draw into. The right button alone only raises and redraws the view.
+bool startsdrag(Window *w) {
+  if (!model.cursector) return false;
+  if (pressed(w)) return true;
+  if (w->inbody && w->rightdown) rightalone(w);
+  return false;
+}
+
+// The drag every mode shares: the view is raised, then while the left button
+// is held each turn hands the mouse's motion to the mode's step and shows the
+// frame, until the step ends the drag itself (it returns true; no frame is
+// shown for that turn). Capture ends with the drag. Returns whether the step
+// ended it.
+template <typename Step>
+bool drag(Window *w, Step step) {
+  bringtotop(w);
+  bool ended = false;
+  while (mouseinput.leftbutton && !ended) {
+    w->dirty = 1;
+    ended = step(motion());
+    if (!ended) showturn(w);
+  }
+  windows.capture = 0;
+  return ended;
+}
 
 Point pressedpoint(const Window *w, int32_t px, int32_t py) { return snap(viewtoworld(w, px, py)); }
 
@@ -263,11 +312,6 @@ void applyselection(const Point &q0, const Point &q1) {
   }
 }
 
-void notice(const char *text) {
-  std::snprintf(editor.notice, sizeof editor.notice, "%s", text);
-  editor.noticeframes = 100;
-}
-
 }  // namespace
 
 int32_t snap(int32_t v) {
@@ -317,163 +361,127 @@ void removelight(int32_t i) {
 }
 
 void wallmode(Window *w) {
+  if (!startsdrag(w)) return;
   const int32_t px0 = mouseinput.mousex, py0 = mouseinput.mousey;
-  if (pressed(w) && model.cursector) {
-    const Point s = pressedpoint(w, px0, py0);
-    Poly *wall = createpoly4(editor.sectorbound->on ? "sectorboundary" : "poly", s, s, s, s, 1,
-                             texturebits());
-    addpoly(model.cursector, wall);
-    Point p[4] = {s, s, s, s};
-    bringtotop(w);
-    bool cancelled = false;
-    while (mouseinput.leftbutton && !cancelled) {
-      w->dirty = 1;
-      const Motion m = motion();
-      if (w->kind == KIND_TOP) {
-        walltop(p, m, w->scale);
-        for (int i = 0; i < 4; i++) {
-          const Point q = snap(p[i]);
-          assignpoint(wall->points[i], q.x, q.y, q.z);
-        }
-      } else {
-        wallupright(wall, p, m, w->scale, w->kind == KIND_SIDE);
+  const Point s = pressedpoint(w, px0, py0);
+  Poly *wall =
+      createpoly4(editor.sectorbound->on ? "sectorboundary" : "poly", s, s, s, s, 1, texturebits());
+  addpoly(model.cursector, wall);
+  Point p[4] = {s, s, s, s};
+  const bool ended = drag(w, [&](const Motion &m) {
+    if (w->kind == KIND_TOP) {
+      walltop(p, m, w->scale);
+      for (int i = 0; i < 4; i++) {
+        const Point q = snap(p[i]);
+        assignpoint(wall->points[i], q.x, q.y, q.z);
       }
-      polytexture(wall);
-      dirtyall();
-      if (held(editorkeys::D)) {
-        cancel({wall});
-        cancelled = true;
-      } else {
-        showturn(w);
-      }
+    } else {
+      wallupright(wall, p, m, w->scale, w->kind == KIND_SIDE);
     }
-    windows.capture = 0;
-    // The wall followed the mouse's motion, not the pointer: the pointer goes
-    // back to the press.
-    platform::positionmouse(px0, py0);
-  } else if (w->inbody && w->rightdown && model.cursector) {
-    rightalone(w);
-  }
+    polytexture(wall);
+    dirtyall();
+    return cancelled({wall}) || refused({wall});
+  });
+  if (!ended) keepunlesspoint({wall});
+  // The wall followed the mouse's motion, not the pointer: the pointer goes
+  // back to the press.
+  platform::positionmouse(px0, py0);
 }
 
 void boxmode(Window *w) {
-  const int32_t px0 = mouseinput.mousex, py0 = mouseinput.mousey;
-  if (pressed(w) && model.cursector) {
-    const Point s = pressedpoint(w, px0, py0);
-    Shape shape;
-    if (editor.sectorbound->on) {
-      addbox(shape, "sectorboundary", s, texturebits());
-      addbox(shape, "boxname", s, texturebits());
-    } else {
-      addbox(shape, "box name", s, texturebits());
-    }
-    Point p0 = s, p1 = s;
-    bringtotop(w);
-    if (w->kind == KIND_TOP || w->kind == KIND_FRONT) windows.capture = 1;
-    bool cancelled = false;
-    while (mouseinput.leftbutton && !cancelled) {
-      w->dirty = 1;
-      if (moveboxcorners(w, motion(), p0, p1)) reshapeboxes(shape, p0, p1);
-      if (held(editorkeys::D)) {
-        cancel(shape);
-        cancelled = true;
-      } else {
-        showturn(w);
-      }
-    }
-    windows.capture = 0;
-    if (!cancelled) remakebounds();
-  } else if (w->inbody && w->rightdown && model.cursector) {
-    rightalone(w);
+  if (!startsdrag(w)) return;
+  const Point s = pressedpoint(w, mouseinput.mousex, mouseinput.mousey);
+  Shape shape;
+  if (editor.sectorbound->on) {
+    addbox(shape, "sectorboundary", s, texturebits());
+    addbox(shape, "boxname", s, texturebits());
+  } else {
+    addbox(shape, "box name", s, texturebits());
   }
+  Point p0 = s, p1 = s;
+  if (w->kind == KIND_TOP || w->kind == KIND_FRONT) windows.capture = 1;
+  const bool ended = drag(w, [&](const Motion &m) {
+    if (moveboxcorners(w, m, p0, p1)) reshapeboxes(shape, p0, p1);
+    return cancelled(shape) || refused(shape);
+  });
+  if (ended) return;
+  keepunlesspoint(shape);
+  remakebounds();
 }
 
 void circlemode(Window *w) {
+  if (!startsdrag(w)) return;
   const int32_t px0 = mouseinput.mousex, py0 = mouseinput.mousey;
-  if (pressed(w) && model.cursector) {
-    const Point s = pressedpoint(w, px0, py0);
-    const int32_t texture = texturebits();
-    Shape shape;
-    for (int i = 0; i < 10; i++) {
-      Poly *wall = createpoly4(editor.sectorbound->on ? "sectorboundary" : "circle", s, s, s, s,
-                               1, texture);
-      addpoly(model.cursector, wall);
-      shape.push_back(wall);
-    }
-    for (const char *cap : {"circle top", "circle bot"}) {
-      makepoly(cap, 10, 1, texture);
-      for (int k = 0; k < 10; k++) addpoint(s.x, s.y, s.z);
-      shape.push_back(construction.curpoly);
-    }
-    int32_t rx = 0, rz = 0, ox = 0, oy = 0, h = 0;
-    const int32_t sc = w->scale;
-    bringtotop(w);
-    bool cancelled = false;
-    while (mouseinput.leftbutton && !cancelled) {
-      w->dirty = 1;
-      if (w->kind == KIND_TOP) {
-        const Motion m = motion();
-        int32_t &y = w->camera.y;  // the base height stays with the view
-        if (m.right && m.shift) {
-          y += m.my * sc, ox += m.mx;
-        } else if (m.right) {
-          h += m.my * sc, y += m.mx * sc;
-        } else if (m.shift) {
-          ox += m.mx, oy += m.my;
-        } else {
-          rx += m.mx, rz += m.my;
-        }
-        buildring(w, shape, px0, py0, rx, rz, ox, oy, h, y);
-      }
-      if (held(editorkeys::D)) {
-        cancel(shape);
-        cancelled = true;
-      } else {
-        showturn(w);
-      }
-    }
-  } else if (w->inbody && w->rightdown && model.cursector) {
-    rightalone(w);
+  const Point s = pressedpoint(w, px0, py0);
+  const int32_t texture = texturebits();
+  Shape shape;
+  for (int i = 0; i < 10; i++) {
+    Poly *wall =
+        createpoly4(editor.sectorbound->on ? "sectorboundary" : "circle", s, s, s, s, 1, texture);
+    addpoly(model.cursector, wall);
+    shape.push_back(wall);
   }
+  for (const char *cap : {"circle top", "circle bot"}) {
+    makepoly(cap, 10, 1, texture);
+    for (int k = 0; k < 10; k++) addpoint(s.x, s.y, s.z);
+    shape.push_back(construction.curpoly);
+  }
+  int32_t rx = 0, rz = 0, ox = 0, oy = 0, h = 0;
+  const int32_t sc = w->scale;
+  const bool ended = drag(w, [&](const Motion &m) {
+    if (w->kind == KIND_TOP) {
+      int32_t &y = w->camera.y;  // the base height stays with the view
+      if (m.right && m.shift) {
+        y += m.my * sc, ox += m.mx;
+      } else if (m.right) {
+        h += m.my * sc, y += m.mx * sc;
+      } else if (m.shift) {
+        ox += m.mx, oy += m.my;
+      } else {
+        rx += m.mx, rz += m.my;
+      }
+      buildring(w, shape, px0, py0, rx, rz, ox, oy, h, y);
+    }
+    return cancelled(shape) || refused(shape);
+  });
+  if (!ended) keepunlesspoint(shape);
+}
+
+// KEY_D (and in the top view KEY_T) over a held selection applies it and ends
+// the drag once the keys and the button are up.
+bool selectionended(const Window *w, const Shape &box, const Point &p0, const Point &p1) {
+  const bool del = held(editorkeys::D), tex = held(editorkeys::T);
+  if (w->kind == KIND_TOP && (del || tex)) {
+    removeshape(box);
+    applyselection(snap(p0), snap(p1));
+    windows.capture = 0;
+    waitforrelease(editorkeys::D, editorkeys::T);
+    return true;
+  }
+  if (w->kind == KIND_FRONT && del) {
+    removeshape(box);
+    windows.capture = 0;
+    waitforrelease(editorkeys::D);
+    return true;
+  }
+  return false;
 }
 
 void selectmode(Window *w) {
-  const int32_t px0 = mouseinput.mousex, py0 = mouseinput.mousey;
-  if (pressed(w) && model.cursector) {
-    const Point s = pressedpoint(w, px0, py0);
-    Shape box;
-    addbox(box, editor.sectorbound->on ? "sectorboundary" : "box name", s, 1);
-    Point p0 = s, p1 = s;
-    bringtotop(w);
-    if (w->kind == KIND_TOP || w->kind == KIND_FRONT) windows.capture = 1;
-    bool ended = false;
-    while (mouseinput.leftbutton && !ended) {
-      w->dirty = 1;
-      if (moveboxcorners(w, motion(), p0, p1)) reshapeboxes(box, p0, p1);
-      const bool del = held(editorkeys::D), tex = held(editorkeys::T);
-      if (w->kind == KIND_TOP && (del || tex)) {
-        removeshape(box);
-        applyselection(snap(p0), snap(p1));
-        windows.capture = 0;
-        waitforrelease(editorkeys::D, editorkeys::T);
-        ended = true;
-      } else if (w->kind == KIND_FRONT && del) {
-        removeshape(box);
-        windows.capture = 0;
-        waitforrelease(editorkeys::D);
-        ended = true;
-      } else {
-        showturn(w);
-      }
-    }
-    windows.capture = 0;
-    if (!ended) {
-      removeshape(box);
-      remakebounds();
-      dirtyall();
-    }
-  } else if (w->inbody && w->rightdown && model.cursector) {
-    rightalone(w);
+  if (!startsdrag(w)) return;
+  const Point s = pressedpoint(w, mouseinput.mousex, mouseinput.mousey);
+  Shape box;
+  addbox(box, editor.sectorbound->on ? "sectorboundary" : "box name", s, 1);
+  Point p0 = s, p1 = s;
+  if (w->kind == KIND_TOP || w->kind == KIND_FRONT) windows.capture = 1;
+  const bool ended = drag(w, [&](const Motion &m) {
+    if (moveboxcorners(w, m, p0, p1)) reshapeboxes(box, p0, p1);
+    return selectionended(w, box, p0, p1);
+  });
+  if (!ended) {
+    removeshape(box);
+    remakebounds();
+    dirtyall();
   }
 }
 
@@ -495,12 +503,9 @@ void lightmode(Window *w) {
     const Point q = snap(l);
     light.x = q.x, light.y = q.y, light.z = q.z;
   }
-  bringtotop(w);
   const int32_t s = w->scale;
-  while (mouseinput.leftbutton) {
-    w->dirty = 1;
+  drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
-      const Motion m = motion();
       if (m.right)
         l.y += m.my * s;
       else
@@ -510,14 +515,11 @@ void lightmode(Window *w) {
       light.x = q.x, light.y = q.y, light.z = q.z;
       dirtyall();
     }
-    if (held(editorkeys::D)) {
-      model.lightcount--;
-      windows.capture = 0;
-      waitforrelease(editorkeys::D);
-      break;
-    }
-    showturn(w);
-  }
-  windows.capture = 0;
+    if (!held(editorkeys::D)) return false;
+    model.lightcount--;
+    windows.capture = 0;
+    waitforrelease(editorkeys::D);
+    return true;
+  });
   platform::positionmouse(px0, py0);
 }

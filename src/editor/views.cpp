@@ -49,13 +49,6 @@ bool inbody(const Window *w, int32_t px, int32_t py) {
   return px >= w->x && px <= w->x + w->width && py >= w->y && py <= w->y + w->height;
 }
 
-// One turn of a dragging loop: the view is redrawn from scratch.
-void redrawframe(Window *w) {
-  fillwindow(w, 0);
-  drawallwindows();
-  pollwindows();
-}
-
 }  // namespace
 
 ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
@@ -160,8 +153,8 @@ void mouselook(Window *t) {
       c.y = truncated(c.y + 100 * m[6]);
       c.z = truncated(c.z + 100 * m[10]);
     }
-    redrawframe(t);
-    showeditorframe();
+    fillwindow(t, 0);
+    editorturn();
   }
   windows.capture = 0;
 }
@@ -178,7 +171,8 @@ void panview(Window *v) {
       if (v->kind == KIND_TOP) c.x -= mx * s, c.z += my * s;
       if (v->kind == KIND_FRONT) c.x -= mx * s, c.y -= my * s;
       if (v->kind == KIND_SIDE) c.z -= mx * s, c.y -= my * s;
-      redrawframe(v);
+      fillwindow(v, 0);
+      drawturn();
       platform::positionmouse(px, py);
       showeditorframe();
     }
@@ -186,9 +180,7 @@ void panview(Window *v) {
     bringtotop(v);
     while (mouseinput.rightbutton) {
       v->dirty = 1;
-      drawallwindows();
-      pollwindows();
-      showeditorframe();
+      editorturn();
     }
   }
   windows.capture = 0;

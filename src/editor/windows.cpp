@@ -63,7 +63,7 @@ void drawtextwindows(const Window *w) {
              250);
     int32_t i = 0;
     for (const TextLine *l = t->lines; l; l = l->next, i++)
-      drawtext(t->x + 2, t->y + 10 * i, 251, l->text);
+      drawtext(t->x + 2, t->y + 10 * i, i == t->marked ? MARKCOLOUR : 251, l->text);
   }
 }
 
@@ -168,10 +168,6 @@ void pollcontents(Window *w) {
   }
 }
 
-void showwindows() {
-  drawallwindows();
-  pollwindows();
-  showeditorframe();
 }
 
 }  // namespace
@@ -179,6 +175,17 @@ void showwindows() {
 void showeditorframe() {
   showframe();
   paceframe();
+}
+
+void drawturn() {
+  drawallwindows();
+  if (windows.overlay) windows.overlay();
+  pollwindows();
+}
+
+void editorturn() {
+  drawturn();
+  showeditorframe();
 }
 
 void resetwindows() {
@@ -393,7 +400,7 @@ void titlebar(Window *window) {
       clearframebuffer();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
-      showwindows();
+      editorturn();
     }
   }
   if (window->intitle && window->rightdown) {
@@ -402,7 +409,7 @@ void titlebar(Window *window) {
     window->dirty = 1;
     while (mouseinput.rightbutton) {
       clearframebuffer();
-      showwindows();
+      editorturn();
     }
   }
 }
@@ -432,12 +439,13 @@ void textentry(int n, char *target, size_t capacity) {
     }
     std::snprintf(target, capacity, "%s%c", typed.c_str(), cursor ? '_' : ' ');
     if (windows.selected) windows.selected->dirty = 1;
-    drawallwindows();
-    pollwindows();
     if (++frames % 5 == 0) cursor = !cursor;
-    showeditorframe();
+    editorturn();
   }
   std::snprintf(target, capacity, "%s", typed.c_str());
+  // The key that ended the entry is still held: the editor's own keys (Escape
+  // above all, which would end the editor) must not see it.
+  while (platform::keydown(platform::key::escape)) editorturn();
   platform::installkeyboard();
   windows.capture = 0;
 }

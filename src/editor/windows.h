@@ -12,6 +12,7 @@
 
 constexpr int WINDOWNAMESIZE = 40;
 constexpr int TEXTLINESIZE = 256;
+constexpr uint8_t MARKCOLOUR = 64;  // a text window's marked line
 
 enum WindowKind : int32_t {
   KIND_TEXTURED = 0,
@@ -39,7 +40,8 @@ struct TextLine {
 
 struct TextWindow {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  int32_t line = 0;  // the line under the pointer at the last poll
+  int32_t line = 0;     // the line under the pointer at the last poll
+  int32_t marked = -1;  // the line drawn in MARKCOLOUR; -1 for none
   char name[NAMESIZE] = {};
   TextLine *lines = nullptr, *linestail = nullptr;
   int32_t visible = 1;
@@ -79,6 +81,7 @@ struct WindowSystem {
   // centre the wire drawing projects around and where the coordinate a wire
   // view does not show comes from.
   Point drawncamera;
+  void (*overlay)() = nullptr;  // drawn over the windows every turn
 };
 extern WindowSystem windows;
 
@@ -117,6 +120,11 @@ void titlebar(Window *window);
 // shows, in its loop and in the loops of its modes, lasts at least 1/maxfps
 // seconds (configuration key "maxfps"; 0: no wait).
 void showeditorframe();
+
+// One turn of the editor's loops: every window drawn, the overlay over them,
+// the poll (drawturn), then the frame shown.
+void drawturn();
+void editorturn();
 
 // Lets the user type a text of at most n - 1 characters into target (capacity
 // bytes), shown live with a cursor; Enter, Escape and the back quote end it.

@@ -197,6 +197,9 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
     }
     const bool drawn = p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE &&
                        p->type != POLY_TEXREF;
+    if (drawn && polyarea(*p) == 0)
+      found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
+                                 quoted(s->name) + " has no area: nothing of it can be seen"});
     if (drawn && centre.any && hasplane(p) && !facesintosector(p, s) && !restsagainst(p, s))
       found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
                                  quoted(s->name) +

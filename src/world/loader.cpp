@@ -230,6 +230,7 @@ void loadworld(const char *filename) {
   resetvalues();
   resetplaces();
   resetscriptuses();
+  scriptuses.worldfile = filename;
   reader.infile = std::fopen(filename, "r");
   if (!reader.infile)
     statusexit("Could not find world files %s --Check name and try again", filename);

@@ -20,6 +20,7 @@ struct ScriptUse {
 struct ScriptUses {
   std::vector<ScriptUse> list;
   int32_t compiling = -1;  // index of the statement being compiled; -1 when none
+  std::string worldfile;   // the file the statements were read from
 };
 extern ScriptUses scriptuses;
 
@@ -30,3 +31,7 @@ void addscriptuse(const std::string &file, const std::string &putobject, const s
 // The file a statement names, as the program opens it: a relative name is
 // taken from the folder of the world file.
 std::string scriptpath(const std::string &file, const std::string &worldfile);
+
+// The name to write for a statement's file into outfile so that it names the
+// same file as it did in the world file it was read from.
+std::string scriptnamefor(const std::string &file, const std::string &outfile);

@@ -136,12 +136,13 @@ void writeputobject(FILE *f, const PutObject *p) {
 // The script statements of the placements written, so that a saved world keeps
 // its scripts; a statement whose placement is not in the file would stop the
 // file from loading again, so it is left out.
-void writescriptuses(FILE *f, const Placements &placements) {
+void writescriptuses(FILE *f, const Placements &placements, const char *filename) {
   for (const ScriptUse &use : scriptuses.list) {
     bool written = false;
     for (const PutObject *p : placements.written) written = written || use.putobject == p->name;
     if (written)
-      std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", Q, use.file.c_str(), Q, Q,
+      std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", Q,
+                   scriptnamefor(use.file, filename).c_str(), Q, Q,
                    use.putobject.c_str(), Q, Q, use.name.c_str(), Q);
   }
 }
@@ -218,7 +219,7 @@ void writeworld(const char *filename, const Point &camera) {
       writesector(f, s, s == withlights, placements);
     if (!world->next) {
       for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
-      writescriptuses(f, placements);
+      writescriptuses(f, placements, filename);
     }
     std::fprintf(f, "}\n");
   }

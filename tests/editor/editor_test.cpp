@@ -10,6 +10,9 @@
 
 #include "editor/keys.h"
 #include "editorharness.h"
+#include "script/script.h"
+#include "world/loader.h"
+#include "world/scriptuses.h"
 
 namespace {
 
@@ -256,16 +259,44 @@ TEST_F(EditorLoop, InsertPutsDeletedPolysBackMostRecentFirst) {
   deletepoly(first);
   deletepoly(second);
   deletepoly(bound);
-  play(keys({editorkeys::INSERT}, 2));
+  play(keys({editorkeys::INSERT}));
+  play(keys({editorkeys::INSERT}));
   EXPECT_EQ(room->boundstail, bound) << "the last deleted comes back first, to the bounds";
   EXPECT_EQ(room->polystail, second) << "then the one before, to the polys";
-  EXPECT_EQ(polyindex(room->polys, first), -1) << "a third frame was not held";
+  EXPECT_EQ(polyindex(room->polys, first), -1) << "a third press was not made";
   EXPECT_EQ(editor.deleted, first);
-  play(keys({editorkeys::INSERT}, 3));
+  play(keys({editorkeys::INSERT}));
   EXPECT_EQ(room->polystail, first);
   EXPECT_EQ(editor.deleted, nullptr);
   EXPECT_EQ(count(room->polys), 6);
   EXPECT_EQ(count(room->bounds), 6);
+}
+
+struct RepeatCase {
+  const char *rule;
+  int frames;  // held, at the editor's 35 frames a second
+  int acted;
+};
+
+// Delete and Insert act once per press; held for half a second (from the
+// 19th frame on, 18 frames of 1/35 s after the press) they act again every frame.
+TEST_F(EditorLoop, DeleteAndInsertActOncePerPressAndRepeatAfterHalfASecond) {
+  const RepeatCase cases[] = {
+      {"a tap of 4 frames", 4, 1},
+      {"held 17 frames, just under half a second", 17, 1},
+      {"held 20 frames: the first, then the 19th and the 20th", 20, 3},
+  };
+  platform::headless::onpresent([this](int n) {
+    if (n > 5000) throw Runaway{};
+    render.aimpoly = room->polys;  // every frame aims at the first wall left
+  });
+  for (const RepeatCase &c : cases) {
+    play(keys({editorkeys::DEL}, c.frames));
+    EXPECT_EQ(count(room->polys), 6 - c.acted) << c.rule << ": Delete";
+    play(keys({editorkeys::INSERT}, c.frames));
+    EXPECT_EQ(count(room->polys), 6) << c.rule << ": Insert";
+    EXPECT_EQ(editor.deleted, nullptr) << c.rule;
+  }
 }
 
 TEST_F(EditorLoop, TGivesTheAimedPolyTheTextureNumber) {
@@ -339,6 +370,134 @@ TEST_F(EditorLoop, ARenameKeepsTheOldNameWhenTheNewOneCouldNotBeSaved) {
   play({at(empty.x, empty.y, RIGHT), at(empty.x, empty.y, 0, {}, "zz\r")});
   EXPECT_EQ(lines(editor.seclist).size(), 2u) << "no line, no rename";
   EXPECT_EQ(platform::headless::framesleft(), 0);
+}
+
+// The world written at Escape, read again as a later run would: the message
+// the reading and linking end with, "<no exit>" when the file loads.
+std::string escapeandreload() {
+  platform::headless::playscript({at(636, 470, 0, {editorkeys::ESC})});
+  const std::string ending = exitmessage([] { editorframe(); });
+  if (ending != "Editor completed succesfully") return "the editor ended with: " + ending;
+  resetmodel();
+  resetscriptuses();
+  return exitmessage([] {
+    loadworld("test.txt");
+    setportals();
+    compilescriptuses("test.txt");
+  });
+}
+
+TEST_F(EditorLoop, ARenameRenamesTheSectorOfTheLineAndThePortalsIntoIt) {
+  play(click(button("NEW SECTOR")));
+  play(click(button("NEW SECTOR")));
+  Sector *const second = model.cursector;
+  const Spot fourth = sectorline(3);
+  play({at(fourth.x, fourth.y, RIGHT), at(fourth.x, fourth.y),
+        at(fourth.x, fourth.y, 0, {}, "store\r")});
+  EXPECT_STREQ(second->name, "store") << "the line's own sector, not the first of its name";
+  EXPECT_STREQ(annex->next->name, "new sector");
+  EXPECT_EQ(model.cursector, second);
+
+  Poly *const door = render.aimpoly, *const waiting = room->polys;
+  for (Poly *p : {door, waiting}) {
+    setname(p->name, "annex", "poly");
+    p->type = POLY_PORTAL;
+    p->portal = annex;
+  }
+  model.cursector = room;
+  deletepoly(waiting);
+  const Spot line = sectorline(1);
+  play({at(line.x, line.y, RIGHT), at(line.x, line.y), at(line.x, line.y, 0, {}, "hall\r")});
+  EXPECT_STREQ(door->name, "hall");
+  EXPECT_STREQ(waiting->name, "hall") << "a deleted portal follows too";
+  EXPECT_EQ(escapeandreload(), "<no exit>");
+  ASSERT_NE(findsector("hall"), nullptr);
+  int portals = 0;
+  for (const Poly *p = findsector("room")->polys; p; p = p->next)
+    portals += p->portal == findsector("hall");
+  EXPECT_EQ(portals, 1);
+}
+
+// Escape ends a text entry; it is still held when the entry returns, and must
+// not end the editor then.
+TEST_F(EditorLoop, EscapeInATextEntryEndsTheEntryNotTheEditor) {
+  const Spot line = sectorline(1), one = button(editor.texture->name);
+  // The entry reads one key a frame: the name first, then Escape, held.
+  auto entry = [](Spot at0, const std::string &text) {
+    std::vector<InputFrame> f{at(at0.x, at0.y, 0, {}, text)};
+    for (size_t i = 0; i < text.size() + 1; i++) f.push_back(at(at0.x, at0.y));
+    for (int i = 0; i < 3; i++) f.push_back(at(at0.x, at0.y, 0, {editorkeys::ESC}, i ? "" : "\x1b"));
+    f.push_back(at(at0.x, at0.y));
+    return f;
+  };
+  const std::string ending = exitmessage([&] {
+    play(then({at(line.x, line.y, RIGHT), at(line.x, line.y)}, entry(line, "hall")));
+    play(then({at(one.x, one.y, RIGHT), at(one.x, one.y)}, entry(one, "7")));
+  });
+  EXPECT_EQ(ending, "<no exit>");
+  EXPECT_STREQ(annex->name, "hall");
+  EXPECT_EQ(editor.texturenumber, 7);
+}
+
+// NEW SECTOR is an action on a press and a release over it; a press that
+// slides off before the release does nothing, now or when the pointer passes
+// over the button later.
+TEST_F(EditorLoop, NewSectorActsOnlyOnAPressAndReleaseOverIt) {
+  const Spot b = button("NEW SECTOR"), off = sectorline(6);
+  play({at(b.x, b.y, LEFT), at(off.x, off.y, LEFT), at(off.x, off.y), at(b.x, b.y), at(b.x, b.y),
+        at(off.x, off.y)});
+  EXPECT_EQ(lines(editor.seclist).size(), 2u);
+  EXPECT_EQ(editor.newsector->on, 0);
+  play(click(b));
+  EXPECT_EQ(lines(editor.seclist).size(), 3u);
+}
+
+// While P waits for a sector the notice says what to do, until it is done.
+TEST_F(EditorLoop, PShowsWhatItWaitsForUntilDone) {
+  std::vector<std::string> shown;
+  platform::headless::onpresent([&](int n) {
+    if (n > 5000) throw Runaway{};
+    shown.push_back(editor.noticeframes > 0 ? editor.notice : "");
+  });
+  const Spot annexline = sectorline(1);
+  play({at(636, 470, 0, {editorkeys::P}), at(636, 470), at(636, 470),
+        at(annexline.x, annexline.y, LEFT), at(annexline.x, annexline.y)});
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[1], "pick the sector behind the portal (D cancels)");
+  EXPECT_EQ(shown[2], "pick the sector behind the portal (D cancels)");
+  EXPECT_EQ(shown.back(), "A portal to \"annex\"");
+  play({at(636, 470, 0, {editorkeys::P}), at(636, 470, 0, {editorkeys::D})});
+  EXPECT_EQ(shown.back(), "No portal made");
+}
+
+// The line below the notice: mode, shape, the switches that are on, the
+// current sector, the texture number and the polys waiting for Insert; the
+// current sector's line of the list is drawn in the mark colour.
+TEST_F(EditorLoop, TheStatusLineAndTheListShowTheEditorsState) {
+  EXPECT_EQ(statusline(), "MOVE BOX GRID  \"room\"  tex 1  deleted 0");
+  play(click(button("POLY")));
+  play(click(button("WALL")));
+  play(click(button("INVERT")));
+  play(click(button("GRID")));
+  play(click(sectorline(1)));
+  deletepoly(annex->polys);
+  editor.texturenumber = 12;
+  EXPECT_EQ(statusline(), "POLY WALL INVERT  \"annex\"  tex 12  deleted 1");
+  play({at(636, 470)});
+  int drawn = 0;
+  for (int x = 0; x < 8 * int(statusline().size()); x++)
+    for (int y = 410; y < 418; y++) drawn += frame.at(x, y) == 251;
+  EXPECT_GT(drawn, 100) << "the status line is drawn below the notice";
+  EXPECT_EQ(editor.seclist->marked, 1);
+  const Spot annexline = sectorline(1), roomline = sectorline(0);
+  auto marked = [this](Spot line) {
+    int n = 0;
+    for (int x = line.x - 18; x < line.x + 30; x++)
+      for (int y = line.y - 5; y < line.y + 4; y++) n += frame.at(x, y) == MARKCOLOUR;
+    return n;
+  };
+  EXPECT_GT(marked(annexline), 10);
+  EXPECT_EQ(marked(roomline), 0);
 }
 
 struct NumberCase {
@@ -437,6 +596,56 @@ TEST_F(BlankEditor, WithoutAWorldTheEditorMakesAnEmptyOneAndNewSectorFillsIt) {
   EXPECT_STREQ(editor.seclist->lines->text, "new sector");
 }
 
+// A world read from another folder keeps its scripts in the written test.txt,
+// which lies in the current folder.
+TEST_F(BlankEditor, ScriptNamesOfAWorldFromAnotherFolderResolveFromTestTxt) {
+  ASSERT_EQ(mkdir("maps", 0700), 0);
+  ASSERT_EQ(mkdir("maps/oas", 0700), 0);
+  { std::ofstream("maps/oas/spin.oas") << ":top\n  return\n  jmp :top\n"; }
+  {
+    std::ofstream("maps/world.txt")
+        << "world \"w\"\n{\n  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n"
+           "  }\n  object \"box\"\n  {\n  }\n  objectscript \"oas/spin.oas\" \"crate\" \"spin\";\n}\n";
+  }
+  ASSERT_EQ(exitmessage([] {
+              loadworld("maps/world.txt");
+              setportals();
+            }),
+            "<no exit>");
+  start();
+  EXPECT_EQ(escapeandreload(), "<no exit>");
+  ASSERT_EQ(scriptuses.list.size(), 1u);
+  EXPECT_EQ(scriptuses.list[0].file, "maps/oas/spin.oas");
+}
+
+struct SmallFrameCase {
+  int width, height;
+  bool starts;
+};
+
+// Its windows must fit the frame: a smaller one is refused before anything is
+// drawn into it, with a message naming both sizes.
+TEST_F(BlankEditor, AFrameTheWindowsDoNotFitIsRefusedAtStart) {
+  const SmallFrameCase cases[] = {
+      {100, 240, false}, {639, 480, false}, {640, 419, false}, {640, 420, true}, {800, 600, true}};
+  for (const SmallFrameCase &c : cases) {
+    frame.close();
+    frame.open(c.width, c.height);
+    const std::string message = exitmessage([] {
+      starteditor();
+      editorframe();
+    });
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    if (c.starts) {
+      EXPECT_EQ(message, "<no exit>") << size;
+    } else {
+      EXPECT_NE(message.find("at least 640 x 420"), std::string::npos) << message;
+      EXPECT_NE(message.find(size), std::string::npos) << message;
+    }
+    reseteditor();
+  }
+}
+
 // Every frame the editor shows, in its loop and in the loops of a mode (here
 // a box dragged in the top view), waits after it is shown until 1/maxfps
 // seconds have passed since it began; maxfps 0 never waits. Each frame's own
@@ -479,7 +688,7 @@ TEST_F(EditorPacing, EveryFrameShownWaitsUntilItsPeriodIsOver) {
     const Spot poly = button("POLY"), top = body("XZ view (above view)");
     std::vector<InputFrame> frames{at(poly.x, poly.y, LEFT), at(poly.x, poly.y),
                                    at(top.x, top.y, LEFT), at(top.x, top.y, LEFT)};
-    for (int i = 0; i < 4; i++) frames.push_back(at(top.x, top.y, LEFT, {}, "", 2, -2));
+    for (int i = 0; i < 4; i++) frames.push_back(at(top.x, top.y, LEFT, {}, "", 3, -3));
     frames.push_back(at(top.x, top.y));
     frames.push_back(at(top.x, top.y));
     platform::headless::playscript(frames);

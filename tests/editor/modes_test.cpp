@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "editor/keys.h"
+#include "editor/limits.h"
+#include "core/planes.h"
+#include "world/lint.h"
+#include "world/loader.h"
 #include "editor/modes.h"
 #include "editorharness.h"
 
@@ -77,24 +81,28 @@ TEST_F(ModesTest, GridSnapsTowardsZeroInStepsOf200) {
   }
 }
 
-TEST_F(ModesTest, AClickWithoutMotionLeavesAZeroSizeShapeAtTheSnappedPoint) {
+// A click without motion, or a drag the grid snaps back onto the press point,
+// would leave polys of no size: nothing is made and the notice says so.
+TEST_F(ModesTest, AShapeOfNoSizeMakesNothingAndSaysSo) {
   choose("POLY");
   const Spot p = top(13, -12);  // world x 260, z 240: snapped 200, 200
-  struct Case {
-    const char *shape;
-    int added;
-  };
-  for (const Case c : {Case{"WALL", 1}, Case{"BOX", 6}, Case{"FLOOR", 12}}) {
-    choose(c.shape);
+  for (const char *shape : {"WALL", "BOX", "FLOOR"}) {
+    choose(shape);
     const int before = count(room->polys);
+    editor.notice[0] = '\0';
     play({at(p.x, p.y, LEFT), at(p.x, p.y), at(p.x, p.y)});
-    ASSERT_EQ(count(room->polys), before + c.added) << c.shape;
-    for (const Poly *q = nth(room->polys, before); q; q = q->next)
-      for (const auto &point : points(q)) EXPECT_EQ(point, xyz(200, -400, 200)) << c.shape << " " << q->name;
+    EXPECT_EQ(count(room->polys), before) << shape;
+    EXPECT_STREQ(editor.notice, "Nothing made: the shape has no size") << shape;
   }
-  EXPECT_STREQ(room->polystail->name, "circle bot");
-  EXPECT_STREQ(nth(room->polys, 6)->name, "poly");
-  EXPECT_STREQ(nth(room->polys, 7)->name, "box name");
+  choose("BOX");
+  play(drag(top(13, -12), {{4, -4}}));  // 80 units, snapped back to 200, 200
+  EXPECT_EQ(count(room->polys), 6);
+  EXPECT_EQ(editor.deleted, nullptr) << "nothing waits for Insert either";
+  play(drag(top(13, -12), {{10, -10}}));
+  EXPECT_EQ(count(room->polys), 12) << "a box of some size is made";
+  choose("FLOOR");
+  play(drag(front(0, 0), {{5, 5}}));
+  EXPECT_EQ(count(room->polys), 12) << "FLOOR in the front view shapes nothing";
 }
 
 TEST_F(ModesTest, AWallDraggedRightInTheTopViewEndsFurtherAlongX) {
@@ -339,6 +347,86 @@ TEST_F(ModesTest, WithEveryLightInUseTheLightModeSaysSoAndAddsNone) {
   for (int y = 400; y < 408; y++)
     for (int x = 0; x < 25 * 8; x++) lit += frame.at(x, y) == 251;
   EXPECT_GT(lit, 50);
+}
+
+// The world file holds 500 corner positions a sector: a shape that would pass
+// that is refused while it is drawn, so the world can still be written.
+TEST_F(ModesTest, AShapePastTheWritersCornerLimitIsRefusedWhileDrawn) {
+  // Polys of two positions each: a flat box (4 new corners) would pass, a wall
+  // drawn flat in the top view (2) just fits.
+  auto line = [](const char *name, int x) {
+    return createpoly4(name, rendertest::at(x, 0, 0), rendertest::at(x, 1, 0),
+                       rendertest::at(x, 1, 0), rendertest::at(x, 0, 0), 1, 1);
+  };
+  for (int i = 0; cornerpositions(room) < MAXWRITEVERTICES - 2; i++) addpoly(room, line("filler", i));
+  ASSERT_EQ(cornerpositions(room), MAXWRITEVERTICES - 2);
+  const int polys = count(room->polys);
+  choose("POLY");
+  play(drag(top(0, 0), {{10, 10}, {10, 10}}));
+  EXPECT_EQ(count(room->polys), polys) << "the box of 4 new corners is not kept";
+  EXPECT_EQ(editor.deleted, nullptr) << "nor left for Insert";
+  EXPECT_NE(std::string(editor.notice).find("would pass 500 corners"), std::string::npos)
+      << editor.notice;
+  choose("WALL");
+  play(drag(top(0, 0), {{10, 10}}));
+  EXPECT_EQ(count(room->polys), polys + 1) << "a wall of 2 new corners still fits";
+
+  Poly *const far = room->polystail;
+  deletepoly(far);
+  addpoly(room, line("more", 9000));
+  play({at(636, 470, 0, {editorkeys::INSERT})});
+  EXPECT_EQ(editor.deleted, far) << "Insert does not put back what would pass the limit";
+  EXPECT_NE(std::string(editor.notice).find("Not put back"), std::string::npos);
+  EXPECT_LE(cornerpositions(room), MAXWRITEVERTICES);
+  EXPECT_EQ(exitmessage([] { writeworld("test.txt", Point{}); }), "<no exit>");
+}
+
+// The round room of the guide (docs/editor.md): on a blank world, NEW SECTOR,
+// then a FLOOR drag with SECTORBOUND on for the bounds (dragged right and
+// towards the user, the floor lowered and the ceiling raised with the right
+// button), and the same ring again with SECTORBOUND off for the walls. Written and
+// read again, the viewer stands inside it between floor and ceiling, and lint
+// finds nothing facing the wrong way.
+using BlankModes = ModesTest;
+TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
+  reseteditor();
+  resetmodel();
+  model.viewpoint = rendertest::at(0, -400, 0);
+  start();
+  choose("NEW SECTOR");
+  choose("POLY");
+  choose("FLOOR");
+  const Spot c = top(0, 0);
+  auto ring = [c](int lowered) {
+    return std::vector<InputFrame>{
+        at(c.x, c.y, LEFT), at(c.x, c.y, LEFT), at(c.x, c.y, LEFT, {}, "", 20, 20),
+        at(c.x, c.y, LEFT | RIGHT, {}, "", lowered, 0), at(c.x, c.y, LEFT | RIGHT, {}, "", 0, -30),
+        at(c.x, c.y, LEFT), at(c.x, c.y)};
+  };
+  choose("SECTORBOUND");
+  play(ring(10));
+  choose("SECTORBOUND");
+  play(ring(0));  // the floor's height stays with the top view
+  writeworld("round.txt", rendertest::at(0, -400, 0));
+  resetmodel();
+  ASSERT_EQ(exitmessage([] {
+              loadworld("round.txt");
+              setportals();
+            }),
+            "<no exit>");
+  Sector *room = model.curworld->sectors;
+  for (Poly *list : {room->bounds, room->polys})
+    for (Poly *p = list; p; p = p->next) makeplane(p);
+  EXPECT_EQ(count(room->bounds), 10);
+  EXPECT_EQ(named(room->polys, "circle"), 10);
+  EXPECT_EQ(insector(rendertest::at(0, -400, 0), model.curworld), room);
+  EXPECT_EQ(lintwarnings(), std::vector<std::string>{});
+  int floor = -100000, ceiling = 100000;
+  for (const Poly *p = room->polys; p; p = p->next)
+    for (int i = 0; i < p->count; i++)
+      floor = std::max(floor, p->points[i]->y), ceiling = std::min(ceiling, p->points[i]->y);
+  EXPECT_EQ(floor, -200) << "200 below the eye";
+  EXPECT_EQ(ceiling, -800) << "400 above it";
 }
 
 TEST_F(ModesTest, AMissingPointEndsReshapingWithItsMessage) {

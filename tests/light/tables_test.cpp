@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -169,6 +170,28 @@ TEST_F(TableFiles, BuiltAssetTablesEqualTheEngineTables) {
     EXPECT_EQ(bytesof(readfile(std::string(OSTREL_ASSETS) + "/" + tablefile(kind))), built)
         << tablefile(kind);
   }
+}
+
+// The editor draws with entries 64 and 128 (and the pure colours from 240 on)
+// on black, over each other, and shaded by level 32 in windows that are not on
+// top: each must stay clearly visible and apart in all of these.
+TEST_F(TableFiles, TheInterfaceColoursReadOnBlackAndWhenShaded) {
+  loadpalette((std::string(OSTREL_ASSETS) + "/textest3.pcx").c_str());
+  const Bytes shade = bytesof(readfile(std::string(OSTREL_ASSETS) + "/shade.dat"));
+  ASSERT_EQ(shade.size(), size_t(tablesize(TableKind::Shade)));
+  auto brightest = [](int index) {
+    const uint8_t *c = pictures.programpalette + index * 3;
+    return std::max({c[0], c[1], c[2]});
+  };
+  auto shaded = [&shade](int index) { return int(shade[size_t(index) * 128 + 32]); };
+  for (int index : {64, 128, 245, 250, 251}) {
+    EXPECT_GE(brightest(index), 40) << index << " on black";
+    EXPECT_GE(brightest(shaded(index)), 20) << index << " shaded by level 32";
+  }
+  EXPECT_NE(shaded(64), shaded(128));
+  const uint8_t *blue = pictures.programpalette + 64 * 3, *green = pictures.programpalette + 128 * 3;
+  EXPECT_GE(std::abs(blue[2] - green[2]) + std::abs(blue[1] - green[1]), 40)
+      << "the hovered label (128) reads on a button that is on (64)";
 }
 
 TEST_F(TableFiles, MissingTableFilesEndTheRunInLoadingOrder) {

@@ -145,6 +145,9 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
        edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(4, 5, 1, 0)"}}),
        {"24: warning: wall \"south\" of sector \"west\" faces out of its sector: it can never "
         "be seen from inside"}},
+      {"a wall whose corners lie on one line",
+       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(0, 1, 1, 0)"}}),
+       {"24: warning: wall \"south\" of sector \"west\" has no area: nothing of it can be seen"}},
       {"a doorway of 400 units",
        edited({{westcorners, "    vertex (0, -800, 1600); vertex (1600, 0, 400); "
                              "vertex (1600, -800, 400);\n"},

@@ -234,3 +234,41 @@ TEST_F(Writer, ScriptStatementsOfWrittenPlacementsSurviveAReload) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScriptNameCase {
+  const char *rule;
+  const char *written;  // in the statement of the file written
+  const char *into;     // the written file, relative to the loaded world's folder
+  const char *expected;
+};
+
+// The loaded world lies in maps/; a statement's file must name the same script
+// from wherever the world is written.
+TEST_F(Writer, ScriptNamesResolveFromTheFolderOfTheWrittenFile) {
+  const ScriptNameCase cases[] = {
+      {"the same folder keeps the name", "oas/turn.oas", "out.txt", "oas/turn.oas"},
+      {"the folder above", "oas/turn.oas", "../out.txt", "maps/oas/turn.oas"},
+      {"a folder below", "turn.oas", "sub/out.txt", "../turn.oas"},
+      {"an absolute name stays", "/usr/share/turn.oas", "../out.txt", "/usr/share/turn.oas"},
+  };
+  std::filesystem::create_directories(dir.file("maps/sub"));
+  for (const ScriptNameCase &c : cases) {
+    resetlanguage();
+    const std::string world = dir.write("maps/world.txt",
+                                        std::string("world \"w\"\n{\n  sector \"s\"\n  {\n"
+                                                    "    putobject \"crate\" \"box\" (1, 2, 3);\n"
+                                                    "  }\n  objectscript \"") +
+                                            c.written + "\" \"crate\" \"turner\";\n}\n");
+    loadworld(world.c_str());
+    const std::string out = dir.file("maps/") + c.into;
+    writeworld(out.c_str(), Point{});
+    resetlanguage();
+    loadworld(out.c_str());
+    ASSERT_EQ(scriptuses.list.size(), 1u) << c.rule;
+    EXPECT_EQ(scriptuses.list[0].file, c.expected) << c.rule;
+  }
+}
+
+}  // namespace
