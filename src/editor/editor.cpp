@@ -7,6 +7,7 @@
 #include "core/statusexit.h"
 #include "editor/keys.h"
 #include "editor/modes.h"
+#include "editor/session.h"
 #include "editor/views.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -176,6 +177,7 @@ void shownotice() {
 void reseteditor() {
   resetwindows();
   freedeleted();
+  resetsession();
   editor = Editor{};
 }
 
@@ -200,6 +202,7 @@ void starteditor() {
 
 void editorframe() {
   if (platform::keydown(editorkeys::ESC)) finisheditor();
+  sessionkeys();
   if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
   readmouse();
 
@@ -237,7 +240,7 @@ void editorframe() {
 
 void runeditor() {
   starteditor();
-  for (;;) editorframe();
+  runwithrescue(editorframe);
 }
 
 void modebuttons() {
