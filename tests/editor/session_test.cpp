@@ -253,7 +253,6 @@ TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
     std::remove("test.rescue.txt");
     if (c.edit) play(keys({editorkeys::DEL}));
     if (c.save) play(keys({key::lcontrol, key::s}));
-    const std::string edited = written();
     losethebuttonswindow();
     const Spot over = body("Textured view");
     platform::headless::playscript({at(over.x, over.y)});
@@ -264,7 +263,7 @@ TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
         << message;
     ASSERT_EQ(exists("test.rescue.txt"), c.rescued);
     if (!c.rescued) continue;
-    std::string rescued = contents("test.rescue.txt");
+    const std::string rescued = contents("test.rescue.txt");
     writeworld("probe.txt", editor.textured->camera);
     EXPECT_EQ(rescued, contents("probe.txt")) << "the edited world, with the textured camera";
   }
@@ -401,7 +400,6 @@ TEST_F(WalkTest, WithLightAskedForTheWalkedWorldIsLitAndTheEditorsIsNot) {
 TEST_F(WalkTest, AFailureDuringTheWalkRescuesTheEditorsWorld) {
   play(keys({editorkeys::DEL}));
   room->polys->texture = 99;  // the walk's first frame cannot draw it
-  const std::string edited = written();
   platform::headless::playscript(keys({key::f5}));
   const std::string message = exitmessage([] { runwithrescue(editorframe); });
   EXPECT_NE(message.find("(drawpoly)"), std::string::npos) << message;
