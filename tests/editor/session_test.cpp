@@ -179,6 +179,8 @@ TEST_F(SessionTest, ANewChangeAfterUndoDropsTheStepsThatCouldBeRedone) {
   play(keys({key::lcontrol, key::y}));
   EXPECT_EQ(written(), eleven) << "the texture 9 step is gone";
   EXPECT_STREQ(editor.notice, "Nothing to redo");
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), loaded) << "one step back from texture 11 is the world as loaded";
 }
 
 TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
