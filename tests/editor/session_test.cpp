@@ -14,6 +14,7 @@
 #include "editor/worldcopy.h"
 #include "editorharness.h"
 #include "platform/keys.h"
+#include "world/loader.h"
 
 namespace {
 
@@ -142,6 +143,41 @@ TEST_F(SessionTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
   play(keys({key::lcontrol, key::y}));
   EXPECT_STREQ(editor.notice, "Nothing to redo");
   EXPECT_EQ(written(), states[n]);
+}
+
+// The demo world: portals between its sectors, placed objects and their
+// script statements, lights, all of which the writer writes.
+struct DemoSession : SessionTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    loadworld(OSTREL_DATA "/world.txt");
+    setportals();
+    for (Sector *s = model.curworld->sectors; s; s = s->next)
+      for (Poly *p = s->polys; p; p = p->next) makeplane(p), texturespace(p);
+    start();
+  }
+};
+
+TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
+  const std::string loaded = written();
+  const Spot second = sectorline(1);
+  std::vector<std::vector<InputFrame>> edits{
+      keys({editorkeys::DEL}), click(second), keys({editorkeys::DEL}),
+      click(button("NEW SECTOR")), click(button("LIGHT"))};
+  const Spot p = top(5, -5);
+  edits.back().push_back(at(p.x, p.y, LEFT));
+  edits.back().push_back(at(p.x, p.y));
+  for (auto &e : edits) play(e);
+  const std::string edited = written();
+  ASSERT_NE(edited, loaded);
+  while (undo()) {
+  }
+  EXPECT_EQ(written(), loaded);
+  expectpointersintoworld("all undone");
+  while (redo()) {
+  }
+  EXPECT_EQ(written(), edited);
+  expectpointersintoworld("all redone");
 }
 
 TEST_F(SessionTest, UndoActsOncePerPressAndInsertWorksOnTheRebuiltWorld) {
