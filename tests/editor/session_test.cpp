@@ -307,6 +307,25 @@ TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
   }
 }
 
+TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
+  // More corner positions in one sector than the writer's table holds: the
+  // save fails, and so would the rescue.
+  for (int i = 0; i <= MAXWRITEVERTICES / 4; i++) {
+    const int x = 10 * i;
+    addpoly(room, createpoly4("wall", rendertest::at(x, 0, 0), rendertest::at(x, 1, 0),
+                              rendertest::at(x, 2, 0), rendertest::at(x, 3, 0), 1, 5));
+  }
+  { std::ofstream("test.txt") << "the world as it was\n"; }
+  platform::headless::playscript(keys({key::lcontrol, key::s}));
+  const std::string message = exitmessage([] { runwithrescue(editorframe); });
+  EXPECT_EQ(message.rfind("(writeworld) More than 500 corner positions", 0), 0u) << message;
+  EXPECT_NE(message.find("; the edits could not be written to test.rescue.txt either: (writeworld)"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(contents("test.txt"), "the world as it was\n") << "the failed save left the file in place";
+  EXPECT_FALSE(exists("test.rescue.txt"));
+}
+
 TEST_F(SessionTest, EscapeEndsWithoutARescueAndAFailedEscapeWriteRescues) {
   play(keys({editorkeys::DEL}));
   ASSERT_EQ(mkdir("test.txt.tmp", 0700), 0);
