@@ -10,6 +10,7 @@
 #include "editor/keys.h"
 #include "editor/limits.h"
 #include "editor/modes.h"
+#include "editor/session.h"
 #include "editor/views.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -267,6 +268,7 @@ void showstatus() {
 void reseteditor() {
   resetwindows();
   freedeleted();
+  resetsession();
   editor = Editor{};
 }
 
@@ -296,6 +298,7 @@ void starteditor() {
 
 void editorframe() {
   if (platform::keydown(editorkeys::ESC)) finisheditor();
+  sessionkeys();
   if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
   readmouse();
 
@@ -332,7 +335,7 @@ void editorframe() {
 
 void runeditor() {
   starteditor();
-  for (;;) editorframe();
+  runwithrescue(editorframe);
 }
 
 void modebuttons() {

@@ -1,0 +1,54 @@
+// Undo and redo of the editor's changes to the world. Each editor turn that
+// finds the world changed since the state last kept keeps a copy of it; going
+// back or forward rebuilds the world from a kept copy and points the editor's
+// current sector, aimed poly and sector list at the rebuilt one. A drag is one
+// change, since a mode runs the whole of it inside one turn.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "core/world.h"
+
+// Changes that can be undone; beyond them the oldest state is let go.
+constexpr size_t UNDOSTEPS = 200;
+
+// The world as an editor turn found it: copies of curworld's sectors, the
+// lights, the current sector, and the polys waiting for Insert (these last
+// two are restored with the world but are not changes of their own).
+struct Snapshot {
+  Sector *sectors = nullptr;
+  std::vector<Light> lights;
+  int cursector = -1;  // place in sectors; -1 none
+  Poly *deleted = nullptr;
+  long serial = 0;     // which state this is, for "saved since"
+
+  Snapshot() = default;
+  Snapshot(const Snapshot &) = delete;
+  Snapshot &operator=(const Snapshot &) = delete;
+  ~Snapshot();
+};
+
+struct History {
+  std::deque<std::unique_ptr<Snapshot>> steps;  // the oldest first
+  size_t current = 0;    // the step the world is in
+  long nextserial = 0;
+  long savedserial = -1;  // the state last written to (or read from) the world file
+};
+extern History history;
+
+void resethistory();
+
+// Keeps the world as a new step when it differs from the current one; the
+// steps that could have been redone are dropped. The first call keeps the
+// world as loaded, which counts as saved.
+void commitchanges();
+// Back to the step before, or on to the one after; false when there is none.
+bool undo();
+bool redo();
+// Whether the world holds changes not written to the world file.
+bool unsaved();
+// The current state was just written to the world file.
+void marksaved();

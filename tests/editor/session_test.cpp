@@ -1,0 +1,470 @@
+// Undo and redo, saving without leaving, the rescue file and walking the world
+// being built, driven by scripted input.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "editor/history.h"
+#include "editor/keys.h"
+#include "editor/session.h"
+#include "editor/worldcopy.h"
+#include "editorharness.h"
+#include "platform/keys.h"
+#include "world/loader.h"
+
+namespace {
+
+using namespace editortest;
+namespace key = platform::key;
+
+constexpr int AWAY_X = 636, AWAY_Y = 470;  // the pointer over no window
+
+struct SessionTest : EditorTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    tworooms();
+    start();
+  }
+  // The world as the writer writes it, always with the same camera.
+  static std::string written() {
+    writeworld("probe.txt", rendertest::at(1, 2, 3));
+    return contents("probe.txt");
+  }
+  static std::string contents(const char *name) {
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool exists(const char *name) {
+    struct stat st;
+    return stat(name, &st) == 0;
+  }
+  static std::vector<InputFrame> keys(std::vector<int> held, int frames = 1) {
+    std::vector<InputFrame> f(frames, at(AWAY_X, AWAY_Y, 0, held));
+    f.push_back(at(AWAY_X, AWAY_Y));
+    return f;
+  }
+  static std::vector<InputFrame> click(Spot s, int buttons = LEFT) {
+    return {at(s.x, s.y, buttons), at(s.x, s.y)};
+  }
+  // A pixel of the top view, (dx, dy) from its centre.
+  static Spot top(int dx, int dy) {
+    const Window *w = findwindow("XZ view (above view)");
+    return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
+  }
+  // Whether the editor's pointers lead into the world it shows.
+  static void expectpointersintoworld(const std::string &rule) {
+    const Sector *sectors = model.curworld->sectors;
+    EXPECT_GE(sectorplace(sectors, model.cursector), 0) << rule;
+    std::vector<std::string> names, listed;
+    for (const Sector *s = sectors; s; s = s->next) names.push_back(s->name);
+    for (const TextLine *l = editor.seclist->lines; l; l = l->next) listed.push_back(l->text);
+    EXPECT_EQ(listed, names) << rule << ": the sector list names the sectors";
+    if (!render.aimpoly) return;
+    bool found = false;
+    for (const Sector *s = sectors; s; s = s->next)
+      for (const Poly *list : {s->polys, s->bounds})
+        for (const Poly *p = list; p; p = p->next) found = found || p == render.aimpoly;
+    EXPECT_TRUE(found) << rule << ": the aimed poly is one of the world";
+  }
+};
+
+struct Edit {
+  const char *name;
+  std::function<std::vector<InputFrame>()> frames;
+};
+
+TEST_F(SessionTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
+  editor.texturenumber = 9;
+  const Edit edits[] = {
+      {"texture", [] { return keys({editorkeys::T}); }},
+      {"portal",
+       [] {
+         const Spot annexline = sectorline(1);
+         std::vector<InputFrame> f = keys({editorkeys::P});
+         f.push_back(at(annexline.x, annexline.y, LEFT));
+         f.push_back(at(annexline.x, annexline.y));
+         return f;
+       }},
+      {"delete", [] { return keys({editorkeys::DEL}); }},
+      {"insert", [] { return keys({editorkeys::INSERT}); }},
+      {"rename",
+       [] {
+         const Spot line = sectorline(1);
+         return std::vector<InputFrame>{at(line.x, line.y, RIGHT), at(line.x, line.y),
+                                        at(line.x, line.y, 0, {}, "hall\r")};
+       }},
+      {"new sector", [] { return click(button("NEW SECTOR")); }},
+      {"box",
+       [] {
+         std::vector<InputFrame> f = click(button("POLY"));
+         const Spot p = top(0, 0);
+         for (int i = 0; i < 2; i++) f.push_back(at(p.x, p.y, LEFT));
+         f.push_back(at(p.x, p.y, LEFT, {}, "", 10, -20));
+         f.push_back(at(p.x, p.y));
+         return f;
+       }},
+      {"light",
+       [] {
+         std::vector<InputFrame> f = click(button("LIGHT"));
+         const Spot p = top(13, -12);
+         f.push_back(at(p.x, p.y, LEFT));
+         f.push_back(at(p.x, p.y));
+         return f;
+       }},
+  };
+  std::vector<std::string> states{written()};
+  for (const Edit &e : edits) {
+    play(e.frames());
+    states.push_back(written());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << e.name << " changed nothing";
+  }
+  const int n = int(std::size(edits));
+  for (int i = n; i > 0; i--) {
+    play(keys({key::lcontrol, key::z}));
+    EXPECT_EQ(written(), states[i - 1]) << "undoing " << edits[i - 1].name;
+    expectpointersintoworld(std::string("after undoing ") + edits[i - 1].name);
+  }
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), states[0]) << "nothing is left to undo";
+  EXPECT_STREQ(editor.notice, "Nothing to undo");
+  for (int i = 1; i <= n; i++) {
+    // Ctrl+Y and Ctrl+Shift+Z in turn.
+    play(keys(i % 2 ? std::vector<int>{key::rcontrol, key::y}
+                    : std::vector<int>{key::lcontrol, key::lshift, key::z}));
+    EXPECT_EQ(written(), states[i]) << "redoing " << edits[i - 1].name;
+    expectpointersintoworld(std::string("after redoing ") + edits[i - 1].name);
+  }
+  play(keys({key::lcontrol, key::y}));
+  EXPECT_STREQ(editor.notice, "Nothing to redo");
+  EXPECT_EQ(written(), states[n]);
+}
+
+// The demo world: portals between its sectors, placed objects and their
+// script statements, lights, all of which the writer writes.
+struct DemoSession : SessionTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    loadworld(OSTREL_DATA "/world.txt");
+    setportals();
+    for (Sector *s = model.curworld->sectors; s; s = s->next)
+      for (Poly *p = s->polys; p; p = p->next) makeplane(p), texturespace(p);
+    start();
+  }
+};
+
+TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
+  const std::string loaded = written();
+  const Spot second = sectorline(1);
+  std::vector<std::vector<InputFrame>> edits{
+      keys({editorkeys::DEL}), click(second), keys({editorkeys::DEL}),
+      click(button("NEW SECTOR")), click(button("LIGHT"))};
+  const Spot p = top(5, -5);
+  edits.back().push_back(at(p.x, p.y, LEFT));
+  edits.back().push_back(at(p.x, p.y));
+  for (auto &e : edits) play(e);
+  const std::string edited = written();
+  ASSERT_NE(edited, loaded);
+  while (undo()) {
+  }
+  EXPECT_EQ(written(), loaded);
+  expectpointersintoworld("all undone");
+  while (redo()) {
+  }
+  EXPECT_EQ(written(), edited);
+  expectpointersintoworld("all redone");
+}
+
+TEST_F(SessionTest, UndoActsOncePerPressAndInsertWorksOnTheRebuiltWorld) {
+  editor.texturenumber = 9;
+  play(keys({editorkeys::T}));
+  const std::string textured = written();
+  play(keys({editorkeys::DEL}));
+  const std::string deleted = written();
+  play(keys({key::lcontrol, key::z}, 4));
+  EXPECT_EQ(written(), textured) << "held for four frames: one step back";
+  EXPECT_EQ(editor.deleted, nullptr) << "the deleted poly is back in the world, not waiting for Insert";
+  play(keys({key::lcontrol, key::y}));
+  EXPECT_EQ(written(), deleted);
+  ASSERT_NE(editor.deleted, nullptr) << "redone, the poly waits for Insert again";
+  play(keys({editorkeys::INSERT}));
+  EXPECT_EQ(editor.deleted, nullptr);
+  int polys = 0;
+  for (const Poly *p = model.cursector->polys; p; p = p->next) polys++;
+  EXPECT_EQ(polys, 6) << "Insert put the rebuilt poly back";
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), deleted);
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), textured);
+}
+
+TEST_F(SessionTest, ANewChangeAfterUndoDropsTheStepsThatCouldBeRedone) {
+  const std::string loaded = written();
+  editor.texturenumber = 9;
+  play(keys({editorkeys::T}));
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), loaded);
+  editor.texturenumber = 11;
+  play(keys({editorkeys::T}));
+  const std::string eleven = written();
+  play(keys({key::lcontrol, key::y}));
+  EXPECT_EQ(written(), eleven) << "the texture 9 step is gone";
+  EXPECT_STREQ(editor.notice, "Nothing to redo");
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_EQ(written(), loaded) << "one step back from texture 11 is the world as loaded";
+}
+
+TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
+  const std::string loaded = written();
+  std::vector<std::string> states;
+  for (size_t i = 0; i < UNDOSTEPS + 5; i++) {
+    room->polys->texture = int32_t(i % 30);
+    model.lights[0].x = int32_t(i);  // lights are part of every step
+    model.lightcount = 1;
+    commitchanges();
+    states.push_back(written());
+  }
+  size_t undone = 0;
+  while (undo()) undone++;
+  EXPECT_EQ(undone, UNDOSTEPS);
+  EXPECT_GE(UNDOSTEPS, 100u);
+  EXPECT_EQ(written(), states[4]) << "the five oldest states were let go";
+  EXPECT_NE(written(), loaded);
+  while (redo()) {
+  }
+  EXPECT_EQ(written(), states.back());
+}
+
+TEST_F(SessionTest, CtrlSWritesTheWorldWithoutLeavingAndKeepsThePreviousFile) {
+  { std::ofstream("test.txt") << "the world as it was\n"; }
+  play(keys({key::lcontrol, key::s}, 3));
+  EXPECT_NE(windows.head, nullptr) << "the editor goes on";
+  writeworld("expected.txt", editor.textured->camera);
+  const std::string first = contents("test.txt");
+  EXPECT_EQ(first, contents("expected.txt"));
+  EXPECT_EQ(contents("test.txt.bak"), "the world as it was\n")
+      << "held for three frames: one save, so the backup is the file from before";
+  EXPECT_STREQ(editor.notice, "Saved test.txt");
+  EXPECT_FALSE(exists("test.txt.tmp"));
+  play(keys({editorkeys::DEL}));
+  play(keys({key::rcontrol, key::s}));
+  EXPECT_EQ(contents("test.txt.bak"), first);
+  EXPECT_NE(contents("test.txt"), first);
+}
+
+TEST_F(SessionTest, ASaveThatCannotKeepTheBackupWritesNothing) {
+  { std::ofstream("test.txt") << "the world as it was\n"; }
+  ASSERT_EQ(mkdir("test.txt.bak", 0700), 0);
+  play(keys({key::lcontrol, key::s}));
+  EXPECT_EQ(contents("test.txt"), "the world as it was\n");
+  EXPECT_STREQ(editor.notice, "test.txt.bak could not be written: nothing saved");
+  rmdir("test.txt.bak");
+}
+
+// Makes the next coordinate read-out fail: the editor ends through the
+// window system's message, whatever the edits.
+void losethebuttonswindow() { std::strcpy(findwindow("BUTTONS")->name, "gone"); }
+
+struct RescueCase {
+  const char *rule;
+  bool edit, save;
+  bool rescued;
+};
+
+TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
+  const RescueCase cases[] = {
+      {"edits not saved", true, false, true},
+      {"no edits", false, false, false},
+      {"edits saved with Ctrl+S", true, true, false},
+  };
+  for (const RescueCase &c : cases) {
+    SCOPED_TRACE(c.rule);
+    reseteditor();
+    resetmodel();
+    tworooms();
+    start();
+    std::remove("test.rescue.txt");
+    if (c.edit) play(keys({editorkeys::DEL}));
+    if (c.save) play(keys({key::lcontrol, key::s}));
+    losethebuttonswindow();
+    const Spot over = body("Textured view");
+    platform::headless::playscript({at(over.x, over.y)});
+    const std::string message = exitmessage([] { runwithrescue(editorframe); });
+    EXPECT_EQ(message.rfind("Could not find the specified window for BUTTONS", 0), 0u) << message;
+    EXPECT_EQ(message.find("; the edits were written to test.rescue.txt") != std::string::npos,
+              c.rescued)
+        << message;
+    ASSERT_EQ(exists("test.rescue.txt"), c.rescued);
+    if (!c.rescued) continue;
+    const std::string rescued = contents("test.rescue.txt");
+    writeworld("probe.txt", editor.textured->camera);
+    EXPECT_EQ(rescued, contents("probe.txt")) << "the edited world, with the textured camera";
+  }
+}
+
+TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
+  // More corner positions in one sector than the writer's table holds: the
+  // save fails, and so would the rescue.
+  for (int i = 0; i <= MAXWRITEVERTICES / 4; i++) {
+    const int x = 10 * i;
+    addpoly(room, createpoly4("wall", rendertest::at(x, 0, 0), rendertest::at(x, 1, 0),
+                              rendertest::at(x, 2, 0), rendertest::at(x, 3, 0), 1, 5));
+  }
+  { std::ofstream("test.txt") << "the world as it was\n"; }
+  platform::headless::playscript(keys({key::lcontrol, key::s}));
+  const std::string message = exitmessage([] { runwithrescue(editorframe); });
+  EXPECT_EQ(message.rfind("(writeworld) More than 500 corner positions", 0), 0u) << message;
+  EXPECT_NE(message.find("; the edits could not be written to test.rescue.txt either: (writeworld)"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(contents("test.txt"), "the world as it was\n") << "the failed save left the file in place";
+  EXPECT_FALSE(exists("test.rescue.txt"));
+}
+
+TEST_F(SessionTest, EscapeEndsWithoutARescueAndAFailedEscapeWriteRescues) {
+  play(keys({editorkeys::DEL}));
+  ASSERT_EQ(mkdir("test.txt.tmp", 0700), 0);
+  platform::headless::playscript(keys({editorkeys::ESC}));
+  const std::string failed = exitmessage([] { runwithrescue(editorframe); });
+  EXPECT_NE(failed.find("Could not write world file"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("written to test.rescue.txt"), std::string::npos) << failed;
+  EXPECT_TRUE(exists("test.rescue.txt"));
+  rmdir("test.txt.tmp");
+  std::remove("test.rescue.txt");
+
+  reseteditor();
+  resetmodel();
+  tworooms();
+  start();
+  play(keys({editorkeys::DEL}));
+  platform::headless::playscript(keys({editorkeys::ESC}));
+  EXPECT_EQ(exitmessage([] { runwithrescue(editorframe); }), "Editor completed succesfully");
+  EXPECT_FALSE(exists("test.rescue.txt"));
+}
+
+// What the editor shows and keeps besides the world, to compare before and after a walk.
+struct EditorView {
+  std::vector<std::array<int32_t, 9>> windows;
+  Point viewpoint;
+  int16_t pitch, yaw, roll;
+  Poly *aim;
+  Sector *cursector, *sectors;
+  int32_t editorswitch, lightcount;
+
+  static EditorView now() {
+    EditorView v;
+    for (const Window *w = ::windows.head; w; w = w->next)
+      v.windows.push_back({w->x, w->y, w->width, w->height, w->camera.x, w->camera.y,
+                           w->camera.z, w->yaw, w->pitch});
+    v.viewpoint = model.viewpoint;
+    v.pitch = model.pitch, v.yaw = model.yaw, v.roll = model.roll;
+    v.aim = render.aimpoly;
+    v.cursector = model.cursector;
+    v.sectors = model.curworld->sectors;
+    v.editorswitch = settings.editor;
+    v.lightcount = model.lightcount;
+    return v;
+  }
+  void expectsame(const EditorView &o) const {
+    EXPECT_EQ(windows, o.windows) << "window places and cameras";
+    EXPECT_EQ(viewpoint.x, o.viewpoint.x);
+    EXPECT_EQ(viewpoint.y, o.viewpoint.y);
+    EXPECT_EQ(viewpoint.z, o.viewpoint.z);
+    EXPECT_EQ(pitch, o.pitch);
+    EXPECT_EQ(yaw, o.yaw);
+    EXPECT_EQ(roll, o.roll);
+    EXPECT_EQ(aim, o.aim);
+    EXPECT_EQ(cursector, o.cursector);
+    EXPECT_EQ(sectors, o.sectors);
+    EXPECT_EQ(editorswitch, o.editorswitch);
+    EXPECT_EQ(lightcount, o.lightcount);
+  }
+};
+
+// What each frame of a walk showed.
+struct WalkFrame {
+  bool walking;  // the viewer's world, not the editor's
+  int32_t z;
+  bool lit;
+};
+
+struct WalkTest : SessionTest {
+  std::vector<WalkFrame> seen;
+
+  void watch() {
+    platform::headless::onpresent([this](int n) {
+      if (n > 5000) throw Runaway{};
+      const Sector *s = model.curworld->sectors;
+      seen.push_back({settings.editor == 0 && s != room, model.viewpoint.z,
+                      s && s->polys && s->polys->lightmap != nullptr});
+    });
+  }
+  // F5, forward for the given frames, Escape held, then released.
+  void walk(int forward, int escapeframes = 3) {
+    std::vector<InputFrame> f{at(AWAY_X, AWAY_Y, 0, {key::f5})};
+    for (int i = 0; i < forward; i++) f.push_back(at(AWAY_X, AWAY_Y, 0, {key::up}));
+    for (int i = 0; i < escapeframes; i++) f.push_back(at(AWAY_X, AWAY_Y, 0, {key::escape}));
+    play(f);
+  }
+  int walkingframes() const {
+    return int(std::count_if(seen.begin(), seen.end(), [](const WalkFrame &w) { return w.walking; }));
+  }
+};
+
+TEST_F(WalkTest, F5WalksFromTheTexturedCameraUntilEscapeAndTheEditorComesBackAsItWas) {
+  editor.textured->camera = rendertest::at(0, -400, -200);
+  editor.textured->yaw = 0;
+  play(keys({}));
+  const std::string before = written();
+  const EditorView view = EditorView::now();
+  watch();
+  walk(20, 6);
+  EXPECT_EQ(walkingframes(), 21) << "the frame F5 went down in, and the 20 forward";
+  int32_t furthest = -1 << 30;
+  for (const WalkFrame &w : seen)
+    if (w.walking) furthest = std::max(furthest, w.z);
+  EXPECT_GT(furthest, 400) << "walked forward along +z from -200";
+  EXPECT_LE(furthest, 800) << "and stopped short of the wall at 1000";
+  EXPECT_EQ(written(), before);
+  view.expectsame(EditorView::now());
+  EXPECT_NE(windows.head, nullptr) << "the Escape that ended the walk did not end the editor";
+  EXPECT_EQ(room->polys->lightmap, nullptr);
+  play(keys({key::lcontrol, key::z}));
+  EXPECT_STREQ(editor.notice, "Nothing to undo") << "a walk is no change";
+}
+
+TEST_F(WalkTest, WithLightAskedForTheWalkedWorldIsLitAndTheEditorsIsNot) {
+  model.lights[0] = Light{0, -400, 0, 1500, 40, 0, 0, 0};
+  model.lightcount = 1;
+  settings.dolight = 1;
+  const std::string before = written();
+  watch();
+  walk(3);
+  ASSERT_EQ(walkingframes(), 4);
+  for (const WalkFrame &w : seen)
+    if (w.walking) {
+      EXPECT_TRUE(w.lit);
+    }
+  EXPECT_EQ(room->polys->lightmap, nullptr);
+  EXPECT_EQ(written(), before) << "the light the viewer moves is the walk's own";
+}
+
+TEST_F(WalkTest, AFailureDuringTheWalkRescuesTheEditorsWorld) {
+  play(keys({editorkeys::DEL}));
+  room->polys->texture = 99;  // the walk's first frame cannot draw it
+  platform::headless::playscript(keys({key::f5}));
+  const std::string message = exitmessage([] { runwithrescue(editorframe); });
+  EXPECT_NE(message.find("(drawpoly)"), std::string::npos) << message;
+  EXPECT_NE(message.find("written to test.rescue.txt"), std::string::npos) << message;
+  EXPECT_EQ(model.curworld->sectors, room) << "the editor's world is back";
+  EXPECT_EQ(settings.editor, 1);
+  writeworld("probe.txt", editor.textured->camera);
+  EXPECT_EQ(contents("test.rescue.txt"), contents("probe.txt"));
+}
+
+}  // namespace
