@@ -64,6 +64,9 @@ void spanshade(int first, int last, const DrawingWindow &window);
 void spansurface(const Poly *poly, int first, int last, const DrawingWindow &window);
 void spanblend(const Poly *poly, int first, int last, const DrawingWindow &window);
 void buildsurface(Poly *poly, int level);
+// A new frame for the surfaces: when they hold more than the budget
+// ("surfacebudget"), those least recently drawn are freed.
+void agesurfaces();
 
 // The level (1, 2, 4 or 8) a poly's surface is built at, from its average depth.
 int detaillevel(const Poly *poly);

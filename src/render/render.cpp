@@ -167,6 +167,7 @@ void renderview() {
   DrawingWindow window;
   openfullwindow(window);
   turnshadetable();
+  agesurfaces();
   render.passcount = 0;
   render.mirrorparity = false;
   reflection.reflecting = false;
