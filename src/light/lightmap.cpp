@@ -193,30 +193,39 @@ void unpaint(const Poly *poly, uint8_t *spotted, const uint8_t *clean, const Spo
   }
 }
 
-// What the spot adds to each channel for a brightness m, m * channel / intensity.
-struct SpotColours {
-  static constexpr int32_t TABLED = 128;  // brightnesses up to the largest intensity
-  int32_t intensity;
-  std::array<int16_t, TABLED> r, g, b;
-
-  explicit SpotColours(int32_t light) : intensity(light) {
+// What the spot makes of colour p at brightness m: m * channel / intensity
+// added to each channel, through the rgb table. Brightnesses up to the largest
+// intensity are looked up once per colour and spot.
+class SpotColours {
+ public:
+  explicit SpotColours(int32_t light) : intensity(light), lit(size_t(TABLED) * 256, -1) {
     for (int32_t m = 0; m < TABLED; m++) {
       r[m] = static_cast<int16_t>(m * settings.lightr / light);
       g[m] = static_cast<int16_t>(m * settings.lightg / light);
       b[m] = static_cast<int16_t>(m * settings.lightb / light);
     }
   }
-  uint8_t lightened(uint8_t p, int32_t m) const {
+  uint8_t lightened(uint8_t p, int32_t m) {
+    if (m < 0 || m >= TABLED) return added(p, m * settings.lightr / intensity,
+                                           m * settings.lightg / intensity,
+                                           m * settings.lightb / intensity);
+    int16_t &known = lit[size_t(m) * 256 + p];
+    if (known < 0) known = added(p, r[m], g[m], b[m]);
+    return static_cast<uint8_t>(known);
+  }
+
+ private:
+  static constexpr int32_t TABLED = 128;
+  static uint8_t added(uint8_t p, int32_t dr, int32_t dg, int32_t db) {
     const uint8_t *rgb = pictures.programpalette + p * 3;
-    const bool tabled = m >= 0 && m < TABLED;
-    const int32_t dr = tabled ? r[m] : m * settings.lightr / intensity;
-    const int32_t dg = tabled ? g[m] : m * settings.lightg / intensity;
-    const int32_t db = tabled ? b[m] : m * settings.lightb / intensity;
     const int32_t red = std::min<int32_t>(rgb[0] + dr, 63);
     const int32_t green = std::min<int32_t>(rgb[1] + dg, 63);
     const int32_t blue = std::min<int32_t>(rgb[2] + db, 63);
     return tables.rgbtable[std::max(red, 0) * 4096 + std::max(green, 0) * 64 + std::max(blue, 0)];
   }
+  int32_t intensity;
+  std::array<int16_t, TABLED> r, g, b;
+  std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
 };
 
 // The spot as it falls on the poly's surface at its level, or no spot (diameter
@@ -307,7 +316,7 @@ void paintmark(Poly *poly, const SpotMark &spot) {
   if (c.xa >= c.xb || c.ya >= c.yb) return;
   std::vector<float> columns(size_t(c.xb - c.xa));
   for (int32_t x = c.xa; x < c.xb; x++) columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
-  const SpotColours colours(spot.intensity);
+  SpotColours colours(spot.intensity);
   for (int32_t y = c.ya; y < c.yb; y++) {
     const int32_t rowamp =
         static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
