@@ -195,10 +195,14 @@ void unpaint(const Poly *poly, uint8_t *spotted, const uint8_t *clean, const Spo
 
 // What the spot makes of colour p at brightness m: m * channel / intensity
 // added to each channel, through the rgb table. Brightnesses up to the largest
-// intensity are looked up once per colour and spot.
+// intensity are looked up once per colour and spot; the spot's own peak is
+// the most it asks for.
 class SpotColours {
  public:
-  explicit SpotColours(int32_t light) : intensity(light), lit(size_t(TABLED) * 256, -1) {
+  SpotColours(int32_t light, float peak)
+      : intensity(light),
+        known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)),
+        lit(size_t(known) * 256, -1) {
     for (int32_t m = 0; m < TABLED; m++) {
       r[m] = static_cast<int16_t>(m * settings.lightr / light);
       g[m] = static_cast<int16_t>(m * settings.lightg / light);
@@ -206,12 +210,12 @@ class SpotColours {
     }
   }
   uint8_t lightened(uint8_t p, int32_t m) {
-    if (m < 0 || m >= TABLED) return added(p, m * settings.lightr / intensity,
+    if (m < 0 || m >= known) return added(p, m * settings.lightr / intensity,
                                            m * settings.lightg / intensity,
                                            m * settings.lightb / intensity);
-    int16_t &known = lit[size_t(m) * 256 + p];
-    if (known < 0) known = added(p, r[m], g[m], b[m]);
-    return static_cast<uint8_t>(known);
+    int16_t &colour = lit[size_t(m) * 256 + p];
+    if (colour < 0) colour = added(p, r[m], g[m], b[m]);
+    return static_cast<uint8_t>(colour);
   }
 
  private:
@@ -224,6 +228,7 @@ class SpotColours {
     return tables.rgbtable[std::max(red, 0) * 4096 + std::max(green, 0) * 64 + std::max(blue, 0)];
   }
   int32_t intensity;
+  int32_t known;  // brightnesses 0 .. known - 1 are looked up
   std::array<int16_t, TABLED> r, g, b;
   std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
 };
@@ -316,7 +321,7 @@ void paintmark(Poly *poly, const SpotMark &spot) {
   if (c.xa >= c.xb || c.ya >= c.yb) return;
   std::vector<float> columns(size_t(c.xb - c.xa));
   for (int32_t x = c.xa; x < c.xb; x++) columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
-  SpotColours colours(spot.intensity);
+  SpotColours colours(spot.intensity, spot.amp);
   for (int32_t y = c.ya; y < c.yb; y++) {
     const int32_t rowamp =
         static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
