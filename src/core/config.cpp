@@ -43,6 +43,7 @@ const NumberKey numberkeys[] = {
     {"scale", &Settings::scale},
     {"timedemo", &Settings::timedemo},
     {"threads", &Settings::threads},
+    {"surfacebudget", &Settings::surfacebudget},
 };
 
 // Light levels run 0..127, colour components 0..63 and the window scale

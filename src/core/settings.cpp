@@ -18,6 +18,7 @@ void resetsettings() {
   settings.maxfps = 35;
   settings.scale = 1;
   settings.threads = 0;
+  settings.surfacebudget = 32;
   std::strcpy(settings.worldfile, "world.txt");
 }
 

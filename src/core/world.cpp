@@ -232,8 +232,7 @@ void freepoly(Poly *poly) {
     for (int i = 0; i < poly->count; i++) delete poly->points[i];
     delete[] poly->points;
   }
-  delete[] poly->surface;
-  delete[] poly->savedsurface;
+  freesurfaces(poly);
   delete[] poly->lightmap;
   delete[] poly->lmr;
   delete[] poly->lmg;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/settings.h"
+#include "core/surfacestore.h"
 
 struct Sector;
 
@@ -45,7 +46,10 @@ struct Poly {
   int32_t surfw = 0, surfh = 0;
   int32_t surflevel = 4;
   int32_t savedlevel = -1;
+  // surface is drawn from; it and savedsurface (the spot's clean copy) are
+  // buffers of store, except a surface handed in from outside.
   uint8_t *surface = nullptr, *savedsurface = nullptr;
+  SurfaceStore store;
   uint8_t *lightmap = nullptr, *lmr = nullptr, *lmg = nullptr, *lmb = nullptr;
   int32_t gridu = 16, gridv = 16;
   int32_t relight = 0;

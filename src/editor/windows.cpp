@@ -168,8 +168,6 @@ void pollcontents(Window *w) {
   }
 }
 
-}
-
 }  // namespace
 
 void showeditorframe() {

@@ -1,6 +1,7 @@
 #include "light/lightmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -117,28 +118,85 @@ int32_t clampedtrunc(float v) {
   return static_cast<int32_t>(std::trunc(std::clamp(v, -1e9f, 1e9f)));
 }
 
-// Puts the clean surface back, or takes a fresh clean copy when the surface
-// was rebuilt at another level since the last one.
-void restoresurface(Poly *poly) {
-  const size_t bytes = (size_t(poly->surfw) + 5) * (size_t(poly->surfh) + 5);
-  if (poly->savedlevel != poly->surflevel || !poly->savedsurface) {
-    delete[] poly->savedsurface;
-    poly->savedsurface = new (std::nothrow) uint8_t[bytes];
-    if (!poly->savedsurface)
-      statusexit("(dynamiclight) Memory Problem : Not enough memory for surfaces!");
-    std::memcpy(poly->savedsurface, poly->surface, bytes);
-    poly->savedlevel = poly->surflevel;
-  } else {
-    std::memcpy(poly->surface, poly->savedsurface, bytes);
+// The square the spot covers on the surface: row 0 and column 0 are never touched.
+struct Covered {
+  int32_t xa, xb, ya, yb;
+};
+Covered covered(const Poly *poly, const SpotMark &spot) {
+  return {std::max(spot.x0, 1), std::min(spot.x1, poly->surfw), std::max(spot.y0, 1),
+          std::min(spot.y1, poly->surfh)};
+}
+
+// Copies the square the last spot painted back from the clean surface.
+void unpaint(const Poly *poly, uint8_t *spotted, const uint8_t *clean, const SpotMark &spot) {
+  if (spot.diam <= 0) return;
+  const Covered c = covered(poly, spot);
+  if (c.xa >= c.xb) return;
+  for (int32_t y = c.ya; y < c.yb; y++) {
+    const size_t at = size_t(y) * poly->surfw + size_t(c.xa);
+    std::memcpy(spotted + at, clean + at, size_t(c.xb - c.xa));
   }
 }
 
-uint8_t lightened(uint8_t p, int32_t m, int32_t intensity) {
-  const uint8_t *rgb = pictures.programpalette + p * 3;
-  const int32_t r = std::min<int32_t>(rgb[0] + m * settings.lightr / intensity, 63);
-  const int32_t g = std::min<int32_t>(rgb[1] + m * settings.lightg / intensity, 63);
-  const int32_t b = std::min<int32_t>(rgb[2] + m * settings.lightb / intensity, 63);
-  return tables.rgbtable[std::max(r, 0) * 4096 + std::max(g, 0) * 64 + std::max(b, 0)];
+// What the spot makes of colour p at brightness m: m * channel / intensity
+// added to each channel, through the rgb table. Brightnesses up to the largest
+// intensity are looked up once per colour and spot; the spot's own peak is
+// the most it asks for.
+class SpotColours {
+ public:
+  SpotColours(int32_t light, float peak)
+      : intensity(light),
+        known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)),
+        lit(size_t(known) * 256, -1) {
+    for (int32_t m = 0; m < TABLED; m++) {
+      r[m] = static_cast<int16_t>(m * settings.lightr / light);
+      g[m] = static_cast<int16_t>(m * settings.lightg / light);
+      b[m] = static_cast<int16_t>(m * settings.lightb / light);
+    }
+  }
+  uint8_t lightened(uint8_t p, int32_t m) {
+    if (m < 0 || m >= known) return added(p, m * settings.lightr / intensity,
+                                           m * settings.lightg / intensity,
+                                           m * settings.lightb / intensity);
+    int16_t &colour = lit[size_t(m) * 256 + p];
+    if (colour < 0) colour = added(p, r[m], g[m], b[m]);
+    return static_cast<uint8_t>(colour);
+  }
+
+ private:
+  static constexpr int32_t TABLED = 128;
+  static uint8_t added(uint8_t p, int32_t dr, int32_t dg, int32_t db) {
+    const uint8_t *rgb = pictures.programpalette + p * 3;
+    const int32_t red = std::min<int32_t>(rgb[0] + dr, 63);
+    const int32_t green = std::min<int32_t>(rgb[1] + dg, 63);
+    const int32_t blue = std::min<int32_t>(rgb[2] + db, 63);
+    return tables.rgbtable[std::max(red, 0) * 4096 + std::max(green, 0) * 64 + std::max(blue, 0)];
+  }
+  int32_t intensity;
+  int32_t known;  // brightnesses 0 .. known - 1 are looked up
+  std::array<int16_t, TABLED> r, g, b;
+  std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
+};
+
+// The spot as it falls on the poly's surface at its level, or no spot (diameter
+// 0) when the level leaves none of it.
+SpotMark spotmark(const Poly *poly, float lu, float lv, int32_t diam, float amp,
+                  int32_t intensity) {
+  const int32_t level = poly->surflevel > 0 ? poly->surflevel : 1;
+  diam /= level;
+  lu /= static_cast<float>(level);
+  lv /= static_cast<float>(level);
+  const int32_t r = diam / 2;
+  SpotMark spot;
+  if (diam <= 0) return spot;
+  spot.x0 = clampedtrunc(lu - static_cast<float>(r));
+  spot.x1 = clampedtrunc(lu + static_cast<float>(r));
+  spot.y0 = clampedtrunc(lv - static_cast<float>(r));
+  spot.y1 = clampedtrunc(lv + static_cast<float>(r));
+  spot.diam = diam;
+  spot.amp = amp;
+  spot.intensity = intensity;
+  return spot;
 }
 
 void paintspot(Poly *poly, const Light &light) {
@@ -146,41 +204,80 @@ void paintspot(Poly *poly, const Light &light) {
   if (!takeslight(poly) || !poly->lightmap || !infront(poly, light)) return;
   const float D = static_cast<float>(light.distance);
   const float I = static_cast<float>(light.intensity);
-  float lu = static_cast<float>(f.lx) * static_cast<float>(poly->texsize) / 900.0f -
-             static_cast<float>(poly->uadd);
-  float lv = static_cast<float>(f.ly) * static_cast<float>(poly->texsize) / 900.0f -
-             static_cast<float>(poly->vadd);
+  const float lu = static_cast<float>(f.lx) * static_cast<float>(poly->texsize) / 900.0f -
+                   static_cast<float>(poly->uadd);
+  const float lv = static_cast<float>(f.ly) * static_cast<float>(poly->texsize) / 900.0f -
+                   static_cast<float>(poly->vadd);
   const float w = D - std::fabs(static_cast<float>(f.lz));
   const float amp = w * I / D;
-  int32_t diam = clampedtrunc(w * 2 * static_cast<float>(poly->texsize) / 900.0f);
-  if (diam <= 0 || w <= 0 || w > D || !poly->surface) return;
+  const int32_t diam = clampedtrunc(w * 2 * static_cast<float>(poly->texsize) / 900.0f);
+  SurfaceStore &store = poly->store;
+  if (diam <= 0 || w <= 0 || w > D || !(poly->surface || store.freed)) return;
 
-  restoresurface(poly);
-  const int32_t level = poly->surflevel > 0 ? poly->surflevel : 1;
-  diam /= level;
-  lu /= static_cast<float>(level);
-  lv /= static_cast<float>(level);
-  const int32_t r = diam / 2;
-  if (diam <= 0) return;
-  const int32_t x0 = clampedtrunc(lu - static_cast<float>(r));
-  const int32_t x1 = clampedtrunc(lu + static_cast<float>(r));
-  const int32_t y0 = clampedtrunc(lv - static_cast<float>(r));
-  const int32_t y1 = clampedtrunc(lv + static_cast<float>(r));
-  // Row 0 and column 0 are never touched.
-  const int32_t xa = std::max(x0, 1), xb = std::min(x1, poly->surfw);
-  const int32_t ya = std::max(y0, 1), yb = std::min(y1, poly->surfh);
-  for (int32_t y = ya; y < yb; y++) {
-    const int32_t rowamp = static_cast<int32_t>(std::trunc(sinefifth(y - y0, diam) * amp));
-    uint8_t *row = poly->surface + size_t(y) * poly->surfw;
-    for (int32_t x = xa; x < xb; x++) {
-      const int32_t m = static_cast<int32_t>(
-          std::trunc(sinefifth(x - x0, diam) * static_cast<float>(rowamp)));
-      row[x] = lightened(row[x], m, light.intensity);
-    }
+  const SpotMark spot = spotmark(poly, lu, lv, diam, amp, light.intensity);
+  // A freed surface only remembers where the spot is, for when it is made again.
+  if (store.freed) {
+    store.spot = spot;
+    return;
   }
+  spotclean(poly);
+  if (spot.diam > 0) paintmark(poly, spot);
 }
 
 }  // namespace
+
+void spotclean(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  const int index = levelindex(poly->surflevel);
+  const size_t bytes = (size_t(poly->surfw) + 5) * (size_t(poly->surfh) + 5);
+  // The surface has been made again since the spot last saw it, so it is clean:
+  // it becomes the clean copy (a surface handed in from outside joins the store).
+  if (poly->savedlevel != poly->surflevel || !poly->savedsurface) {
+    if (poly->surface != s.clean[index]) {
+      if (s.clean[index]) {
+        delete[] s.clean[index];
+        forgetsurfacebytes(s.bytes[index]);
+      }
+      s.clean[index] = poly->surface;
+      s.bytes[index] = bytes;
+      surfacememory.bytes += static_cast<int64_t>(bytes);
+    }
+    poly->savedsurface = s.clean[index];
+    poly->savedlevel = poly->surflevel;
+  }
+  const uint8_t *clean = s.clean[index];
+  if (s.spotted && s.spottedlevel == poly->surflevel && s.spottedbytes == bytes) {
+    unpaint(poly, s.spotted, clean, s.spot);
+  } else {
+    delete[] s.spotted;
+    forgetsurfacebytes(s.spottedbytes);
+    s.spotted = newsurfacebytes(bytes, "dynamiclight");
+    s.spottedbytes = bytes;
+    s.spottedlevel = poly->surflevel;
+    std::memcpy(s.spotted, clean, bytes);
+  }
+  s.spot = SpotMark{};
+  poly->surface = s.spotted;
+}
+
+void paintmark(Poly *poly, const SpotMark &spot) {
+  const Covered c = covered(poly, spot);
+  poly->store.spot = spot;
+  if (c.xa >= c.xb || c.ya >= c.yb) return;
+  std::vector<float> columns(size_t(c.xb - c.xa));
+  for (int32_t x = c.xa; x < c.xb; x++) columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
+  SpotColours colours(spot.intensity, spot.amp);
+  for (int32_t y = c.ya; y < c.yb; y++) {
+    const int32_t rowamp =
+        static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
+    const float rowscale = static_cast<float>(rowamp);
+    uint8_t *row = poly->surface + size_t(y) * poly->surfw + size_t(c.xa);
+    for (size_t k = 0; k < columns.size(); k++) {
+      const int32_t m = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
+      row[k] = colours.lightened(row[k], m);
+    }
+  }
+}
 
 void dynamiclight(int light, Sector *sector) {
   if (!sector || light < 0 || light >= model.lightcount) return;

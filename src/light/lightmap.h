@@ -47,3 +47,9 @@ void clampmaps(Poly *poly);
 // was rebuilt at another level). No sector, or a light of intensity 0 or
 // range 0 or less: nothing happens.
 void dynamiclight(int light, Sector *sector);
+
+// Makes the poly's surface the spot's own copy of its clean surface at
+// surflevel, without a spot.
+void spotclean(Poly *poly);
+// Paints a spot into the poly's surface (its spot copy) and remembers it there.
+void paintmark(Poly *poly, const SpotMark &spot);

@@ -1,4 +1,5 @@
 #include "render/draw.h"
+#include "render/surface.h"
 
 #include <cmath>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "core/world.h"
 #include "raster/raster.h"
 #include "render/draw.h"
+#include "render/surface.h"
 #include "render/portal.h"
 #include "render/record.h"
 #include "render/window.h"
@@ -188,6 +189,7 @@ void renderview(const Camera &camera, const RasterTarget &target) {
   DrawingWindow window;
   openfullwindow(window);
   turnshadetable();
+  agesurfaces();
   render.passcount = 0;
   render.mirrorparity = false;
   reflection.reflecting = false;

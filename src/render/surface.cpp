@@ -2,11 +2,14 @@
 // reduced resolution, and kept until the level or the lighting changes.
 #include "render/surface.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <new>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/statusexit.h"
+#include "core/world.h"
+#include "light/lightmap.h"
 #include "light/tables.h"
 #include "raster/raster.h"
 #include "render/draw.h"
@@ -14,18 +17,79 @@
 
 namespace {
 
-void allocatesurface(Poly *poly, int level) {
-  retiresurface(poly->surface);  // a frame list being written may still point at it
+// A buffer the store gives back: a frame list being written may still point at it.
+void retirebytes(uint8_t *&buffer, size_t &bytes) {
+  retiresurface(buffer);
+  forgetsurfacebytes(bytes);
+  buffer = nullptr;
+  bytes = 0;
+}
+
+void retireclean(Poly *poly, int index) {
+  SurfaceStore &s = poly->store;
+  if (poly->savedsurface == s.clean[index]) {
+    poly->savedsurface = nullptr;
+    poly->savedlevel = -1;
+  }
+  retirebytes(s.clean[index], s.bytes[index]);
+}
+
+void retirespotted(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  retirebytes(s.spotted, s.spottedbytes);
+  s.spottedlevel = 0;
+  s.spot = SpotMark{};
+}
+
+// A surface handed in from outside the store is the caller's own; once the
+// poly no longer draws it, it goes.
+void retireforeign(Poly *poly) {
+  if (poly->surface && !instore(poly->store, poly->surface)) retiresurface(poly->surface);
   poly->surface = nullptr;
+}
+
+void retireall(Poly *poly) {
+  retireforeign(poly);
+  for (int i = 0; i < SURFACELEVELS; i++) retireclean(poly, i);
+  retirespotted(poly);
+  poly->store.freed = false;
+}
+
+void setlevel(Poly *poly, int level) {
   poly->surfw = poly->maxu / level;
   poly->surfh = poly->maxv / level;
   const int64_t bytes = (int64_t(poly->surfw) + 5) * (int64_t(poly->surfh) + 5);
   if (poly->surfw < 0 || poly->surfh < 0 || bytes > INT32_MAX)
     statusexit("(buildsurface) poly %s has a surface of %dx%d texels, too large", poly->name,
                poly->surfw, poly->surfh);
-  poly->surface = new (std::nothrow) uint8_t[bytes]();
-  if (!poly->surface) statusexit("(buildsurface) Memory Problem : Not enough memory for surfaces!");
   poly->surflevel = level;
+}
+
+void fillsurface(const Poly *poly, int level, uint8_t *surface);
+
+// The clean surface of the poly's level, built unless the store keeps it.
+uint8_t *cleansurface(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  const int level = poly->surflevel, index = levelindex(level);
+  const size_t bytes = surfacesize(poly, level);
+  if (s.clean[index] && s.bytes[index] == bytes) return s.clean[index];
+  if (s.clean[index]) retireclean(poly, index);
+  s.clean[index] = newsurfacebytes(bytes, "buildsurface");
+  s.bytes[index] = bytes;
+  fillsurface(poly, level, s.clean[index]);
+  return s.clean[index];
+}
+
+// A surface freed for memory made again: the clean one, and the spot painted
+// into a copy of it when it had one.
+void remakesurface(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  poly->surface = cleansurface(poly);
+  s.freed = false;
+  if (s.spot.diam <= 0) return;
+  const SpotMark spot = s.spot;
+  spotclean(poly);
+  paintmark(poly, spot);
 }
 
 // One light channel across a grid cell: a left and a right value stepping
@@ -64,21 +128,14 @@ uint8_t shadelevel(float intensity) {
 
 }  // namespace
 
-void buildsurface(Poly *poly, int level) {
-  if (!poly->lightmap) return;
-  if (!poly->surface) {
-    allocatesurface(poly, level);
-  } else {
-    if (poly->surflevel == level && !poly->relight) return;
-    allocatesurface(poly, level);
-  }
+namespace {
 
+void fillsurface(const Poly *poly, int level, uint8_t *surface) {
   const uint8_t *texture = pictures.texturesheet + poly->texture * TEXTURESIZE;
   const uint8_t *shade = tables.shadetable, *palette = pictures.programpalette;
   const bool coloured = settings.docoloredlight && poly->lmr && poly->lmg && poly->lmb;
   const int gu = poly->gridu, gv = poly->gridv;
-  const int32_t w = poly->surfw, h = poly->surfh;
-  uint8_t *surface = poly->surface;
+  const int32_t w = poly->maxu / level, h = poly->maxv / level;
 
   for (int i = 0; i + 1 < gv; i++) {
     const int ra = i * h / (gv - 1), rb = (i + 1) * h / (gv - 1);
@@ -117,5 +174,84 @@ void buildsurface(Poly *poly, int level) {
       }
     }
   }
-  poly->relight = 0;
+}
+
+}  // namespace
+
+void buildsurface(Poly *poly, int level) {
+  if (!poly->lightmap) return;
+  SurfaceStore &s = poly->store;
+  const bool current = (poly->surface || s.freed) && poly->surflevel == level;
+  if (current && !poly->relight) {
+    if (s.freed) remakesurface(poly);
+  } else {
+    if (poly->relight) retireall(poly);
+    retireforeign(poly);
+    setlevel(poly, level);
+    s.freed = false;
+    poly->surface = cleansurface(poly);
+    poly->relight = 0;
+  }
+  s.drawn[levelindex(level)] = surfacememory.clock;
+}
+
+namespace {
+
+// Surfaces drawn within this many frames are never freed, so a view that needs
+// more than the budget costs memory rather than a rebuild every frame.
+constexpr uint32_t RECENTFRAMES = 8;
+
+struct Held {
+  uint32_t drawn;
+  Poly *poly;
+  int index;
+};
+
+// The clean surfaces the world's polys hold, least recently drawn first.
+std::vector<Held> heldsurfaces() {
+  std::vector<Held> held;
+  for (World *w = model.worldlist; w; w = w->next)
+    for (Sector *sector = w->sectors; sector; sector = sector->next)
+      for (Poly *poly = sector->polys; poly; poly = poly->next)
+        for (int i = 0; i < SURFACELEVELS; i++)
+          if (poly->store.clean[i]) held.push_back({poly->store.drawn[i], poly, i});
+  std::sort(held.begin(), held.end(),
+            [](const Held &a, const Held &b) { return a.drawn < b.drawn; });
+  return held;
+}
+
+// Frees one clean surface. The one the poly is drawn from goes with its spot
+// copy, and is made again from the light maps (and the spot it had) when
+// next drawn.
+void freeheld(Poly *poly, int index) {
+  SurfaceStore &s = poly->store;
+  const bool drawing = index == levelindex(poly->surflevel) &&
+                       (poly->surface == s.clean[index] || poly->surface == s.spotted);
+  if (drawing) {
+    const SpotMark spot = poly->surface == s.spotted ? s.spot : SpotMark{};
+    retirespotted(poly);
+    s.spot = spot;
+    s.freed = true;
+    poly->surface = nullptr;
+  } else if (s.spotted && levelindex(s.spottedlevel) == index) {
+    retirespotted(poly);
+  }
+  retireclean(poly, index);
+}
+
+}  // namespace
+
+void agesurfaces() {
+  surfacememory.clock++;
+  const int64_t budget = int64_t(settings.surfacebudget) * 1024 * 1024;
+  if (budget <= 0 || surfacememory.bytes <= budget) return;
+  if (surfacememory.clock < surfacememory.nextsweep) return;
+  const int64_t target = budget / 4 * 3;
+  for (const Held &h : heldsurfaces()) {
+    if (surfacememory.bytes <= target || h.drawn + RECENTFRAMES > surfacememory.clock) break;
+    freeheld(h.poly, h.index);
+  }
+  // Still over the budget by what was drawn lately: the next sweep waits
+  // until those surfaces may have aged.
+  if (surfacememory.bytes > budget) surfacememory.nextsweep = surfacememory.clock + RECENTFRAMES;
 }

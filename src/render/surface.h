@@ -6,3 +6,6 @@
 
 // Makes sure the poly's surface exists at the level and is up to date.
 void buildsurface(Poly *poly, int level);
+// A new frame for the surfaces: when they hold more than the budget
+// ("surfacebudget"), those least recently drawn are freed.
+void agesurfaces();

@@ -102,7 +102,7 @@ TEST(Config, EveryKeyIsStored) {
       "ambience = 7\ndocoloredlight = 1\ndoshadetable = 1\ndorgbtable = 1\ndomixtable = 1\n"
       "loadlight = 0\ncalctruelight = 1\nsavelight = 1\ndisclamer = 0\nlightr = 300\n"
       "lightb = 2\nlightg = 3\nlightintensity = 40\ndodynamic = 1\nmaxfps = 60\n"
-      "scale = 3\ntimedemo = 500\n");
+      "scale = 3\ntimedemo = 500\nsurfacebudget = 8\n");
   ASSERT_FALSE(r.aborted) << r.text;
   EXPECT_EQ(settings.screenwidth, 640);
   EXPECT_EQ(settings.screenheight, 480);
@@ -127,6 +127,7 @@ TEST(Config, EveryKeyIsStored) {
   EXPECT_EQ(settings.maxfps, 60);
   EXPECT_EQ(settings.scale, 3);
   EXPECT_EQ(settings.timedemo, 500);
+  EXPECT_EQ(settings.surfacebudget, 8);
 }
 
 TEST(Config, LightLevelsAndColoursAreClampedOnInput) {
@@ -196,6 +197,7 @@ TEST(Settings, Defaults) {
   EXPECT_EQ(settings.maxfps, 35);
   EXPECT_EQ(settings.scale, 1);
   EXPECT_EQ(settings.timedemo, 0);
+  EXPECT_EQ(settings.surfacebudget, 32);
   EXPECT_STREQ(settings.worldfile, "world.txt");
   EXPECT_EQ(settings.editor + settings.dolight + settings.blankwld + settings.savelight +
                 settings.calctruelight + settings.docoloredlight + settings.doshadetable +

@@ -7,6 +7,7 @@
 #include "core/sight.h"
 #include "light/lightworld.h"
 #include "light/tables.h"
+#include "render/draw.h"
 #include "support/expectexit.h"
 #include "video/pcx.h"
 
@@ -304,7 +305,7 @@ class SpotTest : public LightMapTest {
   }
 
   static void givesurface(Poly *w, int level, int side, uint8_t fill) {
-    delete[] w->surface;
+    freesurfaces(w);
     const size_t bytes = size_t(side + 5) * size_t(side + 5);
     w->surface = new uint8_t[bytes];
     std::memset(w->surface, fill, bytes);
@@ -416,11 +417,7 @@ TEST_F(SpotTest, PolysItSkips) {
     void (*change)(Poly *);
   } const cases[] = {
       {"no light maps", [](Poly *w) { freemaps(w); }},
-      {"no surface yet",
-       [](Poly *w) {
-         delete[] w->surface;
-         w->surface = nullptr;
-       }},
+      {"no surface yet", [](Poly *w) { freesurfaces(w); }},
       {"a light behind the poly", [](Poly *) { model.lights[0].x = 1200; }},
       {"the plane beyond the range", [](Poly *) { model.lights[0].x = 400; }},
       {"a mirror", [](Poly *w) { w->type = POLY_MIRROR_X; }},
@@ -460,6 +457,107 @@ TEST_F(SpotTest, TheLightsColourThroughThePalette) {
     w->surface[900 * 1800 + 900] = static_cast<uint8_t>(c.base);
     dynamiclight(0, model.curworld->sectors);
     EXPECT_EQ(texel(w, 900, 900), c.want) << c.rule;
+  }
+}
+
+// The wall's surface built by the renderer from its light maps: a texture of
+// black reds, shaded to the red of the light level's half.
+class BuiltSpotTest : public SpotTest {
+ protected:
+  void SetUp() override {
+    SpotTest::SetUp();
+    sheet.assign(size_t(TEXTURECOUNT) * TEXTURESIZE, 0);
+    shade.resize(256 * 128);
+    for (int k = 0; k < 256 * 128; k++) shade[k] = static_cast<uint8_t>(k % 128 / 2);
+    pictures.texturesheet = sheet.data();
+    tables.shadetable = shade.data();
+    resetsurfacememory();
+  }
+  void TearDown() override {
+    SpotTest::TearDown();
+    EXPECT_EQ(surfacememory.bytes, 0) << "every surface counted in is counted out";
+    pictures.texturesheet = nullptr;
+    tables.shadetable = nullptr;
+  }
+  Poly *builtwall() {
+    Poly *w = litwall(900, 1, 1800);
+    freesurfaces(w);
+    buildsurface(w, 1);
+    return w;
+  }
+  static std::vector<uint8_t> bytes(const Poly *w) {
+    return std::vector<uint8_t>(w->surface, w->surface + surfacesize(w, w->surflevel));
+  }
+  // The same wall's surface built afresh at level, without a spot.
+  std::vector<uint8_t> clean(Poly *w, int level) {
+    std::vector<uint8_t> out;
+    Poly twin = *w;
+    twin.surface = twin.savedsurface = nullptr;
+    twin.store = SurfaceStore{};
+    twin.relight = 0;
+    buildsurface(&twin, level);
+    out = bytes(&twin);
+    freesurfaces(&twin);
+    return out;
+  }
+  std::vector<uint8_t> sheet, shade;
+};
+
+TEST_F(BuiltSpotTest, TheSpotIsLostForAFrameWhenTheLevelChanges) {
+  Poly *w = builtwall();
+  dynamiclight(0, model.curworld->sectors);
+  const std::vector<uint8_t> spotted = bytes(w);
+  ASSERT_NE(spotted, clean(w, 1));
+  buildsurface(w, 2);
+  EXPECT_EQ(bytes(w), clean(w, 2)) << "the kept level 2 is clean";
+  buildsurface(w, 1);
+  EXPECT_EQ(bytes(w), clean(w, 1)) << "back at level 1 in the same frame: no spot";
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(bytes(w), spotted) << "the next frame paints it again";
+  buildsurface(w, 1);
+  EXPECT_EQ(bytes(w), spotted) << "and the same level keeps it";
+}
+
+// A wall not drawn for a while loses its surface to the budget (1 MB, the
+// wall's surface 3.2 MB); what it is drawn with afterwards is what it would
+// have been drawn with had nothing been freed.
+TEST_F(BuiltSpotTest, AFreedSurfaceIsMadeAgainWithTheSpotItHad) {
+  struct {
+    const char *rule;
+    void (*whilefreed)();
+  } const cases[] = {
+      {"the spot it had", [] {}},
+      {"the light moved along the wall",
+       [] {
+         model.lights[0].z = -400;
+         dynamiclight(0, model.curworld->sectors);
+       }},
+      {"a light too far from the plane leaves the last spot",
+       [] {
+         model.lights[0].x = -1000;
+         dynamiclight(0, model.curworld->sectors);
+       }},
+      {"the light past the wall's edge takes the spot away",
+       [] {
+         model.lights[0].z = 3000;
+         dynamiclight(0, model.curworld->sectors);
+       }},
+  };
+  for (const auto &c : cases) {
+    std::vector<uint8_t> drawn[2];
+    for (int budget : {0, 1}) {
+      freshspot();
+      resetsurfacememory();
+      settings.surfacebudget = budget;
+      Poly *w = builtwall();
+      dynamiclight(0, model.curworld->sectors);
+      for (int f = 0; f < 20; f++) agesurfaces();
+      EXPECT_EQ(w->store.freed, budget == 1) << c.rule;
+      c.whilefreed();
+      buildsurface(w, 1);
+      drawn[budget] = bytes(w);
+    }
+    EXPECT_EQ(drawn[1], drawn[0]) << c.rule;
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/harness.h"
+#include "render/surface.h"
 
 using namespace rendertest;
 
@@ -96,6 +99,116 @@ TEST_F(Surface, ColouredLightAddsToThePaletteAndSaturatesAt63) {
     EXPECT_EQ(poly->surface[5 * poly->surfw + 5], c.expect) << c.rule;
   }
   settings.docoloredlight = 0;
+}
+
+// What a fresh poly like p builds at level, the whole buffer.
+std::vector<uint8_t> freshsurface(const Poly *p, int level) {
+  Poly *twin = createpoly4("twin", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1,
+                           p->texture);
+  twin->maxu = p->maxu, twin->maxv = p->maxv;
+  twin->gridu = p->gridu, twin->gridv = p->gridv;
+  const int n = p->gridu * p->gridv;
+  twin->lightmap = new uint8_t[n];
+  std::copy(p->lightmap, p->lightmap + n, twin->lightmap);
+  buildsurface(twin, level);
+  std::vector<uint8_t> bytes(twin->surface, twin->surface + surfacesize(twin, level));
+  freepoly(twin);
+  return bytes;
+}
+
+std::vector<uint8_t> surfacebytes(const Poly *p) {
+  return std::vector<uint8_t>(p->surface, p->surface + surfacesize(p, p->surflevel));
+}
+
+// A light map rising across the poly, so that every level's surface differs.
+void rampmap(Poly *p, int base) {
+  for (int k = 0; k < p->gridu * p->gridv; k++) p->lightmap[k] = uint8_t(base + k % p->gridu * 4);
+}
+
+TEST_F(Surface, ALevelChangeHandsBackTheKeptSurfaceOfThatLevel) {
+  poly->texture = TEX_V;
+  rampmap(poly, 10);
+  uint8_t *first[9] = {};
+  for (int level : {1, 2, 4, 8, 2, 1, 8, 4, 4, 1}) {
+    buildsurface(poly, level);
+    EXPECT_EQ(poly->surflevel, level);
+    EXPECT_EQ(poly->surfw, 64 / level);
+    EXPECT_EQ(poly->surfh, 48 / level);
+    EXPECT_EQ(surfacebytes(poly), freshsurface(poly, level)) << "level " << level;
+    if (!first[level]) first[level] = poly->surface;
+    EXPECT_EQ(poly->surface, first[level]) << "level " << level << " is kept, not rebuilt";
+  }
+}
+
+TEST_F(Surface, ARelightRebuildsTheSurfaceOfEveryLevel) {
+  rampmap(poly, 10);
+  for (int level : {1, 2, 4}) buildsurface(poly, level);
+  rampmap(poly, 40);
+  poly->relight = 1;
+  for (int level : {4, 2, 1, 4}) {
+    buildsurface(poly, level);
+    EXPECT_EQ(surfacebytes(poly), freshsurface(poly, level)) << "level " << level;
+    EXPECT_EQ(poly->relight, 0);
+  }
+}
+
+// Polys of a world holding more than a budget of 1 MB: 512 x 512 surfaces of
+// 267 kB at level 1.
+struct SurfaceBudget : OneRoom {
+  std::vector<Poly *> polys;
+  void SetUp() override {
+    OneRoom::SetUp();
+    resetsurfacememory();
+    settings.surfacebudget = 1;
+    for (int k = 0; k < 8; k++) {
+      Poly *p = face(sector, "wall", POLY_WALL, TEX_V, at(0, 0, k), at(1, 0, k), at(1, 1, k),
+                     at(0, 1, k), at(0, 0, -1));
+      p->maxu = p->maxv = 512;
+      givelightmap(p, 64);
+      rampmap(p, k);
+      polys.push_back(p);
+    }
+  }
+  void TearDown() override {
+    OneRoom::TearDown();
+    EXPECT_EQ(surfacememory.bytes, 0) << "every surface counted in is counted out";
+  }
+  // A frame in which the polys from..to - 1 are drawn at level.
+  void frameof(int from, int to, int level = 1) {
+    agesurfaces();
+    for (int k = from; k < to; k++) buildsurface(polys[k], level);
+  }
+};
+
+TEST_F(SurfaceBudget, SurfacesNotDrawnForAWhileAreFreedAndMadeAgainWhenDrawn) {
+  for (int f = 0; f < 10; f++) frameof(0, 8);  // 2.1 MB, all of it drawn lately
+  EXPECT_GT(surfacememory.bytes, 2 << 20);
+  for (int f = 0; f < 10; f++) frameof(6, 8);
+  EXPECT_LE(surfacememory.bytes, 1 << 20) << "the six not drawn are freed";
+  EXPECT_EQ(polys[0]->surface, nullptr);
+  EXPECT_TRUE(polys[0]->store.freed);
+  EXPECT_NE(polys[7]->surface, nullptr) << "what is drawn stays";
+  frameof(0, 1);
+  ASSERT_NE(polys[0]->surface, nullptr);
+  EXPECT_EQ(surfacebytes(polys[0]), freshsurface(polys[0], 1));
+  EXPECT_FALSE(polys[0]->store.freed);
+}
+
+TEST_F(SurfaceBudget, AFreedSurfaceDrawnAtAnotherLevelIsThatLevels) {
+  for (int f = 0; f < 10; f++) frameof(0, 8);
+  for (int f = 0; f < 10; f++) frameof(6, 8);
+  ASSERT_TRUE(polys[0]->store.freed);
+  frameof(0, 1, 2);
+  EXPECT_EQ(polys[0]->surflevel, 2);
+  EXPECT_EQ(surfacebytes(polys[0]), freshsurface(polys[0], 2));
+  EXPECT_FALSE(polys[0]->store.freed);
+}
+
+TEST_F(SurfaceBudget, NoBudgetKeepsEverySurface) {
+  settings.surfacebudget = 0;
+  for (int f = 0; f < 10; f++) frameof(0, 8);
+  for (int f = 0; f < 10; f++) frameof(6, 8);
+  for (const Poly *p : polys) EXPECT_NE(p->surface, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "core/surfacestore.h"
+
+#include <new>
+
+#include "core/statusexit.h"
+#include "core/world.h"
+
+SurfaceMemory surfacememory;
+
+void resetsurfacememory() { surfacememory = SurfaceMemory{}; }
+
+int levelindex(int level) {
+  switch (level) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    default: return 3;
+  }
+}
+
+size_t surfacesize(const Poly *poly, int level) {
+  return (size_t(poly->maxu / level) + 5) * (size_t(poly->maxv / level) + 5);
+}
+
+uint8_t *newsurfacebytes(size_t bytes, const char *who) {
+  uint8_t *p = new (std::nothrow) uint8_t[bytes]();
+  if (!p) statusexit("(%s) Memory Problem : Not enough memory for surfaces!", who);
+  surfacememory.bytes += static_cast<int64_t>(bytes);
+  return p;
+}
+
+void forgetsurfacebytes(size_t bytes) { surfacememory.bytes -= static_cast<int64_t>(bytes); }
+
+bool instore(const SurfaceStore &store, const uint8_t *p) {
+  if (!p) return false;
+  if (p == store.spotted) return true;
+  for (const uint8_t *c : store.clean)
+    if (p == c) return true;
+  return false;
+}
+
+void freesurfaces(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  if (!instore(s, poly->surface)) delete[] poly->surface;
+  for (int i = 0; i < SURFACELEVELS; i++) {
+    delete[] s.clean[i];
+    forgetsurfacebytes(s.bytes[i]);
+  }
+  delete[] s.spotted;
+  forgetsurfacebytes(s.spottedbytes);
+  s = SurfaceStore{};
+  poly->surface = poly->savedsurface = nullptr;
+  poly->savedlevel = -1;
+}

@@ -1,0 +1,58 @@
+// What a poly keeps of its lit surfaces besides the one it is drawn from: the
+// clean surface of every detail level it was drawn at, the copy the moving
+// light's spot is painted into, and that spot, so that a surface freed to stay
+// within the memory budget is made again exactly as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Poly;
+
+// Detail levels 1, 2, 4 and 8.
+constexpr int SURFACELEVELS = 4;
+int levelindex(int level);
+
+// The spot as painted into a surface: its square (columns x0..x1, rows
+// y0..y1, each end exclusive), its diameter and peak, and the light's
+// intensity. A diameter of 0 is no spot.
+struct SpotMark {
+  int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  int32_t diam = 0, intensity = 0;
+  float amp = 0;
+};
+
+struct SurfaceStore {
+  uint8_t *clean[SURFACELEVELS] = {};
+  size_t bytes[SURFACELEVELS] = {};
+  uint32_t drawn[SURFACELEVELS] = {};  // the surface clock when each was last drawn
+  uint8_t *spotted = nullptr;          // the clean surface of spottedlevel with spot painted in
+  int32_t spottedlevel = 0;
+  size_t spottedbytes = 0;
+  SpotMark spot;
+  // The poly's surface at surflevel was freed for memory: it is made again,
+  // with its spot, when next drawn, and the spot still moves meanwhile.
+  bool freed = false;
+};
+
+// Every byte held by clean and spotted surfaces, and the clock that counts
+// the frames surfaces are drawn in.
+struct SurfaceMemory {
+  int64_t bytes = 0;
+  uint32_t clock = 1;
+  uint32_t nextsweep = 0;  // the clock at which an over-full budget is next looked at
+};
+extern SurfaceMemory surfacememory;
+void resetsurfacememory();
+
+// (maxu / level + 5) x (maxv / level + 5), the bytes of a surface at level.
+size_t surfacesize(const Poly *poly, int level);
+// New zeroed surface bytes, counted; the status exit names who when memory is short.
+uint8_t *newsurfacebytes(size_t bytes, const char *who);
+// Counts bytes given back (the caller frees them, now or after the frame).
+void forgetsurfacebytes(size_t bytes);
+
+// Whether p is one of the buffers the store owns.
+bool instore(const SurfaceStore &store, const uint8_t *p);
+// Frees every surface of the poly at once and leaves it without one.
+void freesurfaces(Poly *poly);
