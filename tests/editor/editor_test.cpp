@@ -10,6 +10,7 @@
 
 #include "editor/keys.h"
 #include "editorharness.h"
+#include "script/compiler.h"
 #include "script/script.h"
 #include "world/loader.h"
 #include "world/scriptuses.h"
