@@ -39,8 +39,6 @@ class Source {
   Source(const Source &) = delete;
   Source &operator=(const Source &) = delete;
 
-  const std::string &filename() const { return filename_; }
-
   // The next statement; false at the end of the file.
   bool next(Statement &st) {
     int ch;
