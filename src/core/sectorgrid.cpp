@@ -104,13 +104,17 @@ double typicalsize(const std::vector<SectorBox> &boxes) {
 }
 
 void file(SectorGrid &grid, const SectorBox &box, int number) {
+  if (box.open) {
+    grid.everywhere.push_back(number);
+    return;
+  }
   int64_t lo[3], hi[3], span = 1;
   for (int k = 0; k < 3; k++) {
     lo[k] = cellof(box.lo[k], grid.cellsize);
     hi[k] = cellof(box.hi[k], grid.cellsize);
     span *= hi[k] - lo[k] + 1;
   }
-  if (box.open || span > MAXCELLS) {
+  if (span > MAXCELLS) {
     grid.everywhere.push_back(number);
     return;
   }
@@ -143,7 +147,8 @@ SectorBox boxof(const Sector *sector) {
         any = true;
       }
   // No corner at all: the planes enclose nothing, or nothing this can trust.
-  box.open = !any;
+  if (!any) return SectorBox{};
+  box.open = false;
   return box;
 }
 
