@@ -460,15 +460,18 @@ TEST_F(SpotTest, TheLightsColourThroughThePalette) {
   }
 }
 
-// The wall's surface built by the renderer from its light maps: a texture of
-// black reds, shaded to the red of the light level's half.
+// The wall's surface built by the renderer from its light maps: a black
+// texture shaded to colours 64 and up, reds of half the light level, which
+// the rgb table gives back as colours below 64: every texel the spot touches
+// changes, even where it adds nothing.
 class BuiltSpotTest : public SpotTest {
  protected:
   void SetUp() override {
     SpotTest::SetUp();
     sheet.assign(size_t(TEXTURECOUNT) * TEXTURESIZE, 0);
     shade.resize(256 * 128);
-    for (int k = 0; k < 256 * 128; k++) shade[k] = static_cast<uint8_t>(k % 128 / 2);
+    for (int k = 0; k < 256 * 128; k++) shade[k] = static_cast<uint8_t>(64 + k % 128 / 2);
+    for (int i = 64; i < 128; i++) pictures.programpalette[i * 3] = static_cast<uint8_t>(i - 64);
     pictures.texturesheet = sheet.data();
     tables.shadetable = shade.data();
     resetsurfacememory();
@@ -516,6 +519,24 @@ TEST_F(BuiltSpotTest, TheSpotIsLostForAFrameWhenTheLevelChanges) {
   EXPECT_EQ(bytes(w), spotted) << "the next frame paints it again";
   buildsurface(w, 1);
   EXPECT_EQ(bytes(w), spotted) << "and the same level keeps it";
+}
+
+TEST_F(BuiltSpotTest, AMovingSpotLeavesWhatOnePaintOfItsLastPlaceLeaves) {
+  struct Place {
+    int x, z;
+  };
+  const Place places[] = {{800, 0}, {800, -150}, {700, -151}, {900, 300}, {600, 310}, {850, 0}};
+  Poly *w = builtwall();
+  for (const Place &p : places) {
+    model.lights[0].x = p.x, model.lights[0].z = p.z;
+    dynamiclight(0, model.curworld->sectors);
+  }
+  const std::vector<uint8_t> moved = bytes(w);
+  freshspot();
+  w = builtwall();
+  model.lights[0].x = places[5].x, model.lights[0].z = places[5].z;
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(moved, bytes(w)) << "every earlier spot is wiped out";
 }
 
 // A wall not drawn for a while loses its surface to the budget (1 MB, the

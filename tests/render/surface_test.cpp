@@ -128,19 +128,28 @@ void rampmap(Poly *p, int base) {
 TEST_F(Surface, ALevelChangeHandsBackTheKeptSurfaceOfThatLevel) {
   poly->texture = TEX_V;
   rampmap(poly, 10);
-  uint8_t *first[9] = {};
+  // The last byte of a surface is slack no span reads: marked once per level,
+  // it is still there when that level's surface is handed back, not rebuilt.
+  constexpr uint8_t KEPT = 0xee;
+  bool built[9] = {};
   for (int level : {1, 2, 4, 8, 2, 1, 8, 4, 4, 1}) {
     buildsurface(poly, level);
     EXPECT_EQ(poly->surflevel, level);
     EXPECT_EQ(poly->surfw, 64 / level);
     EXPECT_EQ(poly->surfh, 48 / level);
-    EXPECT_EQ(surfacebytes(poly), freshsurface(poly, level)) << "level " << level;
-    if (!first[level]) first[level] = poly->surface;
-    EXPECT_EQ(poly->surface, first[level]) << "level " << level << " is kept, not rebuilt";
+    const size_t bytes = surfacesize(poly, level);
+    std::vector<uint8_t> want = freshsurface(poly, level), got = surfacebytes(poly);
+    uint8_t &slack = poly->surface[bytes - 1];
+    if (built[level]) EXPECT_EQ(slack, KEPT) << "level " << level << " is kept, not rebuilt";
+    built[level] = true;
+    slack = KEPT;
+    want.back() = got.back() = 0;
+    EXPECT_EQ(got, want) << "level " << level;
   }
 }
 
 TEST_F(Surface, ARelightRebuildsTheSurfaceOfEveryLevel) {
+  poly->texture = flattexture(18);  // shaded to the light level itself
   rampmap(poly, 10);
   for (int level : {1, 2, 4}) buildsurface(poly, level);
   rampmap(poly, 40);
@@ -183,6 +192,8 @@ struct SurfaceBudget : OneRoom {
 TEST_F(SurfaceBudget, SurfacesNotDrawnForAWhileAreFreedAndMadeAgainWhenDrawn) {
   for (int f = 0; f < 10; f++) frameof(0, 8);  // 2.1 MB, all of it drawn lately
   EXPECT_GT(surfacememory.bytes, 2 << 20);
+  agesurfaces();
+  for (const Poly *p : polys) EXPECT_NE(p->surface, nullptr) << "drawn lately, kept above the budget";
   for (int f = 0; f < 10; f++) frameof(6, 8);
   EXPECT_LE(surfacememory.bytes, 1 << 20) << "the six not drawn are freed";
   EXPECT_EQ(polys[0]->surface, nullptr);
