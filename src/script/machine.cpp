@@ -7,7 +7,6 @@
 #include "core/statusexit.h"
 #include "script/machine.h"
 
-Scripts scripts;
 Machine machine;
 
 namespace {
@@ -184,23 +183,4 @@ class Run {
 void runscript(Script *script) {
   if (!script) return;
   Run(*script).go();
-}
-
-void emptyscriptlist() { scripts.list = scripts.tail = nullptr; }
-
-void freescripts() {
-  Script *s = scripts.list;
-  while (s) {
-    Script *next = s->next;
-    delete[] s->code;
-    delete s;
-    s = next;
-  }
-  scripts = Scripts{};
-}
-
-void resetscripttables() {
-  freescripts();
-  scripttables = ScriptTables{};
-  machine = Machine{};
 }

@@ -1,9 +1,13 @@
-// The function table: the built-ins, registered once at start-up, and found by
-// name when compiling and by number (their index) when running.
-#include <cstring>
-
+// The script instance list, and the function table: the built-ins, registered
+// once at start-up, and found by name when compiling and by number (their
+// index) when running.
 #include "script/script.h"
 
+#include <cstring>
+
+#include "script/machine.h"
+
+Scripts scripts;
 ScriptTables scripttables;
 
 void registerbuiltins() {
@@ -33,4 +37,23 @@ int32_t findfunction(const char *name) {
 const Function *functionnumbered(int32_t number) {
   if (number < 0 || number >= scripttables.functioncount) return nullptr;
   return &scripttables.functions[number];
+}
+
+void emptyscriptlist() { scripts.list = scripts.tail = nullptr; }
+
+void freescripts() {
+  Script *s = scripts.list;
+  while (s) {
+    Script *next = s->next;
+    delete[] s->code;
+    delete s;
+    s = next;
+  }
+  scripts = Scripts{};
+}
+
+void resetscripttables() {
+  freescripts();
+  scripttables = ScriptTables{};
+  machine = Machine{};
 }
