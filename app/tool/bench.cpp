@@ -124,8 +124,9 @@ void crowdworld() {
   const int added = originals * (CROWDING - 1);
   Sector *const firstoriginal = world->sectors, *const lastoriginal = world->sectorstail;
   for (int k = 0; k < added; k++) crowdsector(world, k, added);
-  // The added sectors go first in the list, so finding the viewer's sector
-  // has to pass over all of them every frame.
+  // The added sectors go first in the list, so a scan for the viewer's
+  // sector would pass over all of them every frame; the grid is made again
+  // for the crowded world, as start-up makes it for the world it runs.
   Sector *const firstadded = lastoriginal->next;
   world->sectors = firstadded;
   world->sectorstail->next = firstoriginal;
