@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The editor's keys and buttons as a user meets them, in the real engine on the
-# demo world: a tap of Delete removes one poly, not one a frame; Escape that
+# demo world: a frame smaller than its windows is refused at start; a tap of Delete removes one poly, not one a frame; Escape that
 # ends a rename leaves the editor running; a press on NEW SECTOR that slides
 # off before the release makes no sector, then or when the pointer passes
 # over the button later; the screenshot shows the status line; and the world
@@ -16,6 +16,15 @@ cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
 cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
 copyassets
 polys=$("$tool" check world.txt | sed -n 's/^polys //p')
+
+# A frame the windows do not fit is refused before anything is drawn into it.
+cp ostrel.cfg editor.cfg
+printf 'width = 100\nheight = 240\n' >> ostrel.cfg
+small=$(timeout 30 "$bin" < /dev/null 2>&1; echo "rc=$?")
+echo "$small" | grep -q "The editor needs a frame of at least 640 x 420 (width and height in ostrel.cfg); this one is 100 x 240" ||
+  fail "a 100 x 240 frame was not refused: $small"
+echo "$small" | grep -qx "rc=0" || fail "the refusal should end with exit code 0: $small"
+mv editor.cfg ostrel.cfg
 
 startengine
 home
