@@ -27,7 +27,7 @@ const Command commands[] = {
      "       [--readouts] [--threads N] [--light FILE.alm] [--coloured]\n"
      "      draw one frame; textures and tables from DIR (default: the current folder);\n"
      "      --readouts: with the engine's on-screen read-outs; --threads: drawing threads\n"
-     "      (0, the default: one per hardware thread); --light: in the light maps of a\n"
+     "      (0, the default: one per CPU it may run on); --light: in the light maps of a\n"
      "      compiled light file; --coloured: in coloured light"},
     {"bench", toolbench,
      "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n"
@@ -38,8 +38,8 @@ const Command commands[] = {
     {"light", toollight,
      "light WORLD [--shadows] [--threads N] [--plain] [--ambience N] [--repeat N] [-o FILE]\n"
      "      light a world and write its compiled light file (--threads: 1 to 1024,\n"
-     "      default every core; --plain: the lights one after another on one thread;\n"
-     "      --repeat: light N times and print the best and median time)"},
+     "      default one per CPU it may run on; --plain: the lights one after another on\n"
+     "      one thread; --repeat: light N times and print the best and median time)"},
     {"map", toolmap,
      "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
      "      draw the world seen from above"},

@@ -48,10 +48,16 @@ void serve() {
 void submit(std::function<void()> job) {
   const std::lock_guard<std::mutex> hold(workers.lock);
   workers.jobs.push_back(std::move(job));
-  if (workers.jobs.size() > size_t(workers.idle))
-    workers.threads.emplace_back(serve);
-  else
+  if (workers.jobs.size() <= size_t(workers.idle)) {
     workers.queued.notify_one();
+    return;
+  }
+  try {
+    workers.threads.emplace_back(serve);
+  } catch (...) {
+    workers.jobs.pop_back();  // no thread would ever take it
+    throw;
+  }
 }
 
 }  // namespace
@@ -69,10 +75,15 @@ void Crew::add(std::function<void()> job) {
     const std::lock_guard<std::mutex> hold(lock);
     running++;
   }
-  submit([this, job = std::move(job)] {
-    job();
+  try {
+    submit([this, job = std::move(job)] {
+      job();
+      finished();
+    });
+  } catch (...) {
     finished();
-  });
+    throw;
+  }
 }
 
 // Notified under the lock: the waiter cannot return, and end the crew, before

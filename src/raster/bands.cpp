@@ -46,14 +46,13 @@ struct alignas(64) Ticket {
   // next chunk in the low 16. A worker still busy with an earlier frame cannot
   // take a chunk of a later one, because the frame number no longer matches.
   //
-  // The counter also hands the frame over, so its orders cannot be relaxed:
-  // handout() writes the frame's shape and task before its release store of
-  // the ticket, and a worker reads them, and the frame list, only after an
-  // acquire load or exchange that read that store or a later exchange of the
-  // counter (which carries the release on). Relaxed, a worker could draw
-  // from a shape or a list that are not yet the frame's. A worker only asks
-  // for chunks of a frame whose generation it saw, and the generation is
-  // stored after the fence that orders the list's rows written past the cache.
+  // Orders: the exchange must be atomic, so that each chunk is taken once.
+  // What the frame is (its shape, its task, the frame list) reaches a worker
+  // through the generation, stored after all of it and read with acquire, and
+  // a worker asks only for chunks of the frame number it read there; the rows
+  // drawn go back to the caller through `finished` (release, then acquire).
+  // The ticket's own release store and acquire reads keep a take safe however
+  // a worker came by the frame number, at no cost over relaxed ones on x86.
   std::atomic<uint64_t> value{0};
 };
 
