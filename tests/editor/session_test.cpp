@@ -255,6 +255,20 @@ TEST_F(SessionTest, StepsShareTheSectorsThatDidNotChange) {
   EXPECT_EQ(after.sectors[1], before.sectors[1]) << "the annex is kept once for both steps";
 }
 
+TEST_F(SessionTest, APortalGivenAnotherSectorIsAStepAndUndoGivesItsTargetBack) {
+  Poly *door = room->polys;
+  door->type = POLY_PORTAL;
+  door->portal = annex;
+  commitchanges();
+  door->portal = room;  // the same name, type and corners: only the target differs
+  commitchanges();
+  ASSERT_TRUE(undo());
+  const Poly *back = model.curworld->sectors->polys;
+  EXPECT_EQ(back->portal, model.curworld->sectors->next) << "the rebuilt annex";
+  ASSERT_TRUE(redo());
+  EXPECT_EQ(model.curworld->sectors->polys->portal, model.curworld->sectors);
+}
+
 TEST_F(SessionTest, CtrlSWritesTheWorldWithoutLeavingAndKeepsThePreviousFile) {
   { std::ofstream("test.txt") << "the world as it was\n"; }
   play(keys({key::lcontrol, key::s}, 3));
