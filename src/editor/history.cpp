@@ -10,11 +10,6 @@
 
 History history;
 
-Snapshot::~Snapshot() {
-  freesectors(sectors);
-  freepolys(deleted);
-}
-
 void resethistory() { history = History{}; }
 
 namespace {
@@ -34,17 +29,37 @@ bool samelights(const std::vector<Light> &lights) {
   return true;
 }
 
-bool matches(const Snapshot &s) {
-  return samesectors(model.curworld->sectors, s.sectors) && samelights(s.lights);
+bool samesectors(const Snapshot &s, const SectorPlaces &places) {
+  size_t i = 0;
+  for (const Sector *live = model.curworld->sectors; live; live = live->next, i++)
+    if (i >= s.sectors.size() || !samesector(live, *s.sectors[i], places)) return false;
+  return i == s.sectors.size();
 }
 
-std::unique_ptr<Snapshot> takesnapshot() {
+bool matches(const Snapshot &s) {
+  return samesectors(s, SectorPlaces(model.curworld->sectors)) && samelights(s.lights);
+}
+
+// The sector at place i as the step before kept it, when it has not changed since.
+std::shared_ptr<const KeptSector> unchanged(const Snapshot *before, size_t i, const Sector *live,
+                                            const SectorPlaces &places) {
+  if (!before || i >= before->sectors.size()) return nullptr;
+  const std::shared_ptr<const KeptSector> &kept = before->sectors[i];
+  return samesector(live, *kept, places) ? kept : nullptr;
+}
+
+std::unique_ptr<Snapshot> takesnapshot(const Snapshot *before) {
   auto s = std::make_unique<Snapshot>();
   const World *w = model.curworld;
-  s->sectors = copysectors(w->sectors);
+  const SectorPlaces places(w->sectors);
+  size_t i = 0;
+  for (const Sector *live = w->sectors; live; live = live->next, i++) {
+    std::shared_ptr<const KeptSector> kept = unchanged(before, i, live, places);
+    s->sectors.push_back(kept ? kept : keepsector(live, places));
+  }
   s->lights = currentlights();
   s->cursector = sectorplace(w->sectors, model.cursector);
-  s->deleted = copypolys(editor.deleted, SectorMap(w->sectors, s->sectors));
+  keeppolys(s->deleted, editor.deleted, places);
   s->serial = history.nextserial++;
   return s;
 }
@@ -81,6 +96,23 @@ Poly *polyat(Sector *sectors, const PolyPlace &place) {
   return p;
 }
 
+// Sectors made from kept ones, linked in order; their portals into each
+// other point at the new ones.
+std::vector<Sector *> rebuildsectors(const Snapshot &s) {
+  std::vector<Sector *> sectors;
+  for (const auto &kept : s.sectors) {
+    Sector *sector = new Sector;
+    std::memcpy(sector->name, kept->name, sizeof sector->name);
+    if (!sectors.empty()) sectors.back()->next = sector;
+    sectors.push_back(sector);
+  }
+  for (size_t i = 0; i < sectors.size(); i++) {
+    sectors[i]->polys = rebuildpolys(s.sectors[i]->polys, sectors, &sectors[i]->polystail);
+    sectors[i]->bounds = rebuildpolys(s.sectors[i]->bounds, sectors, &sectors[i]->boundstail);
+  }
+  return sectors;
+}
+
 void listsectors(Sector *sectors) {
   TextWindow *list = editor.seclist;
   if (!list) return;
@@ -101,10 +133,11 @@ void restore(const Snapshot &s) {
   const PolyPlace aim = placeof(old, render.aimpoly);
   const int viewsector = sectorplace(old, render.viewsector);
 
-  w->sectors = copysectors(s.sectors);
-  w->sectorstail = lastsector(w->sectors);
+  const std::vector<Sector *> sectors = rebuildsectors(s);
+  w->sectors = sectors.empty() ? nullptr : sectors.front();
+  w->sectorstail = sectors.empty() ? nullptr : sectors.back();
   freepolys(editor.deleted);
-  editor.deleted = copypolys(s.deleted, SectorMap(s.sectors, w->sectors), &editor.deletedtail);
+  editor.deleted = rebuildpolys(s.deleted, sectors, &editor.deletedtail);
   std::copy(s.lights.begin(), s.lights.end(), model.lights);
   model.lightcount = int32_t(s.lights.size());
   model.cursector = sectorat(w->sectors, s.cursector);
@@ -124,7 +157,7 @@ void commitchanges() {
   const bool first = history.steps.empty();
   if (!first && matches(*history.steps[history.current])) return;
   if (!first) history.steps.resize(history.current + 1);
-  history.steps.push_back(takesnapshot());
+  history.steps.push_back(takesnapshot(first ? nullptr : history.steps.back().get()));
   if (history.steps.size() > UNDOSTEPS + 1) history.steps.pop_front();
   history.current = history.steps.size() - 1;
   if (first) history.savedserial = history.steps.back()->serial;

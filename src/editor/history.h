@@ -11,24 +11,21 @@
 #include <vector>
 
 #include "core/world.h"
+#include "editor/keptsectors.h"
 
 // Changes that can be undone; beyond them the oldest state is let go.
 constexpr size_t UNDOSTEPS = 200;
 
-// The world as an editor turn found it: copies of curworld's sectors, the
-// lights, the current sector, and the polys waiting for Insert (these last
-// two are restored with the world but are not changes of their own).
+// The world as an editor turn found it: curworld's sectors (shared with the
+// step before wherever they did not change), the lights, the current sector,
+// and the polys waiting for Insert (these last two are restored with the
+// world but are not changes of their own).
 struct Snapshot {
-  Sector *sectors = nullptr;
+  std::vector<std::shared_ptr<const KeptSector>> sectors;
   std::vector<Light> lights;
   int cursector = -1;  // place in sectors; -1 none
-  Poly *deleted = nullptr;
+  KeptPolys deleted;
   long serial = 0;     // which state this is, for "saved since"
-
-  Snapshot() = default;
-  Snapshot(const Snapshot &) = delete;
-  Snapshot &operator=(const Snapshot &) = delete;
-  ~Snapshot();
 };
 
 struct History {

@@ -1,7 +1,6 @@
 #include "editor/worldcopy.h"
 
 #include <cstring>
-#include <vector>
 
 SectorMap::SectorMap(const Sector *from, Sector *to) {
   for (; from && to; from = from->next, to = to->next) places[from] = to;
@@ -12,7 +11,7 @@ Sector *SectorMap::operator()(Sector *s) const {
   return found == places.end() ? s : found->second;
 }
 
-Poly *copypoly(const Poly *poly, const SectorMap &map) {
+Poly *copypoly(const Poly *poly, Sector *portal) {
   Poly *copy = new Poly(*poly);
   const Poly fresh;
   copy->surface = copy->savedsurface = nullptr;
@@ -21,7 +20,7 @@ Poly *copypoly(const Poly *poly, const SectorMap &map) {
   copy->savedlevel = fresh.savedlevel;
   copy->relight = fresh.relight;
   copy->next = nullptr;
-  copy->portal = map(poly->portal);
+  copy->portal = portal;
   copy->points = nullptr;
   if (poly->points) {
     copy->points = new Point *[poly->count];
@@ -34,11 +33,11 @@ Poly *copypoly(const Poly *poly, const SectorMap &map) {
 Poly *copypolys(const Poly *head, const SectorMap &map, Poly **tail) {
   Poly *first = nullptr, *last = nullptr;
   for (const Poly *p = head; p; p = p->next) {
-    Poly *copy = copypoly(p, map);
+    Poly *copy = copypoly(p, map(p->portal));
     (last ? last->next : first) = copy;
     last = copy;
   }
-  if (tail) *tail = last;
+  *tail = last;
   return first;
 }
 
@@ -96,49 +95,19 @@ int sectorplace(const Sector *head, const Sector *sector) {
 
 namespace {
 
-// The sectors of the two lists, place by place; every other sector stands for itself.
-struct Places {
-  std::unordered_map<const Sector *, int> a, b;
-  Places(const Sector *first, const Sector *second) {
-    for (int i = 0; first; first = first->next, i++) a[first] = i;
-    for (int i = 0; second; second = second->next, i++) b[second] = i;
-  }
-  bool same(const Sector *x, const Sector *y) const {
-    const auto ax = a.find(x), by = b.find(y);
-    if (ax == a.end() || by == b.end()) return ax == a.end() && by == b.end() && x == y;
-    return ax->second == by->second;
-  }
-};
-
 bool samecorner(const Point *a, const Point *b) {
   if (!a || !b) return a == b;
   return a->x == b->x && a->y == b->y && a->z == b->z;
 }
 
-bool samepoly(const Poly *a, const Poly *b, const Places &places) {
+}  // namespace
+
+bool samepolyapartfromportal(const Poly *a, const Poly *b) {
   if (std::strcmp(a->name, b->name) != 0 || a->texture != b->texture || a->type != b->type ||
       a->gridu != b->gridu || a->gridv != b->gridv || a->texsize != b->texsize ||
-      a->count != b->count || !places.same(a->portal, b->portal) ||
-      !a->points != !b->points)
+      a->count != b->count || !a->points != !b->points)
     return false;
   for (int32_t i = 0; a->points && i < a->count; i++)
     if (!samecorner(a->points[i], b->points[i])) return false;
   return true;
-}
-
-bool samepolys(const Poly *a, const Poly *b, const Places &places) {
-  for (; a && b; a = a->next, b = b->next)
-    if (!samepoly(a, b, places)) return false;
-  return !a && !b;
-}
-
-}  // namespace
-
-bool samesectors(const Sector *a, const Sector *b) {
-  const Places places(a, b);
-  for (; a && b; a = a->next, b = b->next)
-    if (std::strcmp(a->name, b->name) != 0 || !samepolys(a->polys, b->polys, places) ||
-        !samepolys(a->bounds, b->bounds, places))
-      return false;
-  return !a && !b;
 }

@@ -1,7 +1,7 @@
-// Whole copies of the sectors of a world, detached from it: what the undo
-// history keeps of each state, and what a walk through the world being built
-// runs on. A copy's portals into the copied sectors point at the copies, so a
-// copy stands on its own; portals into sectors outside it keep their target.
+// Whole copies of the sectors of a world, detached from it, for a walk
+// through the world being built. A copy's portals into the copied sectors
+// point at the copies, so a copy stands on its own; portals into sectors
+// outside it keep their target.
 #pragma once
 
 #include <unordered_map>
@@ -19,11 +19,11 @@ class SectorMap {
   std::unordered_map<const Sector *, Sector *> places;
 };
 
-// A poly with its own corners, its caches (surfaces, light maps) left out, in
-// no list; its portal given by the map.
-Poly *copypoly(const Poly *poly, const SectorMap &map);
-// The polys of a list copied in order, linked through next; the tail in tail.
-Poly *copypolys(const Poly *head, const SectorMap &map, Poly **tail = nullptr);
+// A poly with its own corners and the given portal, its caches (surfaces,
+// light maps) left out, in no list.
+Poly *copypoly(const Poly *poly, Sector *portal);
+// The polys of a list copied in order, their portals given by the map.
+Poly *copypolys(const Poly *head, const SectorMap &map, Poly **tail);
 void freepolys(Poly *head);
 
 // The sectors of a list with all their polys, copied in order.
@@ -35,7 +35,6 @@ Sector *lastsector(Sector *head);
 Sector *sectorat(Sector *head, int n);
 int sectorplace(const Sector *head, const Sector *sector);
 
-// Whether two sector lists hold the same world as the writer sees it: names,
-// and polys in the same lists and order with the same names, textures, types,
-// light grids and corners, and portals to the same places.
-bool samesectors(const Sector *a, const Sector *b);
+// Whether two polys are the same to the writer, their portals aside: name,
+// texture, type, light grid and corners.
+bool samepolyapartfromportal(const Poly *a, const Poly *b);

@@ -65,6 +65,10 @@ struct SessionTest : EditorTest {
     for (const Sector *s = sectors; s; s = s->next) names.push_back(s->name);
     for (const TextLine *l = editor.seclist->lines; l; l = l->next) listed.push_back(l->text);
     EXPECT_EQ(listed, names) << rule << ": the sector list names the sectors";
+    for (const Sector *s = sectors; s; s = s->next)
+      for (const Poly *list : {s->polys, s->bounds})
+        for (const Poly *p = list; p; p = p->next)
+          EXPECT_TRUE(!p->portal || sectorplace(sectors, p->portal) >= 0) << rule << ": " << p->name;
     if (!render.aimpoly) return;
     bool found = false;
     for (const Sector *s = sectors; s; s = s->next)
@@ -238,6 +242,31 @@ TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
   while (redo()) {
   }
   EXPECT_EQ(written(), states.back());
+}
+
+TEST_F(SessionTest, StepsShareTheSectorsThatDidNotChange) {
+  editor.texturenumber = 9;
+  play(keys({editorkeys::T}));  // a wall of the room
+  play(keys({}));
+  ASSERT_EQ(history.steps.size(), 2u);
+  const Snapshot &before = *history.steps[0], &after = *history.steps[1];
+  ASSERT_EQ(after.sectors.size(), 2u);
+  EXPECT_NE(after.sectors[0], before.sectors[0]) << "the room changed";
+  EXPECT_EQ(after.sectors[1], before.sectors[1]) << "the annex is kept once for both steps";
+}
+
+TEST_F(SessionTest, APortalGivenAnotherSectorIsAStepAndUndoGivesItsTargetBack) {
+  Poly *door = room->polys;
+  door->type = POLY_PORTAL;
+  door->portal = annex;
+  commitchanges();
+  door->portal = room;  // the same name, type and corners: only the target differs
+  commitchanges();
+  ASSERT_TRUE(undo());
+  const Poly *back = model.curworld->sectors->polys;
+  EXPECT_EQ(back->portal, model.curworld->sectors->next) << "the rebuilt annex";
+  ASSERT_TRUE(redo());
+  EXPECT_EQ(model.curworld->sectors->polys->portal, model.curworld->sectors);
 }
 
 TEST_F(SessionTest, CtrlSWritesTheWorldWithoutLeavingAndKeepsThePreviousFile) {
