@@ -30,11 +30,6 @@ bool wentdown(bool &was, bool now) {
 
 bool eitherdown(int a, int b) { return platform::keydown(a) || platform::keydown(b); }
 
-void tell(const char *text) {
-  std::snprintf(editor.notice, sizeof editor.notice, "%s", text);
-  editor.noticeframes = 100;
-}
-
 // The world file as it was, copied aside before it is replaced; false when
 // it is there but could not be copied.
 bool keepbackup() {
@@ -52,21 +47,21 @@ void sessionkeys() {
   const bool ctrl = eitherdown(key::lcontrol, key::rcontrol);
   const bool shift = eitherdown(key::lshift, key::rshift);
   const bool z = platform::keydown(key::z);
-  if (wentdown(held.undo, ctrl && z && !shift)) tell(undo() ? "Undone" : "Nothing to undo");
+  if (wentdown(held.undo, ctrl && z && !shift)) notice("%s", undo() ? "Undone" : "Nothing to undo");
   if (wentdown(held.redo, ctrl && (platform::keydown(key::y) || (z && shift))))
-    tell(redo() ? "Redone" : "Nothing to redo");
+    notice("%s", redo() ? "Redone" : "Nothing to redo");
   if (wentdown(held.save, ctrl && platform::keydown(key::s))) saveworldnow();
   if (wentdown(held.walk, platform::keydown(key::f5))) walkworld();
 }
 
 void saveworldnow() {
   if (!keepbackup()) {
-    tell("test.txt.bak could not be written: nothing saved");
+    notice("test.txt.bak could not be written: nothing saved");
     return;
   }
   writeworld(WORLDFILE, editor.textured->camera);
   marksaved();
-  tell("Saved test.txt");
+  notice("Saved test.txt");
 }
 
 void rescueedits(StatusExit &failure) {
