@@ -1,5 +1,6 @@
 // Lit surfaces: a poly's texture combined once with its light grid at a
-// reduced resolution, and kept until the level or the lighting changes.
+// reduced resolution. The surface of every level a poly is drawn at is kept
+// until the lighting changes, or until the memory budget wants it back.
 #include "render/surface.h"
 
 #include <algorithm>
