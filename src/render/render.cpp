@@ -47,7 +47,7 @@ bool ismirror(int type) {
 // Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
 // frame; written over whatever is there, without a depth test.
 void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   const int64_t top = std::max<int64_t>(sy - half, 0);
   const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(shape.frameheight) - 1);
   const int64_t left = std::max<int64_t>(sx - half, 0);
@@ -62,7 +62,7 @@ void drawmarkersquare(const Poly *poly) {
   if (!(p.rz > MARKERNEARZ)) return;
   const int size = static_cast<int>(std::trunc(MARKERSCALE / p.rz));
   const int half = size / 2;
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   const int sx = static_cast<int>(std::trunc(p.rx * shape.scalex / p.rz + shape.centrex));
   const int sy = static_cast<int>(std::trunc(p.ry * shape.scaley / p.rz + shape.centrey));
   fillmarkersquare(sx, sy, half, READOUTCOLOUR);
@@ -183,7 +183,7 @@ void renderview() { renderview(viewercamera(), frametarget()); }
 
 void renderview(const Camera &camera, const RasterTarget &target) {
   const Matrix m = viewmatrix(camera.position, camera.pitch, camera.yaw, camera.roll);
-  render.view = viewfor(target.width, target.height);
+  render.view = viewshape(target.width, target.height);
   render.eye = camera.position;
   DrawingWindow window;
   openfullwindow(window);
