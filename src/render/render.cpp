@@ -75,10 +75,12 @@ void drawmarkersquare(const Poly *poly) {
 
 // One frame's portal walk: the sector passes it makes, in which window and in
 // which order, with the work areas of the polys it draws and the portal
-// outlines it opens (zeroed for each frame: a frame depends on itself alone).
+// outlines it opens.
 class PortalWalk {
  public:
-  explicit PortalWalk(const Matrix &view) : view(view) {}
+  PortalWalk(const Matrix &view, int height) : view(view) {
+    clearrows(std::clamp(height, 0, MAXROWS));
+  }
 
   // The sector's polys drawn inside the window, and the passes its portals
   // and mirrors open.
@@ -162,9 +164,23 @@ class PortalWalk {
     drawpoly(portal, over, area);
   }
 
+  // A row of the frame that no outline edge reached reads as 0, never as
+  // another frame's values: a frame depends on itself alone. Rows below the
+  // frame are never reached.
+  void clearrows(int rows) {
+    for (EdgeSet *set : {&area.left, &area.right}) {
+      std::fill_n(set->x, rows, 0.0f);
+      std::fill_n(set->uz, rows, 0.0f);
+      std::fill_n(set->vz, rows, 0.0f);
+      std::fill_n(set->wz, rows, 0.0f);
+      std::fill_n(set->light, rows, 0);
+    }
+    std::fill_n(&outline.portalrows[0][0], 2 * rows, 0);
+  }
+
   const Matrix view;
-  DrawArea area{};
-  PortalState outline{};
+  DrawArea area;
+  PortalState outline;
 };
 
 // A walk that ends on the status exit leaves no half-written list behind.
@@ -208,7 +224,7 @@ void renderview(const Camera &camera, const RasterTarget &target) {
   if (own) beginframe(target);
   {
     const AbandonOnExit guard;
-    const auto walk = std::make_unique<PortalWalk>(m);
+    const std::unique_ptr<PortalWalk> walk(new PortalWalk(m, target.height));
     walk->sector(render.viewsector, window);
     if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
     if (own) finishframe();
