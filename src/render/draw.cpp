@@ -18,7 +18,7 @@ DrawState drawstate;
 
 void openfullwindow(DrawingWindow &window) {
   window.windowtop = 0;
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   window.windowbottom = static_cast<int32_t>(shape.frameheight) - 1;
   for (uint32_t r = 0; r < shape.frameheight && r < MAXROWS; r++) {
     window.rowwindow[r][0] = 0;
@@ -46,7 +46,7 @@ constexpr int32_t QUARTERDETAILDEPTH = 6000;
 constexpr int32_t EIGHTHDETAILDEPTH = 9000;
 
 void project(ClipVertex *v, int n, bool lit, int level) {
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   const float cx = static_cast<float>(shape.centrex), cy = static_cast<float>(shape.centrey);
   const float sx = static_cast<float>(shape.scalex), sy = static_cast<float>(shape.scaley);
   for (int i = 0; i < n; i++) {

@@ -14,9 +14,10 @@ struct PortalVertex {
 };
 
 // portalwindow's work area: the clip vertices and the outline's columns by
-// row. The walk that opens a frame's portal windows keeps one for all of them.
+// row. The walk that opens a frame's portal windows keeps one for all of them
+// and clears the rows its frame has.
 struct PortalState {
-  int32_t portalrows[MAXROWS][2] = {};
+  int32_t portalrows[MAXROWS][2];
   PortalVertex clipped[MAXCLIPVERTICES];
 };
 

@@ -48,7 +48,7 @@ bool ismirror(int type) {
 // Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
 // frame; written over whatever is there, without a depth test.
 void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   const int64_t top = std::max<int64_t>(sy - half, 0);
   const int64_t bottom = std::min<int64_t>(sy + half - 1, int64_t(shape.frameheight) - 1);
   const int64_t left = std::max<int64_t>(sx - half, 0);
@@ -63,7 +63,7 @@ void drawmarkersquare(const Poly *poly) {
   if (!(p.rz > MARKERNEARZ)) return;
   const int size = static_cast<int>(std::trunc(MARKERSCALE / p.rz));
   const int half = size / 2;
-  const View &shape = render.view;
+  const ViewShape &shape = render.view;
   const int sx = static_cast<int>(std::trunc(p.rx * shape.scalex / p.rz + shape.centrex));
   const int sy = static_cast<int>(std::trunc(p.ry * shape.scaley / p.rz + shape.centrey));
   fillmarkersquare(sx, sy, half, READOUTCOLOUR);
@@ -76,10 +76,12 @@ void drawmarkersquare(const Poly *poly) {
 
 // One frame's portal walk: the sector passes it makes, in which window and in
 // which order, with the work areas of the polys it draws and the portal
-// outlines it opens (zeroed for each frame: a frame depends on itself alone).
+// outlines it opens.
 class PortalWalk {
  public:
-  explicit PortalWalk(const Matrix &view) : view(view) {}
+  PortalWalk(const Matrix &view, int height) : view(view) {
+    clearrows(std::clamp(height, 0, MAXROWS));
+  }
 
   // The sector's polys drawn inside the window, and the passes its portals
   // and mirrors open.
@@ -163,9 +165,23 @@ class PortalWalk {
     drawpoly(portal, over, area);
   }
 
+  // A row of the frame that no outline edge reached reads as 0, never as
+  // another frame's values: a frame depends on itself alone. Rows below the
+  // frame are never reached.
+  void clearrows(int rows) {
+    for (EdgeSet *set : {&area.left, &area.right}) {
+      std::fill_n(set->x, rows, 0.0f);
+      std::fill_n(set->uz, rows, 0.0f);
+      std::fill_n(set->vz, rows, 0.0f);
+      std::fill_n(set->wz, rows, 0.0f);
+      std::fill_n(set->light, rows, 0);
+    }
+    std::fill_n(&outline.portalrows[0][0], 2 * rows, 0);
+  }
+
   const Matrix view;
-  DrawArea area{};
-  PortalState outline{};
+  DrawArea area;
+  PortalState outline;
 };
 
 // A walk that ends on the status exit leaves no half-written list behind.
@@ -184,7 +200,7 @@ void renderview() { renderview(viewercamera(), frametarget()); }
 
 void renderview(const Camera &camera, const RasterTarget &target) {
   const Matrix m = viewmatrix(camera.position, camera.pitch, camera.yaw, camera.roll);
-  render.view = viewfor(target.width, target.height);
+  render.view = viewshape(target.width, target.height);
   render.eye = camera.position;
   DrawingWindow window;
   openfullwindow(window);
@@ -210,7 +226,7 @@ void renderview(const Camera &camera, const RasterTarget &target) {
   if (own) beginframe(target);
   {
     const AbandonOnExit guard;
-    const auto walk = std::make_unique<PortalWalk>(m);
+    const std::unique_ptr<PortalWalk> walk(new PortalWalk(m, target.height));
     walk->sector(render.viewsector, window);
     if (render.readouts) recordprint(0, 40, READOUTCOLOUR, "%s", render.viewsector->name);
     if (own) finishframe();

@@ -16,7 +16,7 @@ struct Camera {
 };
 
 struct RenderState {
-  View view;                     // the constants of the frame being drawn
+  ViewShape view;                // the constants of the frame being drawn
   Point eye;                     // where it is seen from
   Sector *viewsector = nullptr;  // the sector holding the eye, found each frame
   Poly *aimpoly = nullptr;       // the poly the line of sight hits

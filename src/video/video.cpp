@@ -12,19 +12,21 @@
 View view;
 Video video;
 
-View viewfor(int width, int height) {
-  View shape;
+ViewShape viewshape(int width, int height) {
+  ViewShape shape;
   shape.framewidth = static_cast<uint32_t>(width);
   shape.frameheight = static_cast<uint32_t>(height);
   shape.centrex = shape.framewidth >> 1;
   shape.centrey = shape.frameheight >> 1;
   shape.scalex = static_cast<int32_t>(shape.framewidth * 512u / 640u);
   shape.scaley = static_cast<int32_t>(shape.frameheight * 392u / 400u);
-  for (int i = 0; i < MAXROWS; i++) shape.rowoffset[i] = i * width;
   return shape;
 }
 
-void setviewsize(int width, int height) { view = viewfor(width, height); }
+void setviewsize(int width, int height) {
+  static_cast<ViewShape &>(view) = viewshape(width, height);
+  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+}
 
 static void refuseheight(int width, int height) {
   if (height > MAXROWS)

@@ -10,13 +10,17 @@
 constexpr int MAXROWS = 1280;  // every per-row table has this many entries
 constexpr int READOUTCOLOUR = 250;  // palette index of the on-screen read-outs
 
-struct View {
+// The view constants a frame of a size is projected with.
+struct ViewShape {
   uint32_t framewidth = 320;
   uint32_t frameheight = 240;
   uint32_t centrex = 160;
   uint32_t centrey = 120;
   int32_t scalex = 256;
   int32_t scaley = 235;
+};
+
+struct View : ViewShape {
   int32_t rowoffset[MAXROWS] = {};
 };
 extern View view;
@@ -29,7 +33,7 @@ struct Video {
 extern Video video;
 
 // The view constants of a frame of that size.
-View viewfor(int width, int height);
+ViewShape viewshape(int width, int height);
 void setviewsize(int width, int height);
 // The 8-bit mode settings.screenwidth x settings.screenheight; refusal ends the run.
 void setvideomode();
