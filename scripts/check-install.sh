@@ -34,6 +34,14 @@ else
 fi
 [ -z "$(ls)" ] && ok "the engine left nothing behind" || fail "the engine wrote $(ls)"
 
+# A world of one's own without a light file: lit at start, the file not written.
+mkdir mine && cp "$prefix"/share/ostrel/world.txt "$prefix"/share/ostrel/*.oas mine/
+printf 'disclamer = 0\ndolight = 1\ntimedemo = 3\n' > mine/ostrel.cfg
+out=$(timeout 60 "$prefix/bin/ostrel" mine/world.txt < /dev/null 2>&1); status=$?
+[ $status -eq 0 ] && [[ $out == "Timed 3 frames in "* ]] && [ ! -e mine/world.alm ] \
+  && ok "a world without its light file is lit at start" || fail "unlit world: status $status: $out"
+rm -rf mine
+
 out=$(timeout 60 "$prefix/bin/ostrel" --help); status=$?
 [ $status -eq 0 ] && [[ $out == usage:* ]] && ok "ostrel --help" || fail "ostrel --help: $status"
 timeout 60 "$prefix/bin/ostrel" --frobnicate > out.txt 2> err.txt; status=$?

@@ -256,7 +256,7 @@ TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
                                             "to the next \";\""});
 }
 
-// The generated bench world's last light is its last room's only light: it
+// With the first-world tutorial's world. The generated bench world's last light is its last room's only light: it
 // is drawn by the bench, never walked, so the warning stands.
 TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
   const std::string bench = std::string(OSTREL_DATA) + "/bench-world.txt";
@@ -272,6 +272,7 @@ TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
                 "before it"}},
       {std::string(OSTREL_FIXTURES) + "/world/example.txt", {}},
       {std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt", {}},
+      {std::string(OSTREL_DATA) + "/../docs/first-world/first.txt", {}},
   };
   for (const auto &c : cases) {
     resetlanguage();
