@@ -95,11 +95,16 @@ void configure(const Launch &launch) {
   else setworldpath(launch.world);
 }
 
-// The line after a light file's ending that says how to make a sound one.
+// The ambience ostrel-tool light lights with unless told.
+constexpr int TOOLAMBIENCE = 5;
+
+// The line after a light file's ending that says how to make a sound one:
+// the tool's command for the maps this configuration would compute.
 std::string lightfilehint() {
-  std::string tool = std::string("ostrel-tool light ") + settings.worldfile + " -o " + settings.almfile;
+  std::string tool =
+      std::string("ostrel-tool light ") + settings.worldfile + " -o " + settings.almfile;
   if (settings.calctruelight) tool += " --shadows";
-  if (settings.ambience != 5) tool += " --ambience " + std::to_string(settings.ambience);
+  if (settings.ambience != TOOLAMBIENCE) tool += " --ambience " + std::to_string(settings.ambience);
   return "To make " + std::string(settings.almfile) + ": " + tool +
          " (or run once with loadlight = 0 and savelight = 1 in the configuration)\n";
 }
@@ -108,7 +113,8 @@ void lightwithhints() {
   try {
     lightingstep();
   } catch (StatusExit &e) {
-    if (e.message == LIGHTFILE_MISSING || e.message == LIGHTFILE_MISMATCH) e.hint = lightfilehint();
+    if (e.message == LIGHTFILE_MISSING || e.message == LIGHTFILE_MISMATCH)
+      e.hint = lightfilehint();
     throw;
   }
 }
@@ -121,7 +127,8 @@ void lightstep(const Launch &launch) {
                      !std::filesystem::exists(settings.almfile);
   if (!unlit) return lightwithhints();
   compilelights(LightCompiler{});
-  if (settings.savelight && !writelightfile(settings.almfile)) statusexit("Cannot save alm file!!!");
+  if (settings.savelight && !writelightfile(settings.almfile))
+    statusexit("Cannot save alm file!!!");
 }
 
 }  // namespace

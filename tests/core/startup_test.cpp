@@ -227,10 +227,12 @@ TEST_F(CommandLine, AWorldWithoutAConfigurationRunsOnTheDefaultsPastTheWarning) 
 
 TEST_F(CommandLine, TheConfigurationBesideTheWorldIsRead) {
   dir_.write("game/ostrel.cfg", "disclamer = 0\nworld = ignored.txt\nwidth = 0\n");
-  EXPECT_EQ(run("", launch()), "Unable to select a 0x240 8 bit screen mode\n\n<press a key>\n" + BANNER);
+  EXPECT_EQ(run("", launch()),
+            "Unable to select a 0x240 8 bit screen mode\n\n<press a key>\n" + BANNER);
   Launch named = launch();
   named.config = dir_.write("mine.cfg", "disclamer = 0\ntimedemo = 1\n");
-  EXPECT_TRUE(run("", named).starts_with("Timed 1 frames in ")) << "--config wins over the one beside";
+  EXPECT_TRUE(run("", named).starts_with("Timed 1 frames in "))
+      << "--config wins over the one beside";
 }
 
 TEST_F(CommandLine, SetComesAfterTheConfiguration) {
