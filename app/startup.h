@@ -3,16 +3,24 @@
 
 #include <string>
 
+#include "app/commandline.h"
 #include "platform/platform.h"
 
+// How a run ended: the text to print on standard output (the status exit's
+// message, banner and hint, or a reader's abort text and a line break) and
+// the exit status.
+struct Ending {
+  std::string output;
+  int status = 0;
+};
+
 // Runs the program from the first start-up step to its ending, then performs
-// the shutdown. Returns the text the run ends with, to be printed on standard
-// output (the status exit's message and banner, or a reader's abort text).
-std::string runengine(platform::Backend backend);
+// the shutdown.
+Ending runengine(platform::Backend backend, const Launch &launch = Launch{});
 
 // The steps of the start-up sequence; ends by throwing StatusExit or
 // SyntaxAbort, never by returning normally.
-[[noreturn]] void startup(platform::Backend backend);
+[[noreturn]] void startup(platform::Backend backend, const Launch &launch);
 
 // The start-up's tables and buffers (loadtables), then the texture sheet and
 // the program palette from "textest3.pcx".

@@ -3,7 +3,9 @@
 # build-asan/). The assets the engine reads are generated into <tree>/assets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# One job per CPU this process may run on (nproc follows the CPU affinity);
+# JOBS=N overrides.
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build_tree() {
   local dir=$1; shift

@@ -4,8 +4,10 @@
 # clang and its libFuzzer runtime, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
+# dpkg-dev and file: scripts/package.sh names the package's dependencies with
+# dpkg-shlibdeps.
 packages=(build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev
-          xvfb xauth xdotool imagemagick valgrind)
+          xvfb xauth xdotool imagemagick valgrind dpkg-dev file)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi

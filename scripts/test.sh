@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release and the sanitizer trees, and runs
-# every test in both: unit tests and end-to-end tests (under a virtual X display).
+# every test in both: unit tests and end-to-end tests (under a virtual X display),
+# then installs the Release tree into a temporary prefix and checks what was
+# installed and the Debian package.
+# Jobs: one per CPU this process may run on (nproc follows the CPU affinity);
+# JOBS=N overrides.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# A test that hangs fails at this limit instead of stalling the run; the
+# slowest healthy test takes well under a minute even in the sanitizer tree.
+timeout=${TEST_TIMEOUT:-300}
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" --sanitize
 
@@ -14,10 +22,12 @@ status=0
 for tree in build build-asan; do
   echo "=== tests in $tree ==="
   (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1600x1200x24" \
-      ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)") || status=1
+      ctest --output-on-failure --timeout "$timeout" -j"$JOBS") || status=1
 done
 echo "=== render and raster tests under ThreadSanitizer (build-tsan) ==="
 for suite in render_tests raster_tests; do
   (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1" ./$suite --gtest_brief=1) || status=1
 done
+echo "=== installed tree and package ==="
+xvfb-run -a -s "-screen 0 1600x1200x24" "$top/scripts/check-install.sh" || status=1
 exit $status

@@ -123,13 +123,7 @@ void unlight() {
 
 }  // namespace
 
-std::string almnamefor(const std::string &world) {
-  const std::filesystem::path path(world);
-  const std::string base = path.filename().string();
-  const size_t dot = base.size() > 1 ? base.find('.', 1) : std::string::npos;
-  const std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
-  return (path.parent_path() / (stem + ".alm")).string();
-}
+std::string almnamefor(const std::string &world) { return lightfilefor(world); }
 
 int toollight(int argc, char **argv) {
   Options o;

@@ -1,9 +1,10 @@
 // ostrel-tool map: the current world seen from above, written as a PNG picture.
 // x runs to the right and z up the picture (yaw 0 looks up, 512 to the right);
 // heights are left out. Each sector is filled with a dark shade of its own
-// colour and outlined in it, with its name at its middle; portals, mirrors,
-// lights with their range, placed objects, the camera with its direction and a
-// scale bar are drawn over the sectors.
+// colour and outlined in it, with its name at its middle; the walls inside it
+// (boxes, pillars, vwalls) as thin lines, portals, mirrors, lights with their
+// range, placed objects, the camera with its direction and a scale bar are
+// drawn over the sectors.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,6 +43,7 @@ constexpr std::array<Rgb, 8> SECTORCOLOURS = {{{230, 80, 70},
                                                {240, 140, 60},
                                                {200, 200, 200}}};
 constexpr Rgb BACKGROUND{0, 0, 0};
+constexpr Rgb WALL{170, 170, 170};
 constexpr Rgb PORTAL{255, 255, 255};
 constexpr Rgb MIRROR{0, 220, 255};
 constexpr Rgb LIGHT{255, 160, 0};
@@ -213,12 +215,17 @@ bool ismirror(const Poly *p) {
   return p->type == POLY_MIRROR_X || p->type == POLY_MIRROR_Y || p->type == POLY_MIRROR_Z;
 }
 
-// A poly's edges seen from above, thick; a standing poly shows as a line.
-void edges(Image &img, const Fit &f, const Poly *p, const Rgb &c) {
+bool isdrawnwall(const Poly *p) {
+  return p->type == POLY_WALL || p->type == POLY_WALL2 || p->type == POLY_SEETHROUGH;
+}
+
+// A poly's edges seen from above (thick with width 1); a standing poly shows
+// as a line, a box as its footprint.
+void edges(Image &img, const Fit &f, const Poly *p, const Rgb &c, int width = 1) {
   if (!p->points) return;
   for (int i = 0; i < p->count; i++) {
     const Point *a = p->points[i], *b = p->points[(i + 1) % p->count];
-    if (a && b) line(img, f.px(a->x), f.py(a->z), f.px(b->x), f.py(b->z), c, 1);
+    if (a && b) line(img, f.px(a->x), f.py(a->z), f.px(b->x), f.py(b->z), c, width);
   }
 }
 
@@ -279,6 +286,11 @@ void drawmap(Image &img, const Camera &camera) {
     const Light &l = model.lights[i];
     circle(img, f.px(l.x), f.py(l.z), l.distance * f.scale, LIGHTRANGE);
   }
+  // Under the outlines, so that a room's own walls and floor leave its
+  // outline in its colour and only what stands inside shows.
+  for (const Sector *s : sectors)
+    for (const Poly *p = s->polys; p; p = p->next)
+      if (isdrawnwall(p)) edges(img, f, p, WALL, 0);
   for (size_t i = 0; i < outlines.size(); i++) {
     const std::vector<Flat> &h = outlines[i];
     for (size_t k = 0; k < h.size(); k++) {

@@ -141,7 +141,52 @@ void readworldname(File &file) {
   std::memcpy(settings.worldfile, value.c_str(), value.size() + 1);
 }
 
+const NumberKey *findnumberkey(const std::string &word) {
+  for (const NumberKey &k : numberkeys)
+    if (word == k.key) return &k;
+  return nullptr;
+}
+
+void applyceilings() {
+  for (const Ceiling &c : ceilings)
+    if (settings.*(c.field) > c.most) settings.*(c.field) = c.most;
+}
+
+// The number a value of digits only gives, or -1 when it is none or too large.
+int64_t plainnumber(const std::string &value) {
+  if (value.empty()) return -1;
+  int64_t number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+    if (number > INT32_MAX) return -1;
+  }
+  return number;
+}
+
 }  // namespace
+
+std::string configkeyerror(const std::string &key, const std::string &value) {
+  if (key == "world") {
+    if (value.empty() || value.size() > static_cast<size_t>(NAMESIZE - 1))
+      return "world wants a file name of 1 to " + std::to_string(NAMESIZE - 1) + " characters";
+    return "";
+  }
+  if (!findnumberkey(key)) return "no configuration key is called '" + key + "'";
+  if (plainnumber(value) < 0)
+    return key + " wants a number of digits only, at most " + std::to_string(INT32_MAX) +
+           ", not '" + value + "'";
+  return "";
+}
+
+void setconfigkey(const std::string &key, const std::string &value) {
+  if (key == "world") {
+    std::snprintf(settings.worldfile, NAMESIZE, "%s", value.c_str());
+    return;
+  }
+  settings.*(findnumberkey(key)->field) = static_cast<int32_t>(plainnumber(value));
+  applyceilings();
+}
 
 void loadconfig(const char *filename) {
   File file(std::fopen(filename, "r"));
@@ -156,12 +201,9 @@ void loadconfig(const char *filename) {
       readworldname(file);
       continue;
     }
-    const NumberKey *found = nullptr;
-    for (const NumberKey &k : numberkeys)
-      if (word == k.key) found = &k;
+    const NumberKey *found = findnumberkey(word);
     if (!found) configerror(file, "(CONFIG) Unknown Command : '" + word + "'\n");
     settings.*(found->field) = readnumber(file, word);
   }
-  for (const Ceiling &c : ceilings)
-    if (settings.*(c.field) > c.most) settings.*(c.field) = c.most;
+  applyceilings();
 }

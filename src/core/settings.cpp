@@ -1,6 +1,8 @@
 #include "core/settings.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/statusexit.h"
 
@@ -35,4 +37,18 @@ void makealmname() {
                name, NAMESIZE - 1, NAMESIZE - 5);
   std::memcpy(settings.almfile, name, stem);
   std::memcpy(settings.almfile + stem, ".alm", 5);
+}
+
+std::string lightfilefor(const std::string &path) {
+  const std::filesystem::path world(path);
+  const std::string base = world.filename().string();
+  const size_t dot = base.size() > 1 ? base.find('.', 1) : std::string::npos;
+  const std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+  return (world.parent_path() / (stem + ".alm")).string();
+}
+
+void setworldpath(const std::string &path) {
+  const std::string alm = lightfilefor(path);
+  std::snprintf(settings.worldfile, PATHSIZE, "%s", path.c_str());
+  std::snprintf(settings.almfile, PATHSIZE, "%s", alm.c_str());
 }

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int NAMESIZE = 20;  // name fields: 19 characters and the terminator
+// The world and light file names hold a world named on the command line by
+// its path (the configuration's "world" keeps to NAMESIZE).
+constexpr int PATHSIZE = 4096;
 
 struct Settings {
   int32_t screenwidth;
@@ -30,8 +34,8 @@ struct Settings {
   int32_t timedemo;  // frames the viewer times along the camera path; 0: walk
   int32_t surfacebudget;  // megabytes of lit surfaces kept; 0 or less: no limit
   int32_t shotnumber;
-  char worldfile[NAMESIZE];
-  char almfile[NAMESIZE];
+  char worldfile[PATHSIZE];
+  char almfile[PATHSIZE];
   int32_t mousepresent;
 };
 
@@ -42,3 +46,11 @@ void resetsettings();
 
 // almfile = worldfile up to the first "." after its first character, + ".alm".
 void makealmname();
+
+// The compiled light file of the world file at path: its base name up to the
+// first "." after its first character, + ".alm", in the world's folder.
+std::string lightfilefor(const std::string &path);
+
+// A world named by its path (shorter than PATHSIZE): worldfile = path and
+// almfile = lightfilefor(path).
+void setworldpath(const std::string &path);

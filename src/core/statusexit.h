@@ -4,10 +4,18 @@
 
 #include <string>
 
+// Exit statuses: the four normal endings end with 0, every fatal error and
+// every syntax error with 1, so a script can tell failure from success.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;
+
 // Thrown by statusexit: the formatted message; main prints it followed by the
-// "STATUS REPORT" banner after the display is back in text mode.
+// "STATUS REPORT" banner after the display is back in text mode, then hint
+// when there is one (a line saying how to mend what went wrong).
 struct StatusExit {
   std::string message;
+  int status = EXIT_FAILED;
+  std::string hint;
 };
 
 // Thrown by a reader's syntax-error abort (configuration, world and script
@@ -16,7 +24,11 @@ struct SyntaxAbort {
   std::string text;
 };
 
+// The status is EXIT_DONE for the texts of the normal endings (the viewer's,
+// the editor's, the saved light file's, the warning screen's, a built colour
+// table's and a timed run's), EXIT_FAILED for every other.
 [[noreturn]] void statusexit(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int endingstatus(const std::string &message);
 
 // Prints message, then "Aborting due to error" (the caller closes its file
 // first).

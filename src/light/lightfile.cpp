@@ -13,6 +13,7 @@
 const char *const LIGHTFILE_MISMATCH =
     "Compiled world file does not correspond to current world, recompile it with saveworld "
     "file option!!!";
+const char *const LIGHTFILE_MISSING = "Cannot load alm file, recompile it with savefile option!!!";
 
 namespace {
 
@@ -81,7 +82,7 @@ void savelightfile(const char *filename) {
 
 void loadlightfile(const char *filename) {
   File file(std::fopen(filename, "rb"));
-  if (!file) statusexit("Cannot load alm file, recompile it with savefile option!!!");
+  if (!file) statusexit("%s", LIGHTFILE_MISSING);
   const auto mismatch = [&file]() {
     file.reset();
     statusexit("%s", LIGHTFILE_MISMATCH);

@@ -25,4 +25,6 @@ bool writelightfile(const char *filename);
 // file that ends early or goes on after the last record), ends the run.
 void loadlightfile(const char *filename);
 
+// The two endings of a light file that cannot be loaded.
 extern const char *const LIGHTFILE_MISMATCH;
+extern const char *const LIGHTFILE_MISSING;

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "core/assets.h"
 #include "core/buffers.h"
 #include "core/files.h"
 #include "core/statusexit.h"
@@ -191,7 +192,7 @@ void computetableplain(TableKind kind, uint8_t *out) {
 
 // Reads up to size bytes; a shorter file leaves the rest of the table zero.
 static void loadtablefile(const char *name, uint8_t *table, size_t size, const char *failure) {
-  File file(std::fopen(name, "rb"));
+  File file(std::fopen(assetpath(name).c_str(), "rb"));
   if (!file) statusexit("%s", failure);
   size_t done = 0, got;
   while (done < size && (got = std::fread(table + done, 1, size - done, file.get())) > 0)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/assets.h"
 #include "core/buffers.h"
 #include "core/files.h"
 #include "core/statusexit.h"
@@ -45,9 +46,10 @@ struct PcxBytes {
   }
 };
 
-PcxBytes readimagefile(const char *filename) {
-  File file(std::fopen(filename, "rb"));
-  if (!file) statusexit("Loading PCX Graphics File (%s).... FAILED \n", filename);
+PcxBytes readimagefile(const char *name) {
+  const std::string filename = assetpath(name);
+  File file(std::fopen(filename.c_str(), "rb"));
+  if (!file) statusexit("Loading PCX Graphics File (%s).... FAILED \n", filename.c_str());
   PcxBytes image;
   uint8_t chunk[65536];
   size_t got;

@@ -207,6 +207,31 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
   }
 }
 
+const Sector *lightsector(const Light &l) {
+  Point at;
+  at.x = l.x, at.y = l.y, at.z = l.z;
+  return insector(at, model.curworld);
+}
+
+// The last light follows the viewer: its place, colour, intensity and range
+// are replaced every frame, and where it stands in the file it only lights
+// the maps made at start. Among several lights, a last one that is the only
+// light of its room was most likely written as that room's light.
+void checkmovinglight(std::vector<Finding> &found) {
+  if (model.lightcount < 2 || !model.curworld || !model.curworld->sectors) return;
+  const int last = model.lightcount - 1;
+  const Sector *room = lightsector(model.lights[last]);
+  if (!room) return;
+  for (int i = 0; i < last; i++)
+    if (lightsector(model.lights[i]) == room) return;
+  const size_t index = static_cast<size_t>(last);
+  const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
+  found.push_back({line, "the last light is the viewer's moving light, and it is the only light of "
+                         "sector " + quoted(room->name) +
+                         ": the room is lit by it only in the maps made at start, and the light "
+                         "itself leaves to follow the viewer; give the room a light before it"});
+}
+
 }  // namespace
 
 namespace {
@@ -243,6 +268,7 @@ std::vector<std::string> lintwarnings() {
   }
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next) checksector(s, found);
+  checkmovinglight(found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding &a, const Finding &b) { return a.line < b.line; });
   std::vector<std::string> lines;

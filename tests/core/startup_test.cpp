@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/startup.h"
+#include "app/commandline.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "support/tempdir.h"
@@ -36,12 +37,16 @@ class Startup : public testing::Test {
     }
   }
 
-  std::string run(const std::string &config) {
+  // The run's printed text; its exit status is left in status_.
+  std::string run(const std::string &config, const Launch &launch = Launch{}) {
     if (!config.empty()) dir_.write("ostrel.cfg", config);
-    return runengine(platform::Backend::Headless);
+    const Ending ending = runengine(platform::Backend::Headless, launch);
+    status_ = ending.status;
+    return ending.output;
   }
 
   TempDir dir_;
+  int status_ = -1;
   std::filesystem::path previous_;
 };
 
@@ -50,7 +55,7 @@ TEST_F(Startup, MissingConfigurationEndsWithTheBanner) {
 }
 
 TEST_F(Startup, ConfigurationErrorAbortsWithoutTheBanner) {
-  EXPECT_EQ(run("bogus = 1\n"), "(CONFIG) Unknown Command : 'bogus'\nAborting due to error");
+  EXPECT_EQ(run("bogus = 1\n"), "(CONFIG) Unknown Command : 'bogus'\nAborting due to error\n");
 }
 
 TEST_F(Startup, WarningScreenEndsAtAKeyPress) {
@@ -96,7 +101,7 @@ TEST_F(Startup, WorldWithoutAWorldBlockGetsTheDefaultWorld) {
 TEST_F(Startup, WorldSyntaxErrorAbortsWithoutTheBanner) {
   withassets();
   dir_.write("world.txt", "bogus\n");
-  EXPECT_EQ(run("disclamer = 0\n"), "(world) Unknown Command : 'bogus'\nAborting due to error");
+  EXPECT_EQ(run("disclamer = 0\n"), "(world) Unknown Command : 'bogus'\nAborting due to error\n");
 }
 
 // Each table key builds its own table file from the texture sheet's palette
@@ -126,6 +131,197 @@ TEST_F(Startup, EachTableKeyBuildsItsOwnTable) {
         EXPECT_EQ(now, std::string(t.size, '\x05')) << asked.key << " must leave " << t.file;
     }
   }
+}
+
+// Every ending with its exit status: 0 for the normal endings, 1 for every
+// fatal error and every syntax error; the text printed stays as it was, a
+// syntax error's with a line break after it.
+TEST_F(Startup, EveryEndingHasItsExitStatus) {
+  const std::string room = std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt";
+  const std::string warning =
+      "Now that you got that load ostrel.cfg, and just look at it!!!\nI did this because "
+      "everyone kept asking me bout obvious cfg file stuff.";
+  const struct {
+    const char *ending;
+    std::string config;  // "-": no configuration file
+    std::string output;  // what the printed text starts with
+    int status;
+  } cases[] = {
+      {"the viewer's Escape", "disclamer = 0\nblankwld = 1\n", "All done!!!" + BANNER, 0},
+      {"the warning screen", "// fresh\n", warning + BANNER, 0},
+      {"the editor's end", "disclamer = 0\nblankwld = 1\neditor = 1\nwidth = 640\nheight = 480\n",
+       "Editor completed succesfully" + BANNER, 0},
+      {"a saved light file", "disclamer = 0\ndolight = 1\nloadlight = 0\nsavelight = 1\n",
+       "Done saving world!!!" + BANNER, 0},
+      {"a built colour table", "disclamer = 0\nblankwld = 1\ndoshadetable = 1\n",
+       "done with table" + BANNER, 0},
+      {"a timed run", "disclamer = 0\nblankwld = 1\ntimedemo = 2\n", "Timed 2 frames in ", 0},
+      {"no configuration", "-", "Could not find the configuration file!!!" + BANNER, 1},
+      {"a configuration syntax error", "width = 1x\n",
+       "Error when loading cfg file!!!\n1x is not a number\nAborting due to error\n", 1},
+      {"a refused mode", "disclamer = 0\nwidth = 0\n",
+       "Unable to select a 0x240 8 bit screen mode\n\n<press a key>\n" + BANNER, 1},
+      {"a missing world", "disclamer = 0\nworld = nothere.txt\n",
+       "Could not find world files nothere.txt --Check name and try again" + BANNER, 1},
+      {"a world syntax error", "disclamer = 0\nworld = bad.txt\n",
+       "(world) Unknown Command : 'bogus'\nAborting due to error\n", 1},
+      {"a missing light file", "disclamer = 0\ndolight = 1\n",
+       "Cannot load alm file, recompile it with savefile option!!!" + BANNER, 1},
+      {"a script that does not compile", "disclamer = 0\nworld = scripted.txt\n",
+       "Unknown Command : 'bogus'\n", 1},
+  };
+  withassets();
+  std::filesystem::copy_file(room, dir_.file("world.txt"));
+  dir_.write("bad.txt", "bogus\n");
+  dir_.write("bad.oas", "bogus\n");
+  std::string objects = readfile(std::string(OSTREL_FIXTURES) + "/world/objects.txt");
+  objects.insert(objects.rfind('}'), "objectscript \"bad.oas\" \"first\" \"s\";\n");
+  dir_.write("scripted.txt", objects);
+  for (const auto &c : cases) {
+    for (const char *made : {"ostrel.cfg", "world.alm"}) std::filesystem::remove(dir_.file(made));
+    platform::headless::reset();
+    // The warning screen waits for a typed key; the viewer and the editor end
+    // at Escape, which would stop the building of a table.
+    if (c.output == warning + BANNER) platform::headless::queuekey('x');
+    else platform::headless::setkey(key::escape, c.output != "done with table" + BANNER);
+    const std::string output = run(c.config == "-" ? "" : c.config);
+    EXPECT_TRUE(output.starts_with(c.output)) << c.ending << ": " << output;
+    EXPECT_EQ(status_, c.status) << c.ending << ": " << output;
+  }
+}
+
+// Runs with a command line: a world named by its path from another folder,
+// the configuration beside it or none, --set after it, the assets from the
+// folder named.
+class CommandLine : public Startup {
+ protected:
+  void SetUp() override {
+    Startup::SetUp();
+    std::filesystem::create_directories(dir_.file("game/assets"));
+    std::filesystem::create_directories(dir_.file("elsewhere"));
+    for (const char *name :
+         {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat", "rgb.dat"})
+      std::filesystem::copy_file(std::string(OSTREL_ASSETS) + "/" + name,
+                                 dir_.file(std::string("game/assets/") + name));
+    std::filesystem::copy_file(std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt",
+                               dir_.file("game/a-long-world-name.txt"));
+    std::filesystem::current_path(dir_.file("elsewhere"));
+    platform::headless::setkey(key::escape, true);
+  }
+  Launch launch(std::vector<std::pair<std::string, std::string>> sets = {}) const {
+    Launch l;
+    l.given = true;
+    l.world = dir_.file("game/a-long-world-name.txt");
+    l.assets = dir_.file("game/assets");
+    l.sets = std::move(sets);
+    return l;
+  }
+  std::string alm() const { return dir_.file("game/a-long-world-name.alm"); }
+};
+
+TEST_F(CommandLine, AWorldWithoutAConfigurationRunsOnTheDefaultsPastTheWarning) {
+  EXPECT_EQ(run("", launch()), "All done!!!" + BANNER);
+  EXPECT_EQ(status_, 0);
+  EXPECT_FALSE(std::filesystem::exists(alm())) << "dolight is 0 by default";
+}
+
+TEST_F(CommandLine, TheConfigurationBesideTheWorldIsRead) {
+  dir_.write("game/ostrel.cfg", "disclamer = 0\nworld = ignored.txt\nwidth = 0\n");
+  EXPECT_EQ(run("", launch()),
+            "Unable to select a 0x240 8 bit screen mode\n\n<press a key>\n" + BANNER);
+  Launch named = launch();
+  named.config = dir_.write("mine.cfg", "disclamer = 0\ntimedemo = 1\n");
+  EXPECT_TRUE(run("", named).starts_with("Timed 1 frames in "))
+      << "--config wins over the one beside";
+}
+
+TEST_F(CommandLine, SetComesAfterTheConfiguration) {
+  dir_.write("game/ostrel.cfg", "disclamer = 0\nwidth = 0\n");
+  EXPECT_EQ(run("", launch({{"width", "320"}, {"timedemo", "3"}})).substr(0, 17), "Timed 3 frames in");
+  Launch editing = launch({{"width", "640"}, {"height", "480"}});
+  editing.editor = true;
+  EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
+  EXPECT_TRUE(std::filesystem::exists("test.txt")) << "the editor writes into the current folder";
+}
+
+TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
+  EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER);
+  EXPECT_FALSE(std::filesystem::exists(alm()));
+  EXPECT_EQ(run("", launch({{"dolight", "1"}, {"savelight", "1"}})), "All done!!!" + BANNER);
+  ASSERT_TRUE(std::filesystem::exists(alm()));
+  const std::string written = readfile(alm());
+  EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER) << "then it is loaded";
+  EXPECT_EQ(readfile(alm()), written);
+}
+
+TEST_F(CommandLine, AssetsComeFromTheFolderNamedElseTheCurrentOne) {
+  Launch none = launch();
+  none.assets = dir_.file("nothere");
+  EXPECT_EQ(run("", none), "Cannot load color table...BUMMER!!!" + BANNER);
+  none.assets.clear();
+  for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
+    std::filesystem::copy_file(dir_.file(std::string("game/assets/") + name), name);
+  EXPECT_EQ(run("", none), "All done!!!" + BANNER);
+}
+
+// A missing or stale light file in a run without a command line keeps its
+// message and banner, then says how to make the file.
+TEST_F(Startup, ALightFileThatCannotBeLoadedSaysHowToMakeIt) {
+  withassets();
+  std::filesystem::copy_file(std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt",
+                             dir_.file("rooms.txt"));
+  const std::string fix = " (or run once with loadlight = 0 and savelight = 1 in the configuration)\n";
+  EXPECT_EQ(run("disclamer = 0\nworld = rooms.txt\ndolight = 1\n"),
+            "Cannot load alm file, recompile it with savefile option!!!" + BANNER +
+                "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm" + fix);
+  dir_.write("rooms.alm", "");
+  EXPECT_EQ(run("disclamer = 0\nworld = rooms.txt\ndolight = 1\ncalctruelight = 1\nambience = 20\n"),
+            "Compiled world file does not correspond to current world, recompile it with saveworld "
+            "file option!!!" + BANNER +
+                "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm --shadows --ambience 20" +
+                fix);
+  EXPECT_EQ(status_, 1);
+}
+
+struct ParseCase {
+  const char *rule;
+  std::vector<const char *> args;
+  LaunchAsk ask;
+  const char *error;
+};
+
+TEST(CommandLineParse, OptionsAndTheirFaults) {
+  const ParseCase cases[] = {
+      {"nothing: a plain run", {}, LaunchAsk::Run, ""},
+      {"a world and every option", {"w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"},
+       LaunchAsk::Run, ""},
+      {"--help", {"w.txt", "--help"}, LaunchAsk::Help, ""},
+      {"--version", {"--version"}, LaunchAsk::Version, ""},
+      {"an unknown option", {"--fast"}, LaunchAsk::Wrong, "unknown option '--fast'"},
+      {"an option without its value", {"--config"}, LaunchAsk::Wrong, "--config needs a value"},
+      {"two worlds", {"a.txt", "b.txt"}, LaunchAsk::Wrong, "one world at a time: 'a.txt' and 'b.txt'"},
+      {"--set without =", {"--set", "width"}, LaunchAsk::Wrong, "--set wants KEY=VALUE, not 'width'"},
+      {"--set of no key", {"--set", "speed=3"}, LaunchAsk::Wrong,
+       "--set speed=3: no configuration key is called 'speed'"},
+      {"--set of a sign", {"--set", "width=-1"}, LaunchAsk::Wrong,
+       "--set width=-1: width wants a number of digits only, at most 2147483647, not '-1'"},
+  };
+  for (const ParseCase &c : cases) {
+    std::vector<const char *> argv = {"ostrel"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const ParsedLaunch p = parsecommandline(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(p.ask, c.ask) << c.rule;
+    EXPECT_EQ(p.error, c.error) << c.rule;
+    EXPECT_EQ(p.launch.given, !c.args.empty()) << c.rule;
+  }
+  const char *full[] = {"ostrel", "w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"};
+  const Launch l = parsecommandline(9, full).launch;
+  EXPECT_EQ(l.world, "w.txt");
+  EXPECT_EQ(l.config, "c");
+  EXPECT_EQ(l.assets, "a");
+  EXPECT_TRUE(l.editor);
+  ASSERT_EQ(l.sets.size(), 1u);
+  EXPECT_EQ(l.sets[0], (std::pair<std::string, std::string>("width", "640")));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ expect() {
     actual=$(DISPLAY=$display timeout 30 "$bin" < /dev/null 2>/dev/null; echo "rc=$?")
   fi
   local expected="Unable to open the X display \"$shown\": the engine needs a graphical desktop (or a virtual one such as Xvfb)
-${banner}rc=0"
+${banner}rc=1"
   if [ "$actual" != "$expected" ]; then
     echo "FAIL $name"
     echo "--- expected"; printf '%s\n' "$expected"

@@ -3,7 +3,7 @@
 # and ends with the compiler's message when one cannot be compiled: the status
 # exit's message and banner for a missing placement or script file, the
 # message, where it happened and "Aborting due to error" for a syntax error;
-# exit code 0 always.
+# exit code 1 always.
 set -u
 bin=${OSTREL_BIN:?}
 assets=${OSTREL_ASSETS:?}
@@ -29,7 +29,7 @@ expect() {
     "$file" "$placement" > world.txt
   local actual
   actual=$(timeout 30 "$bin" < /dev/null; echo "rc=$?")
-  expected="${expected}rc=0"
+  expected="${expected}rc=1"
   if [ "$actual" != "$expected" ]; then
     echo "FAIL $name"
     echo "--- expected"; printf '%s\n' "$expected" | od -c | head -20
@@ -43,8 +43,8 @@ expect() {
 expect "a statement naming no placement" still.oas nothere "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT${banner}"
 expect "a statement naming no script file" none.oas crate "Could not find an oas file, get the file${banner}"
 expect "a script with a syntax error" bad.oas crate \
-  $'Unknown Command : \'spin\'\nbad.oas:1: in script "s"\nAborting due to error'
+  $'Unknown Command : \'spin\'\nbad.oas:1: in script "s"\nAborting due to error\n'
 expect "a call of no function" unknown.oas crate \
-  $'unknown.oas:3: \'sinrot\' is not a function (sincrot, sdecrot, sincpos, sdecpos)\nunknown.oas:3: in script "s"\nAborting due to error'
+  $'unknown.oas:3: \'sinrot\' is not a function (sincrot, sdecrot, sincpos, sdecpos)\nunknown.oas:3: in script "s"\nAborting due to error\n'
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real engine, run in a folder of its own, ends with exactly the message its
-# configuration calls for, and always with exit code 0.
+# configuration calls for and with its exit status: 0 at a normal ending, 1
+# after an error; a wrong command line is status 2 with a message on standard
+# error and nothing on standard output.
 set -u
 bin=${OSTREL_BIN:?}
 work=$(mktemp -d)
@@ -10,14 +12,15 @@ failures=0
 
 banner=$'\n\n                              STATUS REPORT\n'
 
-# expect NAME CONFIG-CONTENT|- EXPECTED-OUTPUT
+# expect NAME CONFIG-CONTENT|- EXPECTED-OUTPUT STATUS [ARGUMENT...]
 expect() {
-  local name=$1 config=$2 expected=$3
+  local name=$1 config=$2 expected=$3 status=$4
+  shift 4
   rm -f ostrel.cfg
   [ "$config" != "-" ] && printf '%s' "$config" > ostrel.cfg
-  local actual status
-  actual=$(timeout 30 "$bin" < /dev/null; echo "rc=$?")
-  expected="${expected}rc=0"
+  local actual
+  actual=$(timeout 30 "$bin" "$@" < /dev/null 2> err.txt; echo "rc=$?")
+  expected="${expected}rc=$status"
   if [ "$actual" != "$expected" ]; then
     echo "FAIL $name"
     echo "--- expected"; printf '%s\n' "$expected" | od -c | head -20
@@ -28,10 +31,41 @@ expect() {
   fi
 }
 
-expect "missing configuration" - "Could not find the configuration file!!!${banner}"
-expect "word with no key" $'width=640\n' $'(CONFIG) Unknown Command : \'width=640\'\nAborting due to error'
-expect "negative number" $'width = -1\n' $'Error when loading cfg file!!!\n-1 is not a number\nAborting due to error'
+expect "missing configuration" - "Could not find the configuration file!!!${banner}" 1
+expect "word with no key" $'width=640\n' $'(CONFIG) Unknown Command : \'width=640\'\nAborting due to error\n' 1
+expect "negative number" $'width = -1\n' $'Error when loading cfg file!!!\n-1 is not a number\nAborting due to error\n' 1
 expect "refused mode" $'disclamer = 0\nwidth = 0\nheight = 200\n' \
-  "Unable to select a 0x200 8 bit screen mode"$'\n\n<press a key>\n'"${banner}"
+  "Unable to select a 0x200 8 bit screen mode"$'\n\n<press a key>\n'"${banner}" 1
+expect "a missing --config" - "Could not find the configuration file!!!${banner}" 1 --config nothere.cfg
+expect "a --set the configuration's width gives way to" $'disclamer = 0\nwidth = 0\n' \
+  "Unable to select a 0x7 8 bit screen mode"$'\n\n<press a key>\n'"${banner}" 1 --set height=7
+
+# expect_usage NAME MESSAGE ARGUMENT...
+expect_usage() {
+  local name=$1 message=$2
+  shift 2
+  timeout 30 "$bin" "$@" < /dev/null > out.txt 2> err.txt
+  local status=$?
+  if [ $status -eq 2 ] && [ ! -s out.txt ] && [ "$(head -1 err.txt)" = "ostrel: $message" ] &&
+     grep -q -- "--help" err.txt; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: status $status, out '$(cat out.txt)', err '$(cat err.txt)'"
+    failures=$((failures + 1))
+  fi
+}
+expect_usage "an unknown option" "unknown option '--fast'" --fast
+expect_usage "a --set of no key" "--set speed=3: no configuration key is called 'speed'" --set speed=3
+expect_usage "two worlds" "one world at a time: 'a.txt' and 'b.txt'" a.txt b.txt
+
+out=$(timeout 30 "$bin" --help); status=$?
+for option in WORLD --config --assets --editor --set --help --version "Exit status"; do
+  [[ $out == *"$option"* ]] || { echo "FAIL --help does not list $option"; failures=$((failures + 1)); }
+done
+[ $status -eq 0 ] && [[ $out == "usage: ostrel "* ]] && echo "ok   --help" ||
+  { echo "FAIL --help: status $status"; failures=$((failures + 1)); }
+out=$(timeout 30 "$bin" --version); status=$?
+[ $status -eq 0 ] && [[ $out =~ ^ostrel\ [0-9]+\.[0-9]+\.[0-9]+$ ]] && echo "ok   --version" ||
+  { echo "FAIL --version: status $status, '$out'"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -126,11 +126,11 @@ elif [ -z "${DISPLAY:-}" ]; then
 else
   mkdir engine && cp "$OSTREL_ASSETS"/* engine/ && cp bad.txt engine/
   printf 'disclamer = 0\nworld = bad.txt\n' > engine/ostrel.cfg
-  expect "engine prints the same message" "${badmessage}rc=0" \
+  expect "engine prints the same message" "${badmessage}"$'\n'"rc=1" \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
   cp texture.txt engine/
   printf 'disclamer = 0\nworld = texture.txt\n' > engine/ostrel.cfg
-  expect "engine reports the texture past the sheet alike" "${texturemessage}rc=0" \
+  expect "engine reports the texture past the sheet alike" "${texturemessage}"$'\n'"rc=1" \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
 fi
 

@@ -97,6 +97,61 @@ else
   fail "map ring: $(cat ring.log)"
 fi
 
+# What stands in the rooms, on a copy of the fixture: a box on the floor of
+# "west" (x and z 200 to 400), west's north wall made a mirror, an object placed
+# in "east" at 2400, 1200. The camera is moved off the viewpoint, so the light
+# of "west" (800, -600, 800) shows as its dot at x 800, z 800.
+sed -e 's|    light pos(800, -600, 800) distance(2000);|&\n    box "crate" (400, 0, 400, 200, -200, 200, 1, 4);|' \
+    -e '0,/poly "north" texture(2)/s//poly "north" type(11)/' \
+    -e 's|^  // east room.*|  object "thing"\n  {\n  }\n&|' \
+    -e '0,/poly "floor" texture(3) vertex(0, 3, 2, 1);/! s|poly "floor" texture(3) vertex(0, 3, 2, 1);|&\n    putobject "one" "thing" (2400, -100, 1200);|' \
+    "$fixtures/two-rooms.txt" > furnished.txt
+# count NAME X0 Y0 W H COLOUR: pixels of COLOUR in the rectangle.
+count() {
+  local n=0 x y
+  for ((y = $3; y < $3 + $5; y++)); do
+    for ((x = $2; x < $2 + $4; x++)); do
+      [ "$(colour "$1" $x $y)" = "$6" ] && n=$((n + 1))
+    done
+  done
+  echo $n
+}
+if "$tool" map furnished.txt -o furnished.png --size ${width}x$height --camera 2400,-400,400,512,0 \
+     > furnished.log; then
+  convert furnished.png -depth 8 rgb:furnished.rgb
+  at furnished 800 800 "255 160 0" "the light's dot at its x and z"
+  at furnished 1600 800 "255 255 255" "the portal between the rooms in white"
+  at furnished 800 1600 "0 220 255" "the mirror in its own colour"
+  at furnished 300 200 "170 170 170" "the box's footprint: its south edge"
+  at furnished 400 300 "170 170 170" "the box's footprint: its east edge"
+  at furnished 300 300 "$westfill" "inside the box, the room's fill"
+  read -r ox oy < <(pixelof 2400 1200)
+  got=$(colour furnished $((ox + 3)) "$oy")
+  [ "$got" = "255 0 255" ] && echo "ok   the placed object's square" || fail "object: pixel $((ox + 3)),$oy is $got"
+  got=$(colour furnished "$ox" "$oy")
+  [ "$got" = "$eastfill" ] && echo "ok   and the room inside the square" || fail "object: inside is $got"
+  # "east" in 8x8 glyphs centred at the room's middle (2400, 800).
+  read -r nx ny < <(pixelof 2400 800)
+  n=$(count furnished $((nx - 16)) $((ny - 4)) 32 8 "$eastline")
+  [ "$n" -ge 20 ] && echo "ok   the sector's name at its middle ($n pixels)" || fail "sector name: $n pixels"
+  # The scale bar: the longest of 1, 2 or 5 times a power of ten units within a
+  # quarter of the width, from x 24 along row height - 6, with its label.
+  read -r units barlength < <(awk -v s="$scale" -v w=$width 'BEGIN { most = w / 4 / s; u = 1;
+    for (p = 1; p <= most; p *= 10) { if (p <= most) u = p; if (2 * p <= most) u = 2 * p; if (5 * p <= most) u = 5 * p }
+    printf "%d %d\n", u, int(u * s) }')
+  bary=$((height - 6))
+  for x in 24 $((24 + barlength / 2)) $((24 + barlength - 1)); do
+    got=$(colour furnished $x $bary)
+    [ "$got" = "255 255 255" ] || fail "scale bar of $units units: pixel $x,$bary is $got"
+  done
+  got=$(colour furnished $((24 + barlength + 3)) $bary)
+  [ "$got" = "255 255 255" ] && fail "scale bar longer than $units units" || echo "ok   the scale bar of $units units"
+  n=$(count furnished 24 $((bary - 14)) $((8 * ${#units} + 48)) 8 "255 255 255")
+  [ "$n" -ge 30 ] && echo "ok   the scale bar's label" || fail "scale bar label: $n pixels"
+else
+  fail "map furnished: $(cat furnished.log)"
+fi
+
 # Errors: a missing world is the engine's message and 1; a wrong command line 2.
 "$tool" map nothere.txt -o x.png > missing.log
 status=$?

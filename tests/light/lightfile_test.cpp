@@ -141,10 +141,11 @@ TEST_F(LightFileTest, SavingThenLoadingGivesIdenticalMaps) {
   litrooms();
   const auto computed = everymap();
   const std::string file = dir.file("rooms.alm");
-  EXPECT_EQ(exitmessage([&] { savelightfile(file.c_str()); }), "Done saving world!!!");
+  ASSERT_EQ(exitmessage([&] { savelightfile(file.c_str()); }), "Done saving world!!!");
   for (Sector *s = model.curworld->sectors; s; s = s->next)
     for (Poly *p = s->polys; p; p = p->next) freemaps(p);
-  EXPECT_EQ(exitmessage([&] { loadlightfile(file.c_str()); }), "<no exit>");
+  // A refused load leaves maps missing: stop before reading them.
+  ASSERT_EQ(exitmessage([&] { loadlightfile(file.c_str()); }), "<no exit>");
   EXPECT_EQ(everymap(), computed);
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }

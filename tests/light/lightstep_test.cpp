@@ -16,6 +16,9 @@ namespace {
 
 const std::string BANNER = "\n\n                              STATUS REPORT\n";
 constexpr int DEMOLIGHTS = 8;
+const std::string HINT =
+    "To make world.alm: ostrel-tool light world.txt -o world.alm (or run once with loadlight = 0 "
+    "and savelight = 1 in the configuration)\n";
 
 // The whole program headless, in a folder of its own with the assets and the
 // demo world, as a user runs it.
@@ -53,7 +56,7 @@ class LightingStep : public testing::Test {
       if (lightingframe()) lightingframes_++;
     });
     lightingframes_ = 0;
-    return runengine(platform::Backend::Headless);
+    return runengine(platform::Backend::Headless).output;
   }
 
   // A frame that is black but for text in colour 251 on rows 100 to 107.
@@ -94,7 +97,7 @@ TEST_F(LightingStep, WhatTheKeysChoose) {
       {"dolight 0 skips lighting whatever the rest say", "loadlight = 0\nsavelight = 1\n",
        "All done!!!" + BANNER, 0},
       {"loading without a file", "dolight = 1\n",
-       "Cannot load alm file, recompile it with savefile option!!!" + BANNER, 0},
+       "Cannot load alm file, recompile it with savefile option!!!" + BANNER + HINT, 0},
       {"computing without saving goes on to the viewer", "dolight = 1\nloadlight = 0\n",
        "All done!!!" + BANNER, DEMOLIGHTS},
   };
@@ -112,7 +115,7 @@ TEST_F(LightingStep, AFileForAnotherWorldIsRefused) {
   dir_.write("world.alm", text);
   EXPECT_EQ(run("dolight = 1\n", 3),
             "Compiled world file does not correspond to current world, recompile it with "
-            "saveworld file option!!!" + BANNER);
+            "saveworld file option!!!" + BANNER + HINT);
 }
 
 }  // namespace

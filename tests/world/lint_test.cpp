@@ -121,6 +121,23 @@ std::string edited(std::vector<std::pair<std::string, std::string>> edits) {
 const std::string westportal = "    poly \"east\" type(13) vertex(1, 2, 6, 5);\n";
 const std::string westcorners = "    vertex (0, -800, 1600);\n";
 const std::string theend = "  }\n}\n";
+// A room north of "east" (z 1600 to 3200), joined to it both ways once
+// "east"'s north wall is made a portal.
+const std::string northroom =
+    "  sector \"north\"\n  {\n"
+    "    vertex (1600, 0, 1600); vertex (3200, 0, 1600); vertex (3200, 0, 3200);\n"
+    "    vertex (1600, 0, 3200); vertex (1600, -800, 1600); vertex (3200, -800, 1600);\n"
+    "    vertex (3200, -800, 3200); vertex (1600, -800, 3200);\n"
+    "    poly \"sectorboundary\" vertex(0, 3, 2, 1);\n    poly \"sectorboundary\" vertex(4, 5, 6, 7);\n"
+    "    poly \"sectorboundary\" vertex(0, 1, 5, 4);\n    poly \"sectorboundary\" vertex(2, 3, 7, 6);\n"
+    "    poly \"sectorboundary\" vertex(3, 0, 4, 7);\n    poly \"sectorboundary\" vertex(1, 2, 6, 5);\n"
+    "    poly \"floor\" texture(3) vertex(0, 3, 2, 1);\n"
+    "    poly \"ceiling\" texture(2) vertex(4, 5, 6, 7);\n"
+    "    poly \"east\" type(13) vertex(0, 1, 5, 4);\n"
+    "    poly \"north\" texture(2) vertex(2, 3, 7, 6);\n"
+    "    poly \"west\" texture(2) vertex(3, 0, 4, 7);\n"
+    "    poly \"far\" texture(2) vertex(1, 2, 6, 5);\n"
+    "  }\n";
 
 TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
   const struct {
@@ -141,6 +158,24 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
        edited({{"\"west\" type(13)", "\"west\" texture(2)"}}),
        {"27: warning: portal \"east\" of sector \"west\" leads one way: sector \"east\" has no "
         "portal back to \"west\""}},
+      {"a portal into a room whose only portal leads on to a third room: no way back",
+       edited({{"    poly \"north\" texture(2) vertex(2, 3, 7, 6);\n    poly \"west\" type(13)",
+                "    poly \"north\" type(13) vertex(2, 3, 7, 6);\n    poly \"west\" texture(2)"},
+               {theend, "  }\n" + northroom + "}\n"}}),
+       {"27: warning: portal \"east\" of sector \"west\" leads one way: sector \"east\" has no "
+        "portal back to \"west\""}},
+      {"the last of two lights alone in its room: the moving light meant as the room's light",
+       edited({{"    poly \"east\" texture(2) vertex(1, 2, 6, 5);\n",
+                "    poly \"east\" texture(2) vertex(1, 2, 6, 5);\n"
+                "    light pos(2400, -600, 800) distance(2000);\n"}}),
+       {"53: warning: the last light is the viewer's moving light, and it is the only light of "
+        "sector \"east\": the room is lit by it only in the maps made at start, and the light "
+        "itself leaves to follow the viewer; give the room a light before it"}},
+      {"the last light shares its room with another: a moving light of its own",
+       edited({{"    light pos(800, -600, 800) distance(2000);\n",
+                "    light pos(800, -600, 800) distance(2000);\n"
+                "    light pos(400, -600, 400) distance(500);\n"}}),
+       {}},
       {"a wall that faces out of its sector",
        edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(4, 5, 1, 0)"}}),
        {"24: warning: wall \"south\" of sector \"west\" faces out of its sector: it can never "
@@ -223,14 +258,28 @@ TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
                                             "to the next \";\""});
 }
 
+// With the first-world tutorial's world. The generated bench world's last light is its last room's only light: it
+// is drawn by the bench, never walked, so the warning stands.
 TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
-  for (const std::string &file : {std::string(OSTREL_DATA) + "/world.txt",
-                                 std::string(OSTREL_DATA) + "/bench-world.txt",
-                                 std::string(OSTREL_FIXTURES) + "/world/example.txt",
-                                 std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt"}) {
+  const std::string bench = std::string(OSTREL_DATA) + "/bench-world.txt";
+  const struct {
+    std::string file;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {std::string(OSTREL_DATA) + "/world.txt", {}},
+      {bench,
+       {bench + ":1312: warning: the last light is the viewer's moving light, and it is the only "
+                "light of sector \"room47\": the room is lit by it only in the maps made at "
+                "start, and the light itself leaves to follow the viewer; give the room a light "
+                "before it"}},
+      {std::string(OSTREL_FIXTURES) + "/world/example.txt", {}},
+      {std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt", {}},
+      {std::string(OSTREL_DATA) + "/../docs/first-world/first.txt", {}},
+  };
+  for (const auto &c : cases) {
     resetlanguage();
-    ASSERT_EQ(startfile(file), "") << file;
-    EXPECT_EQ(lintwarnings(), std::vector<std::string>{}) << file;
+    ASSERT_EQ(startfile(c.file), "") << c.file;
+    EXPECT_EQ(lintwarnings(), c.warnings) << c.file;
   }
 }
 
