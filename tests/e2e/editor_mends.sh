@@ -23,7 +23,7 @@ printf 'width = 100\nheight = 240\n' >> ostrel.cfg
 small=$(timeout 30 "$bin" < /dev/null 2>&1; echo "rc=$?")
 echo "$small" | grep -q "The editor needs a frame of at least 640 x 420 (width and height in ostrel.cfg); this one is 100 x 240" ||
   fail "a 100 x 240 frame was not refused: $small"
-echo "$small" | grep -qx "rc=0" || fail "the refusal should end with exit code 0: $small"
+echo "$small" | grep -qx "rc=1" || fail "the refusal is a failure and should end with exit code 1: $small"
 mv editor.cfg ostrel.cfg
 
 startengine
