@@ -4,7 +4,7 @@
 #include "app/startup.h"
 
 int main() {
-  const std::string output = runengine(platform::Backend::Allegro);
+  const std::string output = runengine();
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fflush(stdout);
   return 0;

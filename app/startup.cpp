@@ -12,6 +12,7 @@
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/platform.h"
 #include "raster/raster.h"
 #include "render/render.h"
 #include "script/compiler.h"
@@ -28,9 +29,9 @@ void loadassets() {
   loadpalette("textest3.pcx");
 }
 
-void startup(platform::Backend backend) {
+void startup() {
   platform::clearconsole();
-  settings.mousepresent = platform::init(backend) ? 1 : 0;
+  settings.mousepresent = platform::init() ? 1 : 0;
   if (const char *why = platform::initerror()) statusexit("%s", why);
   const int mousepresent = settings.mousepresent;
   resetsettings();
@@ -67,10 +68,10 @@ void startup(platform::Backend backend) {
 
 std::string statusreport(const std::string &message) { return message + STATUS_BANNER; }
 
-std::string runengine(platform::Backend backend) {
+std::string runengine() {
   std::string output;
   try {
-    startup(backend);
+    startup();
   } catch (const StatusExit &e) {
     shutdownprogram();
     output = statusreport(e.message);

@@ -3,16 +3,14 @@
 
 #include <string>
 
-#include "platform/platform.h"
-
 // Runs the program from the first start-up step to its ending, then performs
 // the shutdown. Returns the text the run ends with, to be printed on standard
 // output (the status exit's message and banner, or a reader's abort text).
-std::string runengine(platform::Backend backend);
+std::string runengine();
 
 // The steps of the start-up sequence; ends by throwing StatusExit or
 // SyntaxAbort, never by returning normally.
-[[noreturn]] void startup(platform::Backend backend);
+[[noreturn]] void startup();
 
 // The start-up's tables and buffers (loadtables), then the texture sheet and
 // the program palette from "textest3.pcx".

@@ -38,7 +38,7 @@ class Startup : public testing::Test {
 
   std::string run(const std::string &config) {
     if (!config.empty()) dir_.write("ostrel.cfg", config);
-    return runengine(platform::Backend::Headless);
+    return runengine();
   }
 
   TempDir dir_;

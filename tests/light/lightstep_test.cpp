@@ -53,7 +53,7 @@ class LightingStep : public testing::Test {
       if (lightingframe()) lightingframes_++;
     });
     lightingframes_ = 0;
-    return runengine(platform::Backend::Headless);
+    return runengine();
   }
 
   // A frame that is black but for text in colour 251 on rows 100 to 107.
