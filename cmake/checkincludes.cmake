@@ -51,6 +51,9 @@ foreach(file ${engine})
   endif()
 endforeach()
 
+# The faults are printed as they are, one a line (an error message would be
+# wrapped), then the check fails.
 if(faults)
-  message(FATAL_ERROR "includes that break the layering:\n${faults}")
+  message(NOTICE "includes that break the layering:\n${faults}")
+  message(FATAL_ERROR "the includes break the layering")
 endif()
