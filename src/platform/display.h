@@ -18,7 +18,7 @@ struct FrameBuffer {
 // set_color_depth(8) and set_gfx_mode(GFX_AUTODETECT, w x scale, h x scale):
 // the screen stays w x h and each of its pixels is shown as a scale x scale
 // block of the window. Scale 0 is the largest (up to MAXSCALE) at which the
-// window fits the desktop; headless it is 1. Headless: a memory bitmap of
+// window fits the desktop; headless it is 1. Headless: a picture in memory of
 // w x h stands in for the screen. Returns false when refused.
 bool setmode(int width, int height, int scale = 1);
 
