@@ -2,6 +2,8 @@
 // built-in font.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "support/library.h"
