@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
       return EXIT_USAGE;
     case LaunchAsk::Run: break;
   }
-  const Ending ending = runengine(platform::Backend::Allegro, parsed.launch);
+  const Ending ending = runengine(parsed.launch);
   std::fwrite(ending.output.data(), 1, ending.output.size(), stdout);
   std::fflush(stdout);
   return ending.status;

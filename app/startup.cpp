@@ -17,6 +17,7 @@
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/platform.h"
 #include "raster/raster.h"
 #include "render/render.h"
 #include "script/compiler.h"
@@ -125,9 +126,9 @@ void lightstep(const Launch &launch) {
 
 }  // namespace
 
-void startup(platform::Backend backend, const Launch &launch) {
+void startup(const Launch &launch) {
   platform::clearconsole();
-  settings.mousepresent = platform::init(backend) ? 1 : 0;
+  settings.mousepresent = platform::init() ? 1 : 0;
   if (const char *why = platform::initerror()) statusexit("%s", why);
   const int mousepresent = settings.mousepresent;
   resetsettings();
@@ -164,10 +165,10 @@ void startup(platform::Backend backend, const Launch &launch) {
 
 std::string statusreport(const std::string &message) { return message + STATUS_BANNER; }
 
-Ending runengine(platform::Backend backend, const Launch &launch) {
+Ending runengine(const Launch &launch) {
   Ending ending;
   try {
-    startup(backend, launch);
+    startup(launch);
   } catch (const StatusExit &e) {
     shutdownprogram();
     ending = {statusreport(e.message) + e.hint, e.status};

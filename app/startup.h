@@ -16,11 +16,11 @@ struct Ending {
 
 // Runs the program from the first start-up step to its ending, then performs
 // the shutdown.
-Ending runengine(platform::Backend backend, const Launch &launch = Launch{});
+Ending runengine(const Launch &launch = Launch{});
 
 // The steps of the start-up sequence; ends by throwing StatusExit or
 // SyntaxAbort, never by returning normally.
-[[noreturn]] void startup(platform::Backend backend, const Launch &launch);
+[[noreturn]] void startup(const Launch &launch);
 
 // The start-up's tables and buffers (loadtables), then the texture sheet and
 // the program palette from "textest3.pcx".

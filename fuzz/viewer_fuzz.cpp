@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int frame = shown - model.lightcount;
     hold(frame < 0 ? 0 : size_t(frame));
   });
-  const std::string ending = runengine(platform::Backend::Headless).output;
+  const std::string ending = runengine().output;
   if (std::getenv("OSTREL_FUZZ_VERBOSE"))
     std::fprintf(stderr, "%d frames shown (%d lights), camera at %d %d %d, then: %s\n",
                  platform::headless::presentcount(), model.lightcount, model.viewpoint.x,

@@ -760,7 +760,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   try {
-    platform::init(platform::Backend::Headless);
+    platform::init();
     const auto program = programpalette();
     writetexturesheet(argv[1], program);
     writewarning(argv[1]);

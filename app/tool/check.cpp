@@ -84,7 +84,7 @@ void printlines(const std::vector<std::string> &lines) {
 // ";" was missing, read before the error (check --lint).
 int loadandrun(const char *filename, const std::function<int()> &body, bool where,
                bool skipped = false) {
-  platform::init(platform::Backend::Headless);
+  platform::init();
   resetsettings();
   int status = 1;
   try {

@@ -74,7 +74,7 @@ bool enterassets(const std::string &folder) {
 // and buffers, texture sheet and palette, the world (or the default one), the
 // portal links, then planes and texture spaces.
 void prepareworldframe(const std::string &worldfile, int width, int height, int threads) {
-  platform::init(platform::Backend::Headless);
+  platform::init();
   resetsettings();
   settings.screenwidth = width;
   settings.screenheight = height;

@@ -121,7 +121,7 @@ int toolscript(int argc, char **argv) {
     std::fprintf(stderr, "%s", USAGE);
     return 2;
   }
-  platform::init(platform::Backend::Headless);
+  platform::init();
   int status = 1;
   try {
     status = run(o);

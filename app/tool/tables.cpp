@@ -62,7 +62,7 @@ int tooltables(int argc, char **argv) {
     std::fprintf(stderr, "usage: ostrel-tool tables PALETTE.pcx\n");
     return 2;
   }
-  platform::init(platform::Backend::Headless);
+  platform::init();
   int status = 1;
   try {
     loadpalette(argv[1]);

@@ -13,13 +13,12 @@ constexpr int MAXSCALE = 8;  // window pixels per frame pixel each way, at most
 struct FrameBuffer {
   uint8_t *pixels = nullptr;
   int32_t pitch = 0, width = 0, height = 0;
-  void *bitmap = nullptr;  // the platform layer's own handle (an Allegro memory bitmap)
 };
 
 // set_color_depth(8) and set_gfx_mode(GFX_AUTODETECT, w x scale, h x scale):
 // the screen stays w x h and each of its pixels is shown as a scale x scale
 // block of the window. Scale 0 is the largest (up to MAXSCALE) at which the
-// window fits the desktop; headless it is 1. Headless: a memory bitmap of
+// window fits the desktop; headless it is 1. Headless: a picture in memory of
 // w x h stands in for the screen. Returns false when refused.
 bool setmode(int width, int height, int scale = 1);
 
@@ -35,7 +34,7 @@ int screenheight();
 uint8_t *screenpixels();
 
 // A cleared frame of width x height; its pixels are null when there is not
-// enough memory.
+// enough memory, or no pixels are asked for.
 FrameBuffer createframe(int width, int height);
 // Frees the frame's memory and empties it; an empty frame is left alone.
 void destroyframe(FrameBuffer &frame);

@@ -1,6 +1,7 @@
 // Keys by name. The values are the keyboard scan codes that keydown() and the
 // headless key states are indexed by and that readkey() returns in its high
-// byte; they are the graphics library's own numbering (input.cpp checks that).
+// byte; they are the graphics library's own numbering (allegro/input.cpp checks
+// that).
 #pragma once
 
 namespace platform::key {

@@ -1,22 +1,22 @@
 // The platform layer: the only code that talks to Allegro's display and input,
-// or to the console and clock. Two back ends sit behind these functions: Allegro
-// under X11 (the real program) and headless (memory screen, scripted input) for
-// tests and the companion tool.
+// or to the console and clock. Two back ends sit behind these functions, and
+// the build links one of them into each program: Allegro under X11
+// (src/platform/allegro, the engine) and headless (src/platform/headless:
+// memory screen, scripted input) for the tests, the companion tool and the
+// fuzz replays.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
 
-enum class Backend { Allegro, Headless };
-
-// allegro_init (or a display-less Allegro for headless), keyboard and mouse
-// handlers. Returns whether a mouse was found.
-bool init(Backend backend);
+// Starts the back end: allegro_init, keyboard and mouse handlers (headless:
+// nothing to open; its input stays as the caller set it up). Returns whether
+// a mouse was found.
+bool init();
 // Why init could not start the graphics library (no X display), or null when
 // it did.
 const char *initerror();
-Backend backend();
 bool initialised();
 
 // Shuts the library down and returns the display to text mode. Safe to call

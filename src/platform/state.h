@@ -1,61 +1,50 @@
-// Shared state of the platform back ends (internal to src/platform).
+// What both back ends keep alike, and the helpers they share (internal to
+// src/platform). The build links one back end, from src/platform/allegro or
+// src/platform/headless, into each program.
 #pragma once
 
-#include <allegro.h>
-
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <vector>
 
-#include "platform/headless.h"
-
-#include "platform/platform.h"
+#include "platform/display.h"
+#include "platform/input.h"
 
 namespace platform {
 
 struct PlatformState {
-  Backend backend = Backend::Headless;
   bool initialised = false;
-  char initerror[160] = "";
   bool keyboardremoved = false;
-  long long starttime = 0;
-  BITMAP *headlessscreen = nullptr;  // the screen of the headless back end
-  BITMAP *shadow = nullptr;          // what the X11 screen shows, addressable
-  int scale = 1;                     // window pixels per screen pixel each way
-  BITMAP *window = nullptr;          // the screen widened by scale, when above 1
-  bool xbands = false;               // frames go to the X11 window band by band (xscreen.h)
+  int scale = 1;                         // window pixels per screen pixel each way
   int mickeyrestx = 0, mickeyresty = 0;  // window-pixel motion not yet a screen pixel
   uint8_t dac[768] = {};
 };
 extern PlatformState state;
 
-struct HeadlessInput {
-  bool keys[KEY_MAX] = {};
-  std::deque<int> queued;
-  int mousex = 0, mousey = 0, mousebuttons = 0;
-  int mickeyx = 0, mickeyy = 0;
-  long ticks = 0;
-  long delayed = 0;
-  long long microseconds = 0;  // the fine clock
-  long long slept = 0;         // microseconds asked of sleepuntil()
-  int presents = 0;
-  std::function<void(int)> presenthook;
-  std::vector<headless::InputFrame> script;
-  size_t scriptnext = 0;  // the next frame to take effect
+// Rows of 8-bit pixels: row y starts at line[y] and holds width pixels.
+struct Rows {
+  uint8_t *const *line = nullptr;
+  int width = 0, height = 0;
 };
-extern HeadlessInput headlessinput;
 
-long long monotonicnanoseconds();
-// Applies the script's next frame, when there is one.
-void advancescript();
-// Allegro back end: keys pressed since the last frame read as down in the
-// next frame even when they were let go before it looked (see input.cpp).
-void installkeylatch();
+// The scale a mode of width x height asks for, scale 0 made `fitting`'s
+// choice; 0 when the mode is refused (no pixels, a scale out of range, or more
+// pixels than an int counts).
+int modescale(int width, int height, int scale, int (*fitting)(int width, int height));
+
 // Row `row` of a picture widened into the scale rows out[0..scale-1], each
 // pixel a scale-wide run.
 void widenrow(const uint8_t *row, int width, int scale, uint8_t *const *out);
-// The end of a frame (a shown frame, or a turn of a loop that waits for input).
-void endinputframe();
+// Screen rows [y0, y1) widened into the window picture at the current scale.
+void widenrows(Rows screen, Rows window, int y0, int y1);
+// Rows [y0, y1) of the frame copied into the screen and, when there is a
+// window picture, widened into it.
+void copyframerows(const FrameBuffer &frame, Rows screen, Rows window, int y0, int y1);
+
+// The pointer and its motion from window pixels to screen pixels; motion
+// keeps what is short of a whole screen pixel for the next read.
+MouseState screenmouse(int windowx, int windowy, int buttons);
+void screenmickeys(int windowmx, int windowmy, int *mx, int *my);
+
+// Every back end's end of shutdown: the platform is down, the workers stopped.
+void endplatform();
 
 }  // namespace platform

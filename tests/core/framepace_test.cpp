@@ -13,7 +13,7 @@ namespace {
 struct FramePaceTest : testing::Test {
   void SetUp() override {
     platform::headless::reset();
-    platform::init(platform::Backend::Headless);
+    platform::init();
     resetsettings();
   }
   void TearDown() override {

@@ -40,7 +40,7 @@ class Startup : public testing::Test {
   // The run's printed text; its exit status is left in status_.
   std::string run(const std::string &config, const Launch &launch = Launch{}) {
     if (!config.empty()) dir_.write("ostrel.cfg", config);
-    const Ending ending = runengine(platform::Backend::Headless, launch);
+    const Ending ending = runengine(launch);
     status_ = ending.status;
     return ending.output;
   }

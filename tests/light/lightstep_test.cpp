@@ -56,7 +56,7 @@ class LightingStep : public testing::Test {
       if (lightingframe()) lightingframes_++;
     });
     lightingframes_ = 0;
-    return runengine(platform::Backend::Headless).output;
+    return runengine().output;
   }
 
   // A frame that is black but for text in colour 251 on rows 100 to 107.

@@ -19,7 +19,7 @@ using headless::InputFrame;
 
 struct Headless : testing::Test {
   void SetUp() override {
-    if (!platform::initialised()) platform::init(platform::Backend::Headless);
+    if (!platform::initialised()) platform::init();
     headless::reset();
   }
   void TearDown() override { headless::reset(); }

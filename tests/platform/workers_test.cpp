@@ -65,7 +65,7 @@ TEST(Workers, ACrewWaitsForItsOwnJobsOnly) {
 }
 
 TEST(Workers, TheShutdownJoinsThePoolsThreads) {
-  if (!platform::initialised()) platform::init(platform::Backend::Headless);
+  if (!platform::initialised()) platform::init();
   platform::stopworkers();
   const int before = threadsnow();
   {

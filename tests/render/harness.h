@@ -49,7 +49,7 @@ struct Frame {
   std::vector<uint8_t> sheet, shade, mix, rgb;
 
   void open(int width, int height) {
-    if (!platform::initialised()) platform::init(platform::Backend::Headless);
+    if (!platform::initialised()) platform::init();
     resetsettings();
     settings.screenwidth = width;
     settings.screenheight = height;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/library.h"
 #include "video/pcxfiles.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(PcxInterop, ImageMagickReadsWhatWeWrite) {
 TEST_F(PcxInterop, AllegroLoadPcxReadsWhatWeWrite) {
   const Bytes pixels = ourpicture();
   savepcx("ours.pcx", pixels.data(), W, H);
-  set_color_depth(8);
+  startlibrary();
   PALETTE palette;
   BITMAP *bitmap = load_pcx("ours.pcx", palette);
   ASSERT_NE(bitmap, nullptr);

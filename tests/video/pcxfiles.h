@@ -21,7 +21,7 @@ class HeadlessFolder : public testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    platform::init(platform::Backend::Headless);
+    platform::init();
   }
   void TearDown() override {
     freevideo();

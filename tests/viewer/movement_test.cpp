@@ -269,7 +269,7 @@ struct ViewerLoopTest : MovementTest {
     MovementTest::SetUp();
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    platform::init(platform::Backend::Headless);
+    platform::init();
     setvideomode();
     Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
     facingminusz(room, "room", 0, 4000);

@@ -1,4 +1,6 @@
-// The X11 window's own picture, filled band by band (internal to src/platform).
+// The X11 window's own picture, filled band by band (internal to the Allegro
+// back end). Built for the release of the library whose driver it knows; with
+// any other, usable() is false and frames go through the plain blit.
 //
 // Allegro's windowed X driver keeps the 8-bit screen in memory and, on every
 // blit to it, converts the changed rows into an X image in the display's own

@@ -1,6 +1,17 @@
-#include "platform/xscreen.h"
+#include "platform/allegro/xscreen.h"
 
 #include <allegro.h>
+
+// The fields of the X11 driver read here are the library's internals, laid
+// out as release 4.4 has them; any other release presents through the plain
+// blit.
+#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
+#define OSTREL_XSCREEN 1
+#else
+#define OSTREL_XSCREEN 0
+#endif
+
+#if OSTREL_XSCREEN
 #include <xalleg.h>
 
 #include <dlfcn.h>
@@ -13,7 +24,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/state.h"
+#include "platform/allegro/state.h"
 #include "platform/workers.h"
 
 namespace platform::xscreen {
@@ -203,3 +214,18 @@ void stop() {
 }
 
 }  // namespace platform::xscreen
+
+#else
+
+namespace platform::xscreen {
+
+bool usable() { return false; }
+void show(unsigned char *const *, int, int, int, int) {}
+void sync(unsigned char *const *, int, int, int) {}
+void settle() {}
+void put() {}
+void stop() {}
+
+}  // namespace platform::xscreen
+
+#endif

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "platform/state.h"
+#include "platform/allegro/state.h"
 
 namespace platform {
 
@@ -13,36 +13,21 @@ long long monotonicnanoseconds() {
 }
 
 long ticks() {
-  if (state.backend == Backend::Headless) return headlessinput.ticks;
-  const long long elapsed = monotonicnanoseconds() - state.starttime;
+  const long long elapsed = monotonicnanoseconds() - allegrostate.starttime;
   return static_cast<long>(elapsed * TICKS_PER_SECOND / 1000000000LL);
 }
 
 void delayms(int ms) {
   if (ms <= 0) return;
-  if (state.backend == Backend::Headless) {
-    headlessinput.delayed += ms;
-    return;
-  }
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0) {
   }
 }
 
-long long microseconds() {
-  if (state.backend == Backend::Headless) return headlessinput.microseconds;
-  return (monotonicnanoseconds() - state.starttime) / 1000;
-}
+long long microseconds() { return (monotonicnanoseconds() - allegrostate.starttime) / 1000; }
 
 void sleepuntil(long long until) {
-  if (state.backend == Backend::Headless) {
-    if (until > headlessinput.microseconds) {
-      headlessinput.slept += until - headlessinput.microseconds;
-      headlessinput.microseconds = until;
-    }
-    return;
-  }
-  const long long target = state.starttime + until * 1000;
+  const long long target = allegrostate.starttime + until * 1000;
   timespec ts{static_cast<time_t>(target / 1000000000LL), static_cast<long>(target % 1000000000LL)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
   }

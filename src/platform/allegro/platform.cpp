@@ -1,0 +1,53 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/allegro/state.h"
+#include "platform/allegro/xscreen.h"
+
+namespace platform {
+
+AllegroState allegrostate;
+
+bool init() {
+  state = PlatformState{};
+  allegrostate = AllegroState{};
+  // Without an X display Allegro finds no system driver, and its keyboard
+  // handler would then crash: stop here and let the caller end the run.
+  if (allegro_init() != 0) {
+    const char *display = std::getenv("DISPLAY");
+    std::snprintf(allegrostate.initerror, sizeof allegrostate.initerror,
+                  "Unable to open the X display \"%s\": the engine needs a graphical desktop "
+                  "(or a virtual one such as Xvfb)\n",
+                  display && *display ? display : "(DISPLAY is not set)");
+    return false;
+  }
+  install_keyboard();
+  installkeylatch();
+  const bool mousefound = install_mouse() != -1;
+  set_color_depth(8);
+  state.initialised = true;
+  allegrostate.starttime = monotonicnanoseconds();
+  return mousefound;
+}
+
+const char *initerror() { return allegrostate.initerror[0] ? allegrostate.initerror : nullptr; }
+
+static void destroy(BITMAP *&bitmap) {
+  if (bitmap) destroy_bitmap(bitmap);
+  bitmap = nullptr;
+}
+
+void shutdown() {
+  if (!state.initialised) return;
+  if (allegrostate.xbands) xscreen::stop();
+  allegrostate.xbands = false;
+  destroy(allegrostate.shadow);
+  destroy(allegrostate.window);
+  set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+  allegro_exit();
+  endplatform();
+}
+
+}  // namespace platform
