@@ -209,16 +209,6 @@ void text(Image &img, double cx, double cy, const std::string &s, const Rgb &c) 
   }
 }
 
-bool isportal(const Poly *p) { return p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL; }
-
-bool ismirror(const Poly *p) {
-  return p->type == POLY_MIRROR_X || p->type == POLY_MIRROR_Y || p->type == POLY_MIRROR_Z;
-}
-
-bool isdrawnwall(const Poly *p) {
-  return p->type == POLY_WALL || p->type == POLY_WALL2 || p->type == POLY_SEETHROUGH;
-}
-
 // A poly's edges seen from above (thick with width 1); a standing poly shows
 // as a line, a box as its footprint.
 void edges(Image &img, const Fit &f, const Poly *p, const Rgb &c, int width = 1) {
@@ -290,7 +280,7 @@ void drawmap(Image &img, const Camera &camera) {
   // outline in its colour and only what stands inside shows.
   for (const Sector *s : sectors)
     for (const Poly *p = s->polys; p; p = p->next)
-      if (isdrawnwall(p)) edges(img, f, p, WALL, 0);
+      if (solid(p)) edges(img, f, p, WALL, 0);
   for (size_t i = 0; i < outlines.size(); i++) {
     const std::vector<Flat> &h = outlines[i];
     for (size_t k = 0; k < h.size(); k++) {

@@ -117,7 +117,7 @@ int reportending(const StatusExit *exit, const SyntaxAbort *abort) {
                   here.c_str());
     }
   }
-  if (abort) std::fwrite(abort->text.data(), 1, abort->text.size(), stdout);
+  if (abort) std::printf("%s\n", abort->text.c_str());
   std::fflush(stdout);
   shutdownprogram();
   return exit || abort ? 1 : 0;

@@ -7,6 +7,16 @@ constexpr int ANGLEUNITS = 2048;  // units per turn; angles are kept in 0..2047
 // the table entries (and every picture that depends on them) stay what they are.
 constexpr double TABLEPI = 3.1415;
 
+#include <cstdint>
+
+// An angle one step out of 0..2047 (a turn by less than a whole turn) brought
+// back into it.
+inline int16_t wraponce(int32_t angle) {
+  if (angle < 0) angle += ANGLEUNITS;
+  if (angle > ANGLEUNITS - 1) angle -= ANGLEUNITS;
+  return int16_t(angle);
+}
+
 struct Trig {
   double sintable[ANGLEUNITS] = {};
   double costable[ANGLEUNITS] = {};

@@ -65,6 +65,22 @@ struct Poly {
 // Whether the poly has at least three corners and every one of them is there.
 bool complete(const Poly *poly);
 
+// The two portal types, plain and see-through.
+inline bool isportal(const Poly *poly) {
+  return poly->type == POLY_PORTAL || poly->type == POLY_SEETHROUGH_PORTAL;
+}
+
+// The three mirror types, each reflecting across one axis.
+inline bool ismirror(int type) {
+  return type == POLY_MIRROR_X || type == POLY_MIRROR_Y || type == POLY_MIRROR_Z;
+}
+inline bool ismirror(const Poly *poly) { return ismirror(poly->type); }
+
+// Whether the poly has a first corner to build its frame from.
+inline bool hasframe(const Poly *poly) {
+  return poly->points && poly->count > 0 && poly->points[0];
+}
+
 // Walls, see-through walls and second walls: what stops the viewer and a shadow line.
 inline bool solid(const Poly *poly) {
   return poly->type == POLY_WALL || poly->type == POLY_SEETHROUGH || poly->type == POLY_WALL2;
@@ -89,6 +105,13 @@ struct Light {
   int32_t intensity = 0;
   uint8_t r = 0, b = 0, g = 0;  // held in the order red, blue, green
 };
+
+// A light's position as a point, not yet transformed.
+inline Point positionof(const Light &light) {
+  Point p;
+  p.x = light.x, p.y = light.y, p.z = light.z;
+  return p;
+}
 
 struct Object {
   Poly *polys = nullptr, *polystail = nullptr;

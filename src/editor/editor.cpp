@@ -299,7 +299,7 @@ void starteditor() {
 void editorframe() {
   if (platform::keydown(editorkeys::ESC)) finisheditor();
   sessionkeys();
-  if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
+  clearframebuffer();
   readmouse();
 
   Window *const s = windows.selected;

@@ -303,9 +303,7 @@ void applyselection(const Point &q0, const Point &q1) {
   if (!del) return;
   for (int32_t i = 0; i < model.lightcount;) {
     const Light &l = model.lights[i];
-    Point at;
-    at.x = l.x, at.y = l.y, at.z = l.z;
-    if (inside(at, q0, q1))
+    if (inside(positionof(l), q0, q1))
       removelight(i);
     else
       i++;

@@ -39,12 +39,6 @@ void drawoutline(const Window *v, const Poly *poly, uint8_t colour) {
   for (int32_t i = 0; i < n; i++) mark(project(v, *poly->points[i]), 128);
 }
 
-int16_t wraponce(int32_t angle) {
-  if (angle < 0) angle += 2048;
-  if (angle > 2047) angle -= 2048;
-  return int16_t(angle);
-}
-
 bool inbody(const Window *w, int32_t px, int32_t py) {
   return px >= w->x && px <= w->x + w->width && py >= w->y && py <= w->y + w->height;
 }

@@ -82,7 +82,7 @@ class WalkScene {
 // windows' own pictures are still those of before.
 void showeditoruntilescapeup() {
   while (platform::keydown(platform::key::escape)) {
-    if (video.frame) std::memset(video.frame, 0, size_t(view.framewidth) * view.frameheight);
+    clearframebuffer();
     drawallwindows();
     pollwindows();
     showeditorframe();

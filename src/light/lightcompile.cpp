@@ -20,19 +20,12 @@
 
 namespace {
 
-bool hasframe(const Poly *poly) { return poly->points && poly->count > 0 && poly->points[0]; }
 
 struct LightJob {
   const Light *light = nullptr;
   const Sector *home = nullptr;  // the sector holding the light, where its shadow lines start
   std::vector<Poly *> visits;    // in lightsector's order
 };
-
-Point positionof(const Light &light) {
-  Point p;
-  p.x = light.x, p.y = light.y, p.z = light.z;
-  return p;
-}
 
 // One pass of a light over a poly, node by node as lightsector goes. With
 // firstonly, stops at the first node reached and writes nothing. Returns

@@ -42,8 +42,7 @@ void freemaps(Poly *poly) {
 LightFrame lightframe(const Poly *poly, const Light &light) {
   LightFrame f;
   polyframe(poly, f.matrix);
-  Point p;
-  p.x = light.x, p.y = light.y, p.z = light.z;
+  Point p = positionof(light);
   transformpoint(&p, f.matrix);
   // A light near one corner of the coordinate range can lie more than 2^31
   // units from a poly near the other: such a light is out of every range.
@@ -98,10 +97,6 @@ void clampmaps(Poly *poly) {
     if (poly->lmg[k] > 63) poly->lmg[k] = 63;
     if (poly->lmb[k] > 63) poly->lmb[k] = 63;
   }
-}
-
-static bool hasframe(const Poly *poly) {
-  return poly->points && poly->count > 0 && poly->points[0];
 }
 
 namespace {

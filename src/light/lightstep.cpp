@@ -17,9 +17,7 @@ void lightallsectors(const std::function<void(int light)> &announce) {
   for (int i = 0; i < model.lightcount; i++) {
     if (announce) announce(i);
     const Light &l = model.lights[i];
-    Point at;
-    at.x = l.x, at.y = l.y, at.z = l.z;
-    lightsector(i, insector(at, model.curworld));
+    lightsector(i, insector(positionof(l), model.curworld));
   }
 }
 

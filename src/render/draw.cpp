@@ -61,11 +61,6 @@ void project(ClipVertex *v, int n, bool lit, int level) {
   }
 }
 
-bool ismirror(const Poly *poly) {
-  return poly->type == POLY_MIRROR_Y || poly->type == POLY_MIRROR_X ||
-         poly->type == POLY_MIRROR_Z;
-}
-
 // Orders each row's two sides and tells whether enough rows reach into the
 // window for the poly to be drawn.
 bool rowsvisible(int top, int bottom, const DrawingWindow &window, DrawArea &area) {

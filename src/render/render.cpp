@@ -41,10 +41,6 @@ constexpr double AIMREACH = 5000;
 
 bool infront(const Poly *poly) { return planeof(*poly).distance(render.eye) >= 0; }
 
-bool ismirror(int type) {
-  return type == POLY_MIRROR_Y || type == POLY_MIRROR_X || type == POLY_MIRROR_Z;
-}
-
 // Rows sy - half to sy + half - 1, columns sx - half to sx + half, cut to the
 // frame; written over whatever is there, without a depth test.
 void fillmarkersquare(int64_t sx, int64_t sy, int64_t half, uint8_t colour) {

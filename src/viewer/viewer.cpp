@@ -59,9 +59,7 @@ static void movelight() {
   light.b = static_cast<uint8_t>(settings.lightb);
 
   if (settings.dodynamic) {
-    Point at;
-    at.x = light.x, at.y = light.y, at.z = light.z;
-    dynamiclight(model.lightcount - 1, insector(at, model.curworld));
+    dynamiclight(model.lightcount - 1, insector(positionof(light), model.curworld));
   }
 
   viewer.phase = (viewer.phase + 50) % 2000;
@@ -124,12 +122,6 @@ void viewerloop() {
     drawandshow();
     paceframe();
   }
-}
-
-static int16_t wraponce(int16_t angle) {
-  if (angle < 0) return static_cast<int16_t>(angle + 2048);
-  if (angle > 2047) return static_cast<int16_t>(angle - 2048);
-  return angle;
 }
 
 static bool outsideturn(int16_t angle) { return angle < 0 || angle > 2047; }

@@ -17,14 +17,6 @@ std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
 
 std::string at(int32_t line) { return places.filename + ":" + std::to_string(line) + ":"; }
 
-bool isportal(const Poly *p) {
-  return p->type == POLY_PORTAL || p->type == POLY_SEETHROUGH_PORTAL;
-}
-
-bool ismirror(const Poly *p) {
-  return p->type == POLY_MIRROR_X || p->type == POLY_MIRROR_Y || p->type == POLY_MIRROR_Z;
-}
-
 bool sectornamed(const char *name) {
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next)
@@ -208,9 +200,7 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
 }
 
 const Sector *lightsector(const Light &l) {
-  Point at;
-  at.x = l.x, at.y = l.y, at.z = l.z;
-  return insector(at, model.curworld);
+  return insector(positionof(l), model.curworld);
 }
 
 // The last light follows the viewer: its place, colour, intensity and range

@@ -140,7 +140,9 @@ TEST_F(Surface, ALevelChangeHandsBackTheKeptSurfaceOfThatLevel) {
     const size_t bytes = surfacesize(poly, level);
     std::vector<uint8_t> want = freshsurface(poly, level), got = surfacebytes(poly);
     uint8_t &slack = poly->surface[bytes - 1];
-    if (built[level]) EXPECT_EQ(slack, KEPT) << "level " << level << " is kept, not rebuilt";
+    if (built[level]) {
+      EXPECT_EQ(slack, KEPT) << "level " << level << " is kept, not rebuilt";
+    }
     built[level] = true;
     slack = KEPT;
     want.back() = got.back() = 0;
