@@ -1,6 +1,7 @@
 // The three span drawers. Each row is set up once from the edge tables; the
 // exact perspective division is made once per 16 pixels and u, v, depth and
 // light advance linearly in fixed point in between.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -230,6 +231,7 @@ struct LevelPainter {
     out = level[texture[texelindex(u, v)]];
   }
   static void prepare(Steps &s) { shiftup(s); }
+  static constexpr bool clamped = false;
 };
 
 // A texture with the light stepping along the span.
@@ -239,6 +241,7 @@ struct ShadePainter {
     out = shade[shaderow(light) + texture[texelindex(u, v)]];
   }
   static void prepare(Steps &s) { shiftup(s); }
+  static constexpr bool clamped = false;
 };
 
 inline int32_t clampto(int32_t value, int32_t size) {
@@ -247,23 +250,51 @@ inline int32_t clampto(int32_t value, int32_t size) {
   return value;
 }
 
-struct SurfacePainter {
+// Whether a coordinate stepping count times from start (16.16, modulo 2^32
+// as the drawers step it) stays within 0 .. size - 1 at every pixel. The ends
+// are taken exactly; when both lie inside, no step wrapped on the way.
+inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
+  const int64_t last = int64_t(start) + int64_t(step) * (count - 1);
+  const int64_t top = std::min(int64_t(size) << 16, int64_t(INT32_MAX) + 1);
+  return start >= 0 && start < top && last >= 0 && last < top;
+}
+
+// Surface texels, read with u and v clamped to the surface's edges; a block
+// whose every pixel lies inside the surface is read without the clamp.
+struct SurfaceTexels {
   const uint8_t *surface;
   int32_t w, h;
+  uint8_t clampedat(int32_t u, int32_t v) const {
+    return surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
+  }
+  uint8_t insideat(int32_t u, int32_t v) const { return surface[(v >> 16) * w + (u >> 16)]; }
+  bool inside(const Steps &s, int32_t count) const {
+    return within(s.u, s.du, count, w) && within(s.v, s.dv, count, h);
+  }
+};
+
+template <bool Inside>
+struct SurfacePainter {
+  SurfaceTexels texels;
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
-    out = surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
+    out = Inside ? texels.insideat(u, v) : texels.clampedat(u, v);
   }
   static void prepare(Steps &) {}
+  static constexpr bool clamped = !Inside;
+  SurfacePainter<true> inner() const { return {texels}; }
 };
 
 // The surface blended over what the frame holds.
+template <bool Inside>
 struct BlendPainter {
-  const uint8_t *surface, *mix;
-  int32_t w, h;
+  SurfaceTexels texels;
+  const uint8_t *mix;
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
-    out = mix[surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)] * 256 + out];
+    out = mix[(Inside ? texels.insideat(u, v) : texels.clampedat(u, v)) * 256 + out];
   }
   static void prepare(Steps &) {}
+  static constexpr bool clamped = !Inside;
+  BlendPainter<true> inner() const { return {texels, mix}; }
 };
 
 // The exact perspective points of a row, one per block boundary: the texture
@@ -314,24 +345,19 @@ class Perspective {
   const int32_t x2;
 };
 
-// Writes the pixels of one block that pass the depth test; u and v step
-// linearly from one boundary to the next.
+// Writes the pixels of one block that pass the depth test, u and v already
+// stepping from the block's start.
 template <typename Painter>
-void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
-               uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
-               int32_t light, const Span &s) {
-  Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
-             blockstep(start.at.v, end.at.v), s.dlight};
-  painter.prepare(step);
+void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
+                uint8_t *pixels, int32_t count, uint32_t depth, Steps step) {
   if (count == BLOCK) {
-    const int nearer = blockdepths.nearer(held, start.depth);
+    const int nearer = blockdepths.nearer(held, depth);
     if (nearer == ALLNEARER) {
-      blockdepths.store(held, start.depth);
+      blockdepths.store(held, depth);
       eachpixel(painter, pixels, step);
     }
     if (nearer == 0 || nearer == ALLNEARER) return;
   }
-  uint32_t depth = start.depth;
   for (int k = 0; k < count; k++) {
     if (held[k] < depth) {
       held[k] = depth;
@@ -342,6 +368,23 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
     step.light = advance(step.light, step.dlight);
     depth += blockdepths.step();
   }
+}
+
+// One block; u and v step linearly from one boundary to the next.
+template <typename Painter>
+void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
+               uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
+               int32_t light, const Span &s) {
+  Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
+             blockstep(start.at.v, end.at.v), s.dlight};
+  painter.prepare(step);
+  if constexpr (Painter::clamped) {
+    if (painter.texels.inside(step, count)) {
+      paintblock(painter.inner(), blockdepths, held, pixels, count, start.depth, step);
+      return;
+    }
+  }
+  paintblock(painter, blockdepths, held, pixels, count, start.depth, step);
 }
 
 // Walks the row block by block, writing each pixel that passes the depth
@@ -390,14 +433,14 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
       return;
     }
     case FillKind::Surface: {
-      const SurfacePainter painter{item.pixels, item.surfw, item.surfh};
+      const SurfacePainter<false> painter{{item.pixels, item.surfw, item.surfh}};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
           drawspan<true>(target, row, s, SURFACEGUARD, painter);
       return;
     }
     case FillKind::Blend: {
-      const BlendPainter painter{item.pixels, target.mixtable, item.surfw, item.surfh};
+      const BlendPainter<false> painter{{item.pixels, item.surfw, item.surfh}, target.mixtable};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
           drawspan<false>(target, row, s, SHADEGUARD, painter);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "render/harness.h"
@@ -136,6 +137,57 @@ TEST_F(SpanBounds, BlockStepWrapsIn32Bits) {
   turnshadetable();
   spanshade(*frame.area, 10, 10, frame.window);
   for (int k = 0; k < 16; k++) EXPECT_EQ(frame.at(k, 10), columns[k]) << "texture pixel " << k;
+}
+
+// A block read from the surface is clamped to the surface's edges pixel by
+// pixel unless its every pixel lies inside. A row of one block at 1/z = 1, u
+// and v in texels at the row's two ends (all exact; the block's end lies at
+// pixel 16, past a shorter row's end): texel (c, r) of a surface 5 wide and 4
+// high is 1 + 10 r + c, and the rows past it hold 99, so a read past any edge
+// shows.
+TEST_F(SpanBounds, BlocksReachingPastTheSurfaceAreClamped) {
+  const struct {
+    const char *what;
+    int length;
+    float u0, u1, v0, v1;
+  } cases[] = {
+      {"inside", 16, 0, 5, 0.5f, 0.5f},
+      {"past the right edge", 16, 0, 6, 0, 0},
+      {"the last pixel just past the right edge", 16, 1.25f, 5.25f, 0, 0},
+      {"past the left edge", 16, 3, -1, 1.5f, 1.5f},
+      {"past the bottom edge", 16, 2, 2, 3, 5},
+      {"across the bottom right corner", 16, 4, 5.5f, 3.5f, 4.5f},
+      {"the last pixel just past the bottom edge", 16, 0.5f, 0.5f, 0.25f, 4.25f},
+      {"a short row past the right edge", 10, 0, 7.5f, 0, 0},
+      {"a short row inside", 10, 0, 2.5f, 3, 3},
+  };
+  poly.surfh = 4;
+  for (int i = 0; i < 100; i++) surface[i] = 99;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 5; c++) surface[r * 5 + c] = uint8_t(1 + 10 * r + c);
+  for (const auto &c : cases)
+    for (const bool blend : {false, true}) {
+      frame.clearframe();
+      row(10, 0, float(c.length), 1, c.u0, c.u1);
+      frame.area->left.vz[10] = c.v0;
+      frame.area->right.vz[10] = c.v1;
+      if (blend)
+        spanblend(*frame.area, &poly, 10, 10, frame.window);
+      else
+        spansurface(*frame.area, &poly, 10, 10, frame.window);
+      const auto fixed = [&](float from, float to, int k) {
+        return int32_t((from + (to - from) * k / c.length) * 65536);
+      };
+      const int32_t u = fixed(c.u0, c.u1, 0), du = (fixed(c.u0, c.u1, 16) - u) >> 4;
+      const int32_t v = fixed(c.v0, c.v1, 0), dv = (fixed(c.v0, c.v1, 16) - v) >> 4;
+      for (int k = 0; k < c.length; k++) {
+        const int column = std::clamp((u + k * du) >> 16, 0, 4);
+        const int line = std::clamp((v + k * dv) >> 16, 0, 3);
+        const int texel = 1 + 10 * line + column;
+        EXPECT_EQ(frame.at(k, 10), blend ? mixof(texel, 0) : texel)
+            << c.what << (blend ? " blended" : "") << " pixel " << k;
+      }
+    }
 }
 
 }  // namespace
