@@ -10,10 +10,7 @@ set -u
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
-cd "$work"
-cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
-printf 'blankwld = 1\n' >> ostrel.cfg
-copyassets
+editorfolder blank
 
 finish() {
   endwithkey Escape 0.3
@@ -50,13 +47,7 @@ xdotool mouseup 1; sleep 0.5
 ex=530; ey=115   # the light mode puts the pointer back where it was pressed
 readx
 goto 636 470
-shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
-for try in 1 2 3; do
-  holdkey w 0.15
-  waitfor 50 shotready && break
-  echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
-done
-shotready || fail "3 presses of W gave no screenshot of the editor"
+editorscreenshot "the editor"
 finish
 grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"
 [ -f test.txt ] || fail "Escape wrote no test.txt"

@@ -11,10 +11,7 @@ set -u
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
-cd "$work"
-cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
-cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
-copyassets
+editorfolder demo
 polys=$("$tool" check world.txt | sed -n 's/^polys //p')
 
 # A frame the windows do not fit is refused before anything is drawn into it.
@@ -50,13 +47,7 @@ xdotool mouseup 1; sleep 0.5
 goto 135 290; sleep 0.5
 goto 636 470
 
-shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
-for try in 1 2 3; do
-  holdkey w 0.15
-  waitfor 50 shotready && break
-  echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
-done
-shotready || fail "3 presses of W gave no 640x480 screenshot 7-15-10.pcx"
+editorscreenshot "the editor"
 endwithkey Escape 0.3
 [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
 grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"

@@ -8,10 +8,7 @@ set -u
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
-cd "$work"
-cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
-cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
-copyassets
+editorfolder demo
 
 startengine
 home
@@ -26,14 +23,7 @@ press 3 420 355
 xdotool type --delay 100 cellar; sleep 0.2
 key Return
 goto 636 470
-# W: confirmed by the picture, given 5 s a press, at most 3 presses.
-shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
-for try in 1 2 3; do
-  key w
-  waitfor 50 shotready && break
-  echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
-done
-shotready || fail "3 presses of W gave no 640x480 screenshot 7-15-10.pcx"
+editorscreenshot "the editor"
 endwithkey Escape 0.3
 [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
 grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"

@@ -10,10 +10,7 @@ set -u
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
 
-cd "$work"
-cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
-printf 'blankwld = 1\ndolight = 1\n' >> ostrel.cfg
-copyassets
+editorfolder blank 'dolight = 1'
 
 chord() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; sleep 0.5; }
 inode() { stat -c %i test.txt 2>/dev/null || echo none; }
@@ -119,13 +116,7 @@ sleep 1
 running
 
 # Back in the editor: W takes its screenshot, black between the windows.
-shotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
-for try in 1 2 3; do
-  holdkey w 0.15
-  waitfor 50 shotready && break
-  echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
-done
-shotready || fail "3 presses of W gave no screenshot of the editor after the walk"
+editorscreenshot "the editor after the walk"
 convert 7-15-10.pcx -depth 8 rgb:editor.rgb || fail "editor screenshot unreadable"
 offset=$(( (230 * 640 + 350) * 3 ))
 [ "$(od -An -tu1 -j "$offset" -N3 editor.rgb | tr -s ' ')" = " 0 0 0" ] ||

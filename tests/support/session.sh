@@ -22,3 +22,19 @@ copyassets() {
     cp "$assets/$f" . || fail "asset $f missing from $assets"
   done
 }
+
+# editorfolder demo|blank [LINE ...]: the scratch folder made the editor's run
+# folder (its configuration, with each LINE added, and the assets), on the
+# demo world and its scripts or on a blank world.
+editorfolder() {
+  local start=$1 line
+  shift
+  cd "$work" || fail "no scratch folder"
+  if [ "$start" = demo ]; then
+    cp "$data/world.txt" "$data"/*.oas . || fail "no demo world or scripts in $data"
+  fi
+  cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
+  [ "$start" = blank ] && printf 'blankwld = 1\n' >> ostrel.cfg
+  for line in "$@"; do printf '%s\n' "$line" >> ostrel.cfg; done
+  copyassets
+}

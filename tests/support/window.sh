@@ -50,6 +50,20 @@ screenshot() {
   fail "3 presses of P gave no screenshot 7-15-$n.pcx"
 }
 
+editorshotready() { [ "$(identify -format '%w %h' 7-15-10.pcx 2>/dev/null)" = "640 480" ]; }
+
+# editorscreenshot WHAT: W pressed until the editor has written its 640 x 480
+# screenshot 7-15-10.pcx; at most 3 presses, each given 5 s.
+editorscreenshot() {
+  local try
+  for try in 1 2 3; do
+    holdkey w 0.15
+    waitfor 50 editorshotready && return 0
+    echo "note: press $try of W gave no 7-15-10.pcx within 5 s"
+  done
+  fail "3 presses of W gave no screenshot of $1"
+}
+
 # startengine: the engine started in the current folder, its output in
 # out.txt; pid is its process and wid its window, which is given the focus.
 startengine() {
