@@ -62,6 +62,19 @@ move() {
   step "$(clampw $((xx + $1)) $((PW - 1)))" "$(clampw $((xy + $2)) $((PH - 1)))"
   sleep 0.25
 }
+# boxroom X Y: in POLY mode with BOX, a box dragged out in the top view from
+# the press point X Y: 60 pixels right and up (1200 units each way), then with
+# the right button held 40 up (800 units high). Dragged this way round, a
+# room faces inwards.
+boxroom() {
+  goto "$1" "$2"
+  xdotool mousedown 1; sleep 0.4
+  for _ in 1 2 3; do move 20 -20; done
+  xdotool mousedown 3; sleep 0.4
+  for _ in 1 2; do move 0 -20; done
+  xdotool mouseup 3; sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+}
 # press BUTTON X Y: a press held long enough for the editor to see it.
 press() {
   goto "$2" "$3"
