@@ -160,7 +160,7 @@ void startup(const Launch &launch) {
   compilescriptuses(settings.worldfile);
   if (settings.dolight) lightstep(launch);
   viewerloop();
-  statusexit("All done!!!");
+  statusdone("All done!!!");
 }
 
 std::string statusreport(const std::string &message) { return message + STATUS_BANNER; }

@@ -24,11 +24,11 @@ struct SyntaxAbort {
   std::string text;
 };
 
-// The status is EXIT_DONE for the texts of the normal endings (the viewer's,
-// the editor's, the saved light file's, the warning screen's, a built colour
-// table's and a timed run's), EXIT_FAILED for every other.
+// A fatal error: the run ends with EXIT_FAILED.
 [[noreturn]] void statusexit(const char *format, ...) __attribute__((format(printf, 1, 2)));
-int endingstatus(const std::string &message);
+// A normal ending (the viewer's, the editor's, the saved light file's, the
+// warning screen's, a built colour table's and a timed run's): EXIT_DONE.
+[[noreturn]] void statusdone(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Prints message, then "Aborting due to error" (the caller closes its file
 // first).

@@ -260,7 +260,7 @@ void showstatus() {
 [[noreturn]] void finisheditor() {
   writeworld("test.txt", editor.textured->camera);
   reseteditor();
-  statusexit("Editor completed succesfully");
+  statusdone("Editor completed succesfully");
 }
 
 }  // namespace

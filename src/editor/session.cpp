@@ -79,7 +79,7 @@ void runwithrescue(void (*turn)()) {
   try {
     for (;;) turn();
   } catch (StatusExit &failure) {
-    rescueedits(failure);
+    if (failure.status != EXIT_DONE) rescueedits(failure);
     throw;
   }
 }

@@ -77,7 +77,7 @@ bool writelightfile(const char *filename) {
 
 void savelightfile(const char *filename) {
   if (!writelightfile(filename)) statusexit("Cannot save alm file!!!");
-  statusexit("Done saving world!!!");
+  statusdone("Done saving world!!!");
 }
 
 void loadlightfile(const char *filename) {

@@ -249,7 +249,7 @@ static void buildtablefile(TableKind kind, int show, const char *createfailure) 
   file.reset();
   if (show) platform::refreshscreen();
   platform::readkey();
-  statusexit("done with table");
+  statusdone("done with table");
 }
 
 void makeshadetable(int show) {

@@ -38,6 +38,6 @@ void warnscreen() {
     platform::refreshscreen();
     platform::delayms(30);
   }
-  statusexit("Now that you got that load ostrel.cfg, and just look at it!!!\n"
+  statusdone("Now that you got that load ostrel.cfg, and just look at it!!!\n"
              "I did this because everyone kept asking me bout obvious cfg file stuff.");
 }

@@ -109,7 +109,7 @@ static void timedemo() {
   }
   const double seconds = double(platform::microseconds() - start) / 1e6;
   const double rate = seconds > 0 ? frames / seconds : 0;
-  statusexit("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
+  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
 }
 
 void viewerloop() {

@@ -28,13 +28,7 @@ press 1 135 270   # SECTORBOUND (at 95, 20)
 # with the right button held 40 up (the box 800 units high, y -1200 to -400).
 # Which way a box's faces look follows the direction of the drag: this one,
 # a boundary box, faces inwards.
-goto 500 150
-xdotool mousedown 1; sleep 0.4
-for _ in 1 2 3; do move 20 -20; done
-xdotool mousedown 3; sleep 0.4
-for _ in 1 2; do move 0 -20; done
-xdotool mouseup 3; sleep 0.3
-xdotool mouseup 1; sleep 0.5
+boxroom 500 150
 
 press 1 45 330    # LIGHT (at 5, 80)
 # A light at the top view's centre, moved 200 units up into the room.

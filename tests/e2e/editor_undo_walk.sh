@@ -28,33 +28,20 @@ save() {
 }
 running() { kill -0 "$pid" 2>/dev/null || fail "the engine ended: $(cat out.txt)"; }
 
-# A box room in the top view from its press point: 60 pixels right and up
-# (1200 units each way), then with the right button held 40 up (800 high).
-# Both rooms are dragged the same way round, so both face inwards.
-room() {
-  goto "$1" "$2"
-  xdotool mousedown 1; sleep 0.4
-  for _ in 1 2 3; do move 20 -20; done
-  xdotool mousedown 3; sleep 0.4
-  for _ in 1 2; do move 0 -20; done
-  xdotool mouseup 3; sleep 0.3
-  xdotool mouseup 1; sleep 0.5
-}
-
 startengine
 home
 
 press 1 45 270    # POLY (BUTTONS at 0, 240; POLY at 5, 20)
 press 1 135 270   # SECTORBOUND (at 95, 20)
 # The top view's centre (530, 115) is world x 0, z 0; a pixel is 20 units.
-room 500 150      # the first room, line 0 of the sector list: x -600..600, z -600..600
+boxroom 500 150   # the first room, line 0 of the sector list: x -600..600, z -600..600
 # Renamed "north" (the right button on line 0, at 420, 295), so that the
 # sector list names it apart from the next one.
 press 3 420 295
 xdotool type --delay 100 north; sleep 0.2
 chord Return
 press 1 135 290   # NEW SECTOR (at 95, 40): "new sector", line 1
-room 500 205      # the second: x -600..600, z -1800..-600, south of the first
+boxroom 500 205   # the second: x -600..600, z -1800..-600, south of the first
 # The textured view's camera is now in the middle of the second room, looking
 # along +z at its wall against the first: P, then line 0 makes it a portal.
 goto 636 470

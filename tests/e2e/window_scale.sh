@@ -90,13 +90,7 @@ size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
 home
 press 1 90 540    # POLY at frame (45, 270)
 press 1 270 540   # SECTORBOUND at frame (135, 270)
-goto 1000 300     # frame (500, 150) in the top view
-xdotool mousedown 1; sleep 0.4
-for _ in 1 2 3; do move 40 -40; done
-xdotool mousedown 3; sleep 0.4
-for _ in 1 2; do move 0 -40; done
-xdotool mouseup 3; sleep 0.3
-xdotool mouseup 1; sleep 0.5
+boxroom 1000 300 40   # from frame (500, 150) in the top view
 finish
 grep -q "Editor completed succesfully" out.txt || fail "no success message: $(cat out.txt)"
 summary=$("$tool" check test.txt) || fail "test.txt does not load: $summary"

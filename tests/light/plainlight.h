@@ -54,8 +54,7 @@ inline int32_t plainhitpolyrot(const Point &start, const Point &end, const Matri
 // Light index over the poly's nodes; whether any node was reached.
 inline bool nodes(int index, Poly *poly, const LightFrame &f) {
   const Light &light = model.lights[index];
-  Point start;
-  start.x = light.x, start.y = light.y, start.z = light.z;
+  Point start = positionof(light);
   start.rx = f.lx, start.ry = f.ly, start.rz = f.lz;
   bool reached = false;
   for (int i = 0; i < poly->gridv; i++) {

@@ -24,6 +24,18 @@ int threadsnow() {
   return n;
 }
 
+// The thread count once it has come down to `want`, or after PATIENCE: a
+// joined thread has finished, but the kernel may list its task a moment longer.
+int threadsafterjoin(int want) {
+  const auto until = std::chrono::steady_clock::now() + PATIENCE;
+  int n = threadsnow();
+  while (n != want && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = threadsnow();
+  }
+  return n;
+}
+
 // Jobs that return only once `count` of them have arrived, or after PATIENCE.
 struct Meeting {
   explicit Meeting(int count) : count(count) {}
@@ -75,7 +87,7 @@ TEST(Workers, TheShutdownJoinsThePoolsThreads) {
   }
   EXPECT_EQ(threadsnow(), before + 3) << "idle threads are kept for later jobs";
   platform::shutdown();
-  EXPECT_EQ(threadsnow(), before);
+  EXPECT_EQ(threadsafterjoin(before), before);
   std::atomic<bool> ran{false};
   {
     platform::Crew crew;

@@ -22,18 +22,6 @@ struct Picture {
   bool operator==(const Picture &) const = default;
 };
 
-// Every third poly lit, so that shaded, surface and blended rows are listed;
-// the read-outs add text.
-void loadlit(const char *world) {
-  loadworld((std::string(OSTREL_FIXTURES) + "/render/" + world + ".txt").c_str());
-  setportals();
-  int k = 0;
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next, k++) {
-      makeplane(p), texturespace(p);
-      if (k % 3 == 1) givelightmap(p, 20 + (k * 7) % 100);
-    }
-}
 
 Picture taken(const Frame &frame) {
   return {{video.frame, video.frame + size_t(view.framewidth) * view.frameheight}, frame.depth};

@@ -32,16 +32,6 @@ struct Scene {
   std::vector<uint32_t> depth;
 };
 
-void loadlit(const std::string &world) {
-  loadworld((std::string(OSTREL_FIXTURES) + "/render/" + world + ".txt").c_str());
-  setportals();
-  int k = 0;
-  for (Sector *s = model.curworld->sectors; s; s = s->next)
-    for (Poly *p = s->polys; p; p = p->next, k++) {
-      makeplane(p), texturespace(p);
-      if (k % 3 == 1) givelightmap(p, 20 + (k * 7) % 100);
-    }
-}
 
 std::vector<Shot> shots(std::mt19937 &random) {
   std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);

@@ -24,6 +24,7 @@
 #include "render/window.h"
 #include "video/pcx.h"
 #include "video/video.h"
+#include "world/loader.h"
 
 namespace rendertest {
 
@@ -225,6 +226,19 @@ inline void givelightmap(Poly *p, int level) {
   const int n = p->gridu * p->gridv;
   p->lightmap = new uint8_t[n];
   std::fill(p->lightmap, p->lightmap + n, uint8_t(level));
+}
+
+// A fixture world of tests/fixtures/render, linked and mapped, with every
+// third poly lit (so that shaded, surface and blended rows are drawn).
+inline void loadlit(const std::string &world) {
+  loadworld((std::string(OSTREL_FIXTURES) + "/render/" + world + ".txt").c_str());
+  setportals();
+  int k = 0;
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next, k++) {
+      makeplane(p), texturespace(p);
+      if (k % 3 == 1) givelightmap(p, 20 + (k * 7) % 100);
+    }
 }
 
 // One empty room of a world of its own and a 320 x 240 frame to draw single

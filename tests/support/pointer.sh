@@ -62,6 +62,20 @@ move() {
   step "$(clampw $((xx + $1)) $((PW - 1)))" "$(clampw $((xy + $2)) $((PH - 1)))"
   sleep 0.25
 }
+# boxroom X Y [STEP]: in POLY mode with BOX, a box dragged out in the top view
+# from the press point X Y: three steps right and up (1200 units each way),
+# then with the right button held two steps up (800 units high); a step is 20
+# window pixels (40 at scale 2). Dragged this way round, a room faces inwards.
+boxroom() {
+  local s=${3:-20}
+  goto "$1" "$2"
+  xdotool mousedown 1; sleep 0.4
+  for _ in 1 2 3; do move "$s" "-$s"; done
+  xdotool mousedown 3; sleep 0.4
+  for _ in 1 2; do move 0 "-$s"; done
+  xdotool mouseup 3; sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+}
 # press BUTTON X Y: a press held long enough for the editor to see it.
 press() {
   goto "$2" "$3"
