@@ -29,6 +29,7 @@
 #endif
 
 #include "platform/allegro/state.h"
+#include "platform/imageturns.h"
 #include "platform/workers.h"
 
 namespace platform::xscreen {
@@ -44,7 +45,7 @@ struct Image {
 };
 Image images[2];
 bool twoimages = false;
-int back = 0;        // the image the bands write next
+int back = 0;        // the image the bands write this frame (set before they start)
 bool unput = false;  // nothing put yet: the driver may have put image 0 itself
 unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
 
@@ -151,9 +152,7 @@ struct Putter {
   std::mutex lock;
   std::condition_variable changed;
   bool running = false;  // the put loop is on the pool (only the frame loop's thread reads it)
-  long asked = 0;        // puts asked for
-  long done = 0;         // puts sent (and, with two images, taken)
-  int order[2] = {0, 0}; // the image of put n at order[n % 2]
+  ImageTurns turns;      // under lock
   bool stopping = false;
   ~Putter() { stop(); }
 
@@ -176,13 +175,13 @@ struct Putter {
   void run() {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-      changed.wait(hold, [this] { return done < asked || stopping; });
-      if (done < asked) {
-        const int image = order[done % 2];
+      changed.wait(hold, [this] { return turns.waiting() || stopping; });
+      if (turns.waiting()) {
+        const int image = turns.tosend();
         hold.unlock();
         send(image);
         hold.lock();
-        done++;
+        turns.wassent();
         changed.notify_all();
         continue;
       }
@@ -190,24 +189,41 @@ struct Putter {
     }
   }
 
-  void ask(int image) {
+  void start(int images) {
+    const std::lock_guard<std::mutex> hold(lock);
+    turns.reset(images);
+  }
+
+  // The image the bands write next.
+  int writing() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writing();
+  }
+
+  void ask() {
     if (!running) {
       running = true;
       crew.add([this] { run(); });
     }
     {
       const std::lock_guard<std::mutex> hold(lock);
-      order[asked % 2] = image;
-      asked++;
+      turns.ask();
     }
     changed.notify_all();
   }
 
-  // Returns once all but the last `left` puts asked for are sent.
-  void drain(long left = 0) {
+  // Returns once the next frame's image may be written.
+  void ready() {
     if (!running) return;
     std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this, left] { return done >= asked - left; });
+    changed.wait(hold, [this] { return turns.writable(); });
+  }
+
+  // Returns once every put asked for is sent.
+  void drain() {
+    if (!running) return;
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return turns.drained(); });
   }
 
   void stop() {
@@ -306,6 +322,8 @@ bool usable() {
     unput = twoimages;
     XUNLOCK();
   }
+  putter.start(twoimages ? 2 : 1);
+  back = 0;
   return driver;
 }
 
@@ -335,6 +353,7 @@ void settle() {
   XLOCK();
   XSync(_xwin.display, False);
   XUNLOCK();
+  back = putter.writing();
 }
 
 void ready() {
@@ -342,12 +361,12 @@ void ready() {
     settle();
     return;
   }
-  putter.drain(1);
+  putter.ready();
+  back = putter.writing();
 }
 
 void put() {
-  putter.ask(back);
-  if (twoimages) back ^= 1;
+  putter.ask();
   unput = false;
 }
 
@@ -357,6 +376,7 @@ void stop() {
   XLOCK();
   endsecond();
   XUNLOCK();
+  putter.start(1);
 }
 
 }  // namespace platform::xscreen
