@@ -63,7 +63,7 @@ void presentrows(const FrameBuffer &frame, int y0, int y1) {
 }
 
 void beginpresent() {
-  if (allegrostate.xbands) xscreen::settle();
+  if (allegrostate.xbands) xscreen::ready();
 }
 
 void finishrows(int y0, int y1) {
