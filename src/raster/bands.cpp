@@ -35,10 +35,11 @@ inline void relax() {
 }
 
 // What the chunks of a hand-out are for: drawing the rows (and, for a frame
-// that is shown, making them ready for the display), or the display's own
-// part of showing them, which has to wait until the display has taken the
-// frame before (see beginpresentframe).
-enum class Task : uint8_t { Draw, Finish };
+// that is shown, making them ready for the display), the display's own part
+// of showing them, which has to wait until the display has taken the frame
+// before (see beginpresentframe), or both at once when the display is ready
+// before the drawing starts.
+enum class Task : uint8_t { Draw, Finish, DrawAndFinish };
 
 struct alignas(64) Ticket {
   // The chunk counter of one band's rows in the current frame: the frame
@@ -93,12 +94,11 @@ int takechunk(int band, uint32_t frame) {
 void drawchunk(int c) {
   const int from = c * pool.chunkrows;
   const int to = std::min(from + pool.chunkrows, pool.height) - 1;
-  if (pool.task == Task::Draw) {
+  if (pool.task != Task::Finish) {
     fillbands(from, to);
     if (pool.present) presentframerows(from, to);
-  } else {
-    finishpresentrows(from, to);
   }
+  if (pool.task != Task::Draw) finishpresentrows(from, to);
   pool.finished.fetch_add(1, std::memory_order_release);
 }
 
@@ -229,6 +229,15 @@ void runbands(bool present) {
   pool.height = height;
   pool.chunkrows = chunkrows;
   pool.present = present;
+  if (present && !presentframewaits()) {
+    // The display has what it needs of the frame's picture at once (it keeps
+    // a second one): each chunk is drawn and shown in one go, while its rows
+    // are in the cache.
+    beginpresentframe();
+    pool.task = Task::DrawAndFinish;
+    joinin(handout(chunks));
+    return;
+  }
   pool.task = Task::Draw;
   const uint32_t frame = handout(chunks);
   // The wait for the display overlaps the drawing.

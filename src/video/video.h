@@ -45,6 +45,9 @@ void showframe();
 // on the display, after every band is done.
 void presentframerows(int from, int to);
 void beginpresentframe();
+// True when beginpresentframe() may wait for the display's last frame, and so
+// is best overlapped with drawing.
+bool presentframewaits();
 void finishpresentrows(int from, int to);
 void showpresentedframe();
 // Every pixel of the frame buffer 0 (nothing before a mode is set).

@@ -66,6 +66,8 @@ void beginpresent() {
   if (allegrostate.xbands) xscreen::ready();
 }
 
+bool beginpresentwaits() { return allegrostate.xbands && xscreen::oneimage(); }
+
 void finishrows(int y0, int y1) {
   if (!allegrostate.xbands) return;
   BITMAP *shadow = allegrostate.shadow;

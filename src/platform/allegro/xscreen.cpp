@@ -365,6 +365,8 @@ void ready() {
   back = putter.writing();
 }
 
+bool oneimage() { return !twoimages; }
+
 void put() {
   putter.ask();
   unput = false;
@@ -390,6 +392,7 @@ void show(unsigned char *const *, int, int, int, int) {}
 void sync(unsigned char *const *, int, int, int) {}
 void settle() {}
 void ready() {}
+bool oneimage() { return true; }
 void put() {}
 void stop() {}
 

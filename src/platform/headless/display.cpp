@@ -55,6 +55,7 @@ void presentrows(const FrameBuffer &frame, int y0, int y1) {
 }
 
 void beginpresent() {}
+bool beginpresentwaits() { return false; }
 void finishrows(int, int) {}
 
 void showpresented() {
