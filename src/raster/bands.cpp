@@ -230,9 +230,9 @@ void runbands(bool present) {
   pool.chunkrows = chunkrows;
   pool.present = present;
   if (present && !presentframewaits()) {
-    // The display has what it needs of the frame's picture at once (it keeps
-    // a second one): each chunk is drawn and shown in one go, while its rows
-    // are in the cache.
+    // The display has already taken the picture the frame is shown in (it
+    // keeps a second one): each chunk is drawn and shown in one go, while its
+    // rows are in the cache.
     beginpresentframe();
     pool.task = Task::DrawAndFinish;
     joinin(handout(chunks));

@@ -66,7 +66,7 @@ void beginpresent() {
   if (allegrostate.xbands) xscreen::ready();
 }
 
-bool beginpresentwaits() { return allegrostate.xbands && xscreen::oneimage(); }
+bool beginpresentwaits() { return allegrostate.xbands && xscreen::mustwait(); }
 
 void finishrows(int y0, int y1) {
   if (!allegrostate.xbands) return;

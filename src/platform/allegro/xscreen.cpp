@@ -212,6 +212,13 @@ struct Putter {
     changed.notify_all();
   }
 
+  // True when the next frame's image may be written now.
+  bool writablenow() {
+    if (!running) return true;
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writable();
+  }
+
   // Returns once the next frame's image may be written.
   void ready() {
     if (!running) return;
@@ -365,7 +372,7 @@ void ready() {
   back = putter.writing();
 }
 
-bool oneimage() { return !twoimages; }
+bool mustwait() { return !twoimages || unput || !putter.writablenow(); }
 
 void put() {
   putter.ask();
@@ -392,7 +399,7 @@ void show(unsigned char *const *, int, int, int, int) {}
 void sync(unsigned char *const *, int, int, int) {}
 void settle() {}
 void ready() {}
-bool oneimage() { return true; }
+bool mustwait() { return true; }
 void put() {}
 void stop() {}
 
