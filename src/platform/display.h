@@ -25,6 +25,11 @@ bool setmode(int width, int height, int scale = 1);
 // Window pixels per screen pixel each way, as the last mode set chose.
 int windowscale();
 
+// CPUs the display keeps busy beside the frame loop while frames are shown
+// as fast as they come: 1 when the X11 back end puts frames from a thread of
+// its own (that thread and the display server it feeds), else 0.
+int displaycores();
+
 int screenwidth();
 int screenheight();
 

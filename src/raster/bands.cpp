@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/display.h"
 #include "platform/workers.h"
 #include "raster/framelist.h"
 #include "video/video.h"
@@ -153,7 +154,9 @@ void wake() {
 void startbands(int threads) {
   stopbands();
   int n = threads;
-  if (n <= 0) n = platform::usablecores();
+  // One per CPU, less those the display keeps busy: a band sharing its CPU
+  // with the display's put holds up the frame it draws.
+  if (n <= 0) n = std::max(1, platform::usablecores() - platform::displaycores());
   n = std::clamp(n, 1, MAXTHREADS);
   pool.bands = n;
   pool.stopping = false;

@@ -66,6 +66,8 @@ void beginpresent() {
   if (allegrostate.xbands) xscreen::ready();
 }
 
+int displaycores() { return allegrostate.xbands ? 1 : 0; }
+
 bool beginpresentwaits() { return allegrostate.xbands && xscreen::mustwait(); }
 
 void finishrows(int y0, int y1) {
