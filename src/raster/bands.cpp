@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/display.h"
 #include "platform/workers.h"
 #include "raster/framelist.h"
 #include "video/video.h"
@@ -153,7 +154,9 @@ void wake() {
 void startbands(int threads) {
   stopbands();
   int n = threads;
-  if (n <= 0) n = platform::usablecores();
+  // One per CPU, less those the display keeps busy: a band sharing its CPU
+  // with the display's put holds up the frame it draws.
+  if (n <= 0) n = std::max(1, platform::usablecores() - platform::displaycores());
   n = std::clamp(n, 1, MAXTHREADS);
   pool.bands = n;
   pool.stopping = false;
@@ -230,9 +233,9 @@ void runbands(bool present) {
   pool.chunkrows = chunkrows;
   pool.present = present;
   if (present && !presentframewaits()) {
-    // The display has what it needs of the frame's picture at once (it keeps
-    // a second one): each chunk is drawn and shown in one go, while its rows
-    // are in the cache.
+    // The display has already taken the picture the frame is shown in (it
+    // keeps a second one): each chunk is drawn and shown in one go, while its
+    // rows are in the cache.
     beginpresentframe();
     pool.task = Task::DrawAndFinish;
     joinin(handout(chunks));

@@ -45,8 +45,8 @@ void showframe();
 // on the display, after every band is done.
 void presentframerows(int from, int to);
 void beginpresentframe();
-// True when beginpresentframe() may wait for the display's last frame, and so
-// is best overlapped with drawing.
+// True when beginpresentframe() would wait for the display now, and so is
+// best overlapped with drawing.
 bool presentframewaits();
 void finishpresentrows(int from, int to);
 void showpresentedframe();

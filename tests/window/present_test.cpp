@@ -174,6 +174,10 @@ TEST_P(PresentTest, APictureWrittenStraightToTheScreenIsShownByARefresh) {
   ASSERT_EQ(awaitframe(window.display, next, first, scale), "") << "the frame after the refresh";
 }
 
+// On a 24-bit display the back end puts frames from a thread of its own, and
+// says so, so that the bands leave it a CPU.
+TEST_P(PresentTest, TheDisplaysOwnThreadIsCounted) { EXPECT_EQ(platform::displaycores(), 1); }
+
 INSTANTIATE_TEST_SUITE_P(Scales, PresentTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int> &info) {
                            return "scale" + std::to_string(info.param);

@@ -66,7 +66,9 @@ void beginpresent() {
   if (allegrostate.xbands) xscreen::ready();
 }
 
-bool beginpresentwaits() { return allegrostate.xbands && xscreen::oneimage(); }
+int displaycores() { return allegrostate.xbands ? 1 : 0; }
+
+bool beginpresentwaits() { return allegrostate.xbands && xscreen::mustwait(); }
 
 void finishrows(int y0, int y1) {
   if (!allegrostate.xbands) return;

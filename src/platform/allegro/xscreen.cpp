@@ -18,11 +18,14 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -147,13 +150,20 @@ unsigned char **backrows() { return twoimages ? images[back].rows.data() : _xwin
 // core straight away, so whoever sends it may sit out the server's whole copy
 // of the picture; the frame loop goes on meanwhile. With two images the put
 // also waits there for the display to have taken the image.
+constexpr auto WATCHFAST = std::chrono::microseconds(50);
+constexpr auto WATCHLONG = std::chrono::microseconds(500);
+
 struct Putter {
   Crew crew;
   std::mutex lock;
   std::condition_variable changed;
   bool running = false;  // the put loop is on the pool (only the frame loop's thread reads it)
   ImageTurns turns;      // under lock
-  bool stopping = false;
+  bool sleeping = false; // under lock: the put loop waits on `changed`
+  // Puts asked for, and the stop, as the put loop watches for them between
+  // puts without the lock.
+  std::atomic<long> asks{0};
+  std::atomic<bool> stopping{false};
   ~Putter() { stop(); }
 
   void send(int image) {
@@ -172,16 +182,38 @@ struct Putter {
     XUNLOCK();
   }
 
+  // Waking a sleeping thread costs the waker its core for a while (the system
+  // tends to run the woken thread there at once), so between puts the loop
+  // first watches for the next one for as long as frames usually take.
+  void watch(long handled) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 0; asks.load(std::memory_order_acquire) == handled && !stopping.load(); spins++) {
+      if ((spins & 63) == 63) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > WATCHLONG) return;
+        if (waited > WATCHFAST) std::this_thread::yield();
+      }
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+    }
+  }
+
   void run() {
-    std::unique_lock<std::mutex> hold(lock);
+    long handled = 0;
     for (;;) {
+      watch(handled);
+      std::unique_lock<std::mutex> hold(lock);
+      sleeping = true;
       changed.wait(hold, [this] { return turns.waiting() || stopping; });
+      sleeping = false;
       if (turns.waiting()) {
         const int image = turns.tosend();
         hold.unlock();
         send(image);
         hold.lock();
         turns.wassent();
+        handled++;
         changed.notify_all();
         continue;
       }
@@ -205,11 +237,21 @@ struct Putter {
       running = true;
       crew.add([this] { run(); });
     }
+    bool wake = false;
     {
       const std::lock_guard<std::mutex> hold(lock);
       turns.ask();
+      asks.fetch_add(1, std::memory_order_release);
+      wake = sleeping;
     }
-    changed.notify_all();
+    if (wake) changed.notify_all();
+  }
+
+  // True when the next frame's image may be written now.
+  bool writablenow() {
+    if (!running) return true;
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writable();
   }
 
   // Returns once the next frame's image may be written.
@@ -236,6 +278,7 @@ struct Putter {
     crew.wait();
     running = false;
     stopping = false;
+    asks = 0;
   }
 };
 Putter putter;
@@ -365,7 +408,7 @@ void ready() {
   back = putter.writing();
 }
 
-bool oneimage() { return !twoimages; }
+bool mustwait() { return !twoimages || unput || !putter.writablenow(); }
 
 void put() {
   putter.ask();
@@ -392,7 +435,7 @@ void show(unsigned char *const *, int, int, int, int) {}
 void sync(unsigned char *const *, int, int, int) {}
 void settle() {}
 void ready() {}
-bool oneimage() { return true; }
+bool mustwait() { return true; }
 void put() {}
 void stop() {}
 

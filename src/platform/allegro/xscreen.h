@@ -35,9 +35,10 @@ void settle();
 // has taken it. With two images in turn that is the put before last.
 void ready();
 
-// True when the bands write the image the display was last given (no second
-// image could be made).
-bool oneimage();
+// True when ready() would wait: the image the next show() writes has not been
+// taken yet, or is the one the display was last given (no second image could
+// be made).
+bool mustwait();
 
 // Puts the whole image on the window and sends it to the display, on a
 // thread of the worker pool: the caller goes on at once.
