@@ -4,6 +4,8 @@
 // none are left.
 #pragma once
 
+#include <functional>
+
 constexpr int MAXTHREADS = 16;
 
 // threads: 1 draws everything on the calling thread; 0 takes one per CPU
@@ -21,3 +23,9 @@ int bandcount();
 // before, the bands finish showing their rows (the caller then puts the frame
 // on the display).
 void runbands(bool present = false);
+// Runs piece(0) .. piece(pieces - 1) on the bands' workers and the calling
+// thread, each exactly once and in no set order, and returns when all have
+// returned; with one band, in order on the calling thread. For the thread
+// that draws the frames, between frames: the pieces must be independent of
+// one another, must not throw, and must not hand out work themselves.
+void runonbands(int pieces, const std::function<void(int)> &piece);
