@@ -1,13 +1,16 @@
 // A job of pieces handed to the bands runs every piece once and returns only
-// when the last is done.
+// when the last is done, and the moving light's spot painted by many bands is
+// the spot one band paints, byte for byte.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
+#include "light/lightmap.h"
 #include "raster/bands.h"
 #include "render/harness.h"
 
@@ -77,6 +80,60 @@ TEST(Pieces, PiecesAndFramesTakeTurnsAcrossRestarts) {
     expecteachonce(bands, bands * 4);
     stopbands();
     expecteachonce(1, 7);
+  }
+  frame.close();
+}
+
+// --- the spot painted by many bands ---------------------------------------
+
+constexpr int SURFW = 600, SURFH = 400;
+
+// A surface of random colours and a poly that draws it.
+struct SpottedSurface {
+  std::vector<uint8_t> texels;
+  Poly poly{};
+
+  explicit SpottedSurface(uint32_t seed) : texels(size_t(SURFW + 5) * (SURFH + 5)) {
+    std::mt19937 random(seed);
+    for (uint8_t &t : texels) t = uint8_t(random());
+    poly.surface = texels.data();
+    poly.surfw = SURFW;
+    poly.surfh = SURFH;
+  }
+};
+
+std::vector<uint8_t> painted(const SpotMark &spot, int bands) {
+  startbands(bands);
+  SpottedSurface s(7);
+  paintmark(&s.poly, spot);
+  stopbands();
+  return s.texels;
+}
+
+TEST(Pieces, ASpotPaintedByManyBandsIsTheOneBandSpot) {
+  Frame frame;
+  frame.open(64, 48);
+  settings.lightr = 40, settings.lightg = 32, settings.lightb = 16;
+  struct Case {
+    const char *what;
+    SpotMark spot;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"inside the surface", {100, 340, 60, 300, 240, 63, 63.0f}, true},
+      {"a dim one", {100, 340, 60, 300, 240, 63, 17.5f}, true},
+      {"small, on the calling thread", {300, 320, 200, 220, 20, 63, 50.0f}, true},
+      {"clipped at the top and left", {-120, 120, -120, 120, 240, 63, 40.0f}, true},
+      {"clipped at the bottom and right", {480, 720, 280, 520, 240, 63, 63.0f}, true},
+      {"a few rows across the width", {-400, 1000, -1390, 11, 1400, 63, 63.0f}, true},
+      {"bigger than the surface", {-500, 1100, -600, 1000, 1600, 63, 60.0f}, true},
+      {"off the surface", {700, 900, 100, 300, 200, 63, 63.0f}, false},
+  };
+  for (const Case &c : cases) {
+    const std::vector<uint8_t> one = painted(c.spot, 1);
+    EXPECT_EQ(one != SpottedSurface(7).texels, c.touches) << c.what;
+    for (int bands : {2, 3, 7, 16})
+      EXPECT_EQ(painted(c.spot, bands), one) << c.what << ", " << bands << " bands";
   }
   frame.close();
 }
