@@ -1,7 +1,8 @@
 // The band workers of the back end: jobs on the process's worker pool, parked
 // between frames and stopped on every ending. A frame is cut into chunks of
 // whole rows that the workers and the calling thread take one at a time until
-// none are left.
+// none are left; between frames, a job of independent pieces is handed out the
+// same way.
 #pragma once
 
 #include <functional>
