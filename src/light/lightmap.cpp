@@ -14,7 +14,7 @@
 #include "core/statusexit.h"
 #include "core/trig.h"
 #include "light/tables.h"
-#include "raster/bands.h"
+#include "raster/raster.h"
 #include "video/pcx.h"
 
 bool takeslight(const Poly *poly) {
