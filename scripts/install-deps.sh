@@ -6,7 +6,7 @@ set -euo pipefail
 
 # dpkg-dev and file: scripts/package.sh names the package's dependencies with
 # dpkg-shlibdeps.
-packages=(build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev
+packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgtest-dev
           xvfb xauth xdotool imagemagick valgrind dpkg-dev file)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev llvm)

@@ -25,6 +25,11 @@ bool setmode(int width, int height, int scale = 1);
 // Window pixels per screen pixel each way, as the last mode set chose.
 int windowscale();
 
+// CPUs the display keeps busy beside the frame loop while frames are shown
+// as fast as they come: 1 when the X11 back end puts frames from a thread of
+// its own (that thread and the display server it feeds), else 0.
+int displaycores();
+
 int screenwidth();
 int screenheight();
 
@@ -53,6 +58,10 @@ void presentrows(const FrameBuffer &frame, int y0, int y1);
 // Waits, where the display needs it, until it has taken the frame shown last,
 // so that the window's picture may be written again (one thread).
 void beginpresent();
+// True when beginpresent() would wait now for the display to take a frame
+// shown before: a caller that draws meanwhile calls it after starting to
+// draw. False when it would return at once.
+bool beginpresentwaits();
 // After beginpresent(): screen rows [y0, y1) put into the window's picture in
 // the display's own pixel format, where the platform keeps one. Different rows
 // may be done at the same time on different threads.

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/display.h"
 #include "platform/workers.h"
 #include "raster/framelist.h"
 #include "video/video.h"
@@ -36,10 +37,11 @@ inline void relax() {
 }
 
 // What the chunks of a hand-out are for: drawing the rows (and, for a frame
-// that is shown, making them ready for the display), the display's own
-// part of showing them, which has to wait until the display has taken the
-// frame before (see beginpresentframe), or the pieces of a caller's job.
-enum class Task : uint8_t { Draw, Finish, Pieces };
+// that is shown, making them ready for the display), the display's own part
+// of showing them, which has to wait until the display has taken the frame
+// before (see beginpresentframe), both at once when the display is ready
+// before the drawing starts, or the pieces of a caller's job.
+enum class Task : uint8_t { Draw, Finish, DrawAndFinish, Pieces };
 
 // A ticket counts chunks in 16 bits.
 constexpr int MAXCHUNKS = 0xffff;
@@ -97,18 +99,21 @@ int takechunk(int band, uint32_t frame) {
   }
 }
 
+void drawchunk(int c) {
+  const int from = c * pool.chunkrows;
+  const int to = std::min(from + pool.chunkrows, pool.height) - 1;
+  if (pool.task != Task::Finish) {
+    fillbands(from, to);
+    if (pool.present) presentframerows(from, to);
+  }
+  if (pool.task != Task::Draw) finishpresentrows(from, to);
+}
+
 void runchunk(int c) {
   if (pool.task == Task::Pieces) {
     (*pool.piece)(pool.firstpiece + c);
   } else {
-    const int from = c * pool.chunkrows;
-    const int to = std::min(from + pool.chunkrows, pool.height) - 1;
-    if (pool.task == Task::Draw) {
-      fillbands(from, to);
-      if (pool.present) presentframerows(from, to);
-    } else {
-      finishpresentrows(from, to);
-    }
+    drawchunk(c);
   }
   pool.finished.fetch_add(1, std::memory_order_release);
 }
@@ -164,7 +169,9 @@ void wake() {
 void startbands(int threads) {
   stopbands();
   int n = threads;
-  if (n <= 0) n = platform::usablecores();
+  // One per CPU, less those the display keeps busy: a band sharing its CPU
+  // with the display's put holds up the frame it draws.
+  if (n <= 0) n = std::max(1, platform::usablecores() - platform::displaycores());
   n = std::clamp(n, 1, MAXTHREADS);
   pool.bands = n;
   pool.stopping = false;
@@ -240,6 +247,15 @@ void runbands(bool present) {
   pool.height = height;
   pool.chunkrows = chunkrows;
   pool.present = present;
+  if (present && !presentframewaits()) {
+    // The display has already taken the picture the frame is shown in (it
+    // keeps a second one): each chunk is drawn and shown in one go, while its
+    // rows are in the cache.
+    beginpresentframe();
+    pool.task = Task::DrawAndFinish;
+    joinin(handout(chunks));
+    return;
+  }
   pool.task = Task::Draw;
   const uint32_t frame = handout(chunks);
   // The wait for the display overlaps the drawing.

@@ -10,7 +10,8 @@
 constexpr int MAXTHREADS = 16;
 
 // threads: 1 draws everything on the calling thread; 0 takes one per CPU
-// this process may run on, up to MAXTHREADS. Bands started before are stopped
+// this process may run on, less the CPUs the display keeps busy (see
+// platform::displaycores), up to MAXTHREADS. Bands started before are stopped
 // first.
 void startbands(int threads);
 // Stops the workers and waits for them; the back end then draws on the

@@ -58,6 +58,8 @@ void showframe() { platform::present(video.framebuffer); }
 
 void beginpresentframe() { platform::beginpresent(); }
 
+bool presentframewaits() { return platform::beginpresentwaits(); }
+
 void presentframerows(int from, int to) { platform::presentrows(video.framebuffer, from, to + 1); }
 
 void finishpresentrows(int from, int to) { platform::finishrows(from, to + 1); }

@@ -45,6 +45,9 @@ void showframe();
 // on the display, after every band is done.
 void presentframerows(int from, int to);
 void beginpresentframe();
+// True when beginpresentframe() would wait for the display now, and so is
+// best overlapped with drawing.
+bool presentframewaits();
 void finishpresentrows(int from, int to);
 void showpresentedframe();
 // Every pixel of the frame buffer 0 (nothing before a mode is set).

@@ -63,8 +63,12 @@ void presentrows(const FrameBuffer &frame, int y0, int y1) {
 }
 
 void beginpresent() {
-  if (allegrostate.xbands) xscreen::settle();
+  if (allegrostate.xbands) xscreen::ready();
 }
+
+int displaycores() { return allegrostate.xbands ? 1 : 0; }
+
+bool beginpresentwaits() { return allegrostate.xbands && xscreen::mustwait(); }
 
 void finishrows(int y0, int y1) {
   if (!allegrostate.xbands) return;

@@ -15,51 +15,205 @@
 #include <xalleg.h>
 
 #include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/allegro/state.h"
+#include "platform/imageturns.h"
 #include "platform/workers.h"
 
 namespace platform::xscreen {
 
 namespace {
 
+// Two images, the driver's own and a second of the same kind, when the bands
+// convert the picture themselves: the bands write one while the other is
+// put, so a frame waits only for the put of the frame before last.
+struct Image {
+  XImage *ximage = nullptr;
+  std::vector<unsigned char *> rows;
+};
+Image images[2];
+bool twoimages = false;
+int back = 0;        // the image the bands write this frame (set before they start)
+bool unput = false;  // nothing put yet: the driver may have put image 0 itself
+unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
+
+void pointrows(Image &image) {
+  image.rows.resize(size_t(image.ximage->height));
+  for (int y = 0; y < image.ximage->height; y++)
+    image.rows[size_t(y)] = reinterpret_cast<unsigned char *>(image.ximage->data) +
+                            size_t(y) * size_t(image.ximage->bytes_per_line);
+}
+
+// The second image in the driver's own kind: shared memory when the driver
+// puts through it, else a plain image.
+XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
+  XImage *image = XShmCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap,
+                                  nullptr, &info, unsigned(like->width), unsigned(like->height));
+  if (!image) return nullptr;
+  info.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
+                      IPC_CREAT | 0600);
+  info.shmaddr = info.shmid < 0 ? reinterpret_cast<char *>(-1)
+                                : static_cast<char *>(shmat(info.shmid, nullptr, 0));
+  if (info.shmaddr == reinterpret_cast<char *>(-1)) {
+    if (info.shmid >= 0) shmctl(info.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return nullptr;
+  }
+  image->data = info.shmaddr;
+  info.readOnly = False;
+  const bool attached = XShmAttach(_xwin.display, &info);
+  XSync(_xwin.display, False);
+  shmctl(info.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  if (!attached) {
+    shmdt(info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
+XShmSegmentInfo secondinfo;
+
+XImage *makeplainimage(const XImage *like) {
+  char *data = static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
+  if (!data) return nullptr;
+  XImage *image = XCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap, 0, data,
+                               unsigned(like->width), unsigned(like->height), like->bitmap_pad,
+                               like->bytes_per_line);
+  if (!image) std::free(data);
+  return image;  // destroying it frees the pixels
+}
+
+void dropsecond() {
+  XImage *image = images[1].ximage;
+  images[1] = Image{};
+  if (!image) return;
+  if (_xwin.use_shm) {
+    XShmDetach(_xwin.display, &secondinfo);
+    XSync(_xwin.display, False);
+    shmdt(secondinfo.shmaddr);
+    image->data = nullptr;
+  }
+  XDestroyImage(image);
+}
+
+// Called with the display locked.
+bool makesecond() {
+  const XImage *like = _xwin.ximage;
+  images[0].ximage = _xwin.ximage;
+  pointrows(images[0]);
+  drivrows = _xwin.buffer_line;
+  images[1].ximage = _xwin.use_shm ? makesharedimage(like, secondinfo) : makeplainimage(like);
+  if (!images[1].ximage || images[1].ximage->bytes_per_line != like->bytes_per_line ||
+      images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
+    dropsecond();
+    return false;
+  }
+  pointrows(images[1]);
+  return true;
+}
+
+// The driver's own image and rows made current again, the second freed.
+// Called with the display locked and no put waiting.
+void endsecond() {
+  if (!twoimages) return;
+  _xwin.ximage = images[0].ximage;
+  _xwin.buffer_line = drivrows;
+  dropsecond();
+  images[0] = Image{};
+  twoimages = false;
+  unput = false;
+  back = 0;
+}
+
+// The rows the bands write: the image to be put next.
+unsigned char **backrows() { return twoimages ? images[back].rows.data() : _xwin.buffer_line; }
+
 // The put runs on a thread of the worker pool. Sending the request wakes the
 // display server, and the system often runs the woken server on the sender's
 // core straight away, so whoever sends it may sit out the server's whole copy
-// of the picture; the frame loop goes on meanwhile.
+// of the picture; the frame loop goes on meanwhile. With two images the put
+// also waits there for the display to have taken the image.
+constexpr auto WATCHFAST = std::chrono::microseconds(50);
+constexpr auto WATCHLONG = std::chrono::microseconds(500);
+
 struct Putter {
   Crew crew;
   std::mutex lock;
   std::condition_variable changed;
   bool running = false;  // the put loop is on the pool (only the frame loop's thread reads it)
-  bool asked = false;    // a put is waiting to be sent
-  bool sending = false;  // a put is being sent
-  bool stopping = false;
+  ImageTurns turns;      // under lock
+  bool sleeping = false; // under lock: the put loop waits on `changed`
+  // Puts asked for, and the stop, as the put loop watches for them between
+  // puts without the lock.
+  std::atomic<long> asks{0};
+  std::atomic<bool> stopping{false};
   ~Putter() { stop(); }
 
+  void send(int image) {
+    XLOCK();
+    if (twoimages) {
+      // The driver shows its image again on its own (a palette change, an
+      // exposed window): it must be the one last put.
+      _xwin.ximage = images[image].ximage;
+      _xwin.buffer_line = images[image].rows.data();
+    }
+    _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
+    if (twoimages)
+      XSync(_xwin.display, False);
+    else
+      XFlush(_xwin.display);
+    XUNLOCK();
+  }
+
+  // Waking a sleeping thread costs the waker its core for a while (the system
+  // tends to run the woken thread there at once), so between puts the loop
+  // first watches for the next one for as long as frames usually take.
+  void watch(long handled) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 0; asks.load(std::memory_order_acquire) == handled && !stopping.load(); spins++) {
+      if ((spins & 63) == 63) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > WATCHLONG) return;
+        if (waited > WATCHFAST) std::this_thread::yield();
+      }
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+    }
+  }
+
   void run() {
-    std::unique_lock<std::mutex> hold(lock);
+    long handled = 0;
     for (;;) {
-      changed.wait(hold, [this] { return asked || stopping; });
-      if (asked) {
-        // Taken before it is sent, so a put asked for meanwhile is not lost.
-        asked = false;
-        sending = true;
+      watch(handled);
+      std::unique_lock<std::mutex> hold(lock);
+      sleeping = true;
+      changed.wait(hold, [this] { return turns.waiting() || stopping; });
+      sleeping = false;
+      if (turns.waiting()) {
+        const int image = turns.tosend();
         hold.unlock();
-        XLOCK();
-        _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-        XFlush(_xwin.display);
-        XUNLOCK();
+        send(image);
         hold.lock();
-        sending = false;
+        turns.wassent();
+        handled++;
         changed.notify_all();
         continue;
       }
@@ -67,23 +221,51 @@ struct Putter {
     }
   }
 
+  void start(int images) {
+    const std::lock_guard<std::mutex> hold(lock);
+    turns.reset(images);
+  }
+
+  // The image the bands write next.
+  int writing() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writing();
+  }
+
   void ask() {
     if (!running) {
       running = true;
       crew.add([this] { run(); });
     }
+    bool wake = false;
     {
       const std::lock_guard<std::mutex> hold(lock);
-      asked = true;
+      turns.ask();
+      asks.fetch_add(1, std::memory_order_release);
+      wake = sleeping;
     }
-    changed.notify_all();
+    if (wake) changed.notify_all();
+  }
+
+  // True when the next frame's image may be written now.
+  bool writablenow() {
+    if (!running) return true;
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writable();
+  }
+
+  // Returns once the next frame's image may be written.
+  void ready() {
+    if (!running) return;
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return turns.writable(); });
   }
 
   // Returns once every put asked for is sent.
   void drain() {
     if (!running) return;
     std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return !asked && !sending; });
+    changed.wait(hold, [this] { return turns.drained(); });
   }
 
   void stop() {
@@ -96,6 +278,7 @@ struct Putter {
     crew.wait();
     running = false;
     stopping = false;
+    asks = 0;
   }
 };
 Putter putter;
@@ -142,10 +325,11 @@ bool probetable() {
 
 // One picture row looked up into `scale` rows of the image, each pixel a
 // scale-wide run.
-void lookuprow(const unsigned char *from, int width, int scale, int y, const int *table) {
+void lookuprow(const unsigned char *from, int width, int scale, int y, const int *table,
+               unsigned char *const *image) {
   const int out = width * scale;
   for (int k = 0; k < scale; k++) {
-    uint32_t *to = reinterpret_cast<uint32_t *>(_xwin.buffer_line[y * scale + k]);
+    uint32_t *to = reinterpret_cast<uint32_t *>(image[y * scale + k]);
     int x = 0;
 #if defined(__SSE2__)
     if (scale == 1) {
@@ -175,7 +359,14 @@ bool usable() {
       screen->line[0] == _xwin.screen_line[0] && _xwin_window_redrawer && _xwin.scroll_x == 0 &&
       _xwin.scroll_y == 0 && _xwin.virtual_width == SCREEN_W && _xwin.virtual_height == SCREEN_H &&
       _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
-  if (driver) probetable();
+  if (driver && probetable()) {
+    XLOCK();
+    twoimages = makesecond();
+    unput = twoimages;
+    XUNLOCK();
+  }
+  putter.start(twoimages ? 2 : 1);
+  back = 0;
   return driver;
 }
 
@@ -183,7 +374,8 @@ void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
   if (y1 <= y0) return;
   if (pixeltable && *pixeltable) {
     const int *table = *pixeltable;
-    for (int y = y0; y < y1; y++) lookuprow(rows[y], width, scale, y, table);
+    unsigned char *const *image = backrows();
+    for (int y = y0; y < y1; y++) lookuprow(rows[y], width, scale, y, table, image);
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
@@ -204,13 +396,32 @@ void settle() {
   XLOCK();
   XSync(_xwin.display, False);
   XUNLOCK();
+  back = putter.writing();
 }
 
-void put() { putter.ask(); }
+void ready() {
+  if (!twoimages || unput) {
+    settle();
+    return;
+  }
+  putter.ready();
+  back = putter.writing();
+}
+
+bool mustwait() { return !twoimages || unput || !putter.writablenow(); }
+
+void put() {
+  putter.ask();
+  unput = false;
+}
 
 void stop() {
   putter.drain();
   putter.stop();
+  XLOCK();
+  endsecond();
+  XUNLOCK();
+  putter.start(1);
 }
 
 }  // namespace platform::xscreen
@@ -223,6 +434,8 @@ bool usable() { return false; }
 void show(unsigned char *const *, int, int, int, int) {}
 void sync(unsigned char *const *, int, int, int) {}
 void settle() {}
+void ready() {}
+bool mustwait() { return true; }
 void put() {}
 void stop() {}
 

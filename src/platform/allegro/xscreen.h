@@ -27,9 +27,18 @@ void show(unsigned char *const *rows, int width, int scale, int y0, int y1);
 // its own, as it does when the palette changes.
 void sync(unsigned char *const *rows, int width, int scale, int height);
 
-// Waits until the display has taken the last image put, so the image may be
-// written again.
+// Waits until the display has taken every image put, so any may be written
+// again (the driver's own conversion of the whole screen included).
 void settle();
+
+// Waits until the image the next show() writes may be written: the display
+// has taken it. With two images in turn that is the put before last.
+void ready();
+
+// True when ready() would wait: the image the next show() writes has not been
+// taken yet, or is the one the display was last given (no second image could
+// be made).
+bool mustwait();
 
 // Puts the whole image on the window and sends it to the display, on a
 // thread of the worker pool: the caller goes on at once.
