@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -13,6 +14,7 @@
 #include "core/statusexit.h"
 #include "core/trig.h"
 #include "light/tables.h"
+#include "raster/raster.h"
 #include "video/pcx.h"
 
 bool takeslight(const Poly *poly) {
@@ -136,14 +138,15 @@ void unpaint(const Poly *poly, uint8_t *spotted, const uint8_t *clean, const Spo
 // What the spot makes of colour p at brightness m: m * channel / intensity
 // added to each channel, through the rgb table. Brightnesses up to the largest
 // intensity are looked up once per colour and spot; the spot's own peak is
-// the most it asks for.
+// the most it asks for. Rows painted at once share the table: a colour is
+// the same whoever looks it up first, so a relaxed store of it is enough.
 class SpotColours {
  public:
   SpotColours(int32_t light, float peak)
       : intensity(light),
         known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)),
         lit(size_t(known) * 256, -1) {
-    for (int32_t m = 0; m < TABLED; m++) {
+    for (int32_t m = 0; m < known; m++) {
       r[m] = static_cast<int16_t>(m * settings.lightr / light);
       g[m] = static_cast<int16_t>(m * settings.lightg / light);
       b[m] = static_cast<int16_t>(m * settings.lightb / light);
@@ -153,9 +156,13 @@ class SpotColours {
     if (m < 0 || m >= known) return added(p, m * settings.lightr / intensity,
                                            m * settings.lightg / intensity,
                                            m * settings.lightb / intensity);
-    int16_t &colour = lit[size_t(m) * 256 + p];
-    if (colour < 0) colour = added(p, r[m], g[m], b[m]);
-    return static_cast<uint8_t>(colour);
+    const std::atomic_ref<int16_t> colour(lit[size_t(m) * 256 + p]);
+    int16_t value = colour.load(std::memory_order_relaxed);
+    if (value < 0) {
+      value = added(p, r[m], g[m], b[m]);
+      colour.store(value, std::memory_order_relaxed);
+    }
+    return static_cast<uint8_t>(value);
   }
 
  private:
@@ -169,7 +176,7 @@ class SpotColours {
   }
   int32_t intensity;
   int32_t known;  // brightnesses 0 .. known - 1 are looked up
-  std::array<int16_t, TABLED> r, g, b;
+  std::array<int16_t, TABLED> r{}, g{}, b{};
   std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
 };
 
@@ -255,14 +262,35 @@ void spotclean(Poly *poly) {
   poly->surface = s.spotted;
 }
 
-void paintmark(Poly *poly, const SpotMark &spot) {
-  const Covered c = covered(poly, spot);
-  poly->store.spot = spot;
-  if (c.xa >= c.xb || c.ya >= c.yb) return;
-  std::vector<float> columns(size_t(c.xb - c.xa));
-  for (int32_t x = c.xa; x < c.xb; x++) columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
-  SpotColours colours(spot.intensity, spot.amp);
-  for (int32_t y = c.ya; y < c.yb; y++) {
+namespace {
+
+// Below this many texels a spot is painted on the calling thread: handing
+// its rows out costs more than it saves (measured on the lit demo).
+constexpr int64_t SHAREDTEXELS = 4096;
+// A piece has at least this many texels, and there is at most one per band:
+// a piece first has to fetch the colours the spot looks up from the caches of
+// other cores, which costs about as much as painting a thousand texels, so
+// smaller pieces only add to the wait.
+constexpr int64_t PIECETEXELS = 1024;
+
+// A spot's paint of the square it covers, row by row. Every texel is a
+// function of its place and its clean colour alone, so the rows may be
+// painted in any order, on any thread.
+class SpotPaint {
+ public:
+  SpotPaint(Poly *poly, const SpotMark &spot, const Covered &c)
+      : poly(poly), spot(spot), c(c), columns(size_t(c.xb - c.xa)),
+        colours(spot.intensity, spot.amp) {
+    for (int32_t x = c.xa; x < c.xb; x++)
+      columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
+  }
+  // Rows from .. to - 1.
+  void paintrows(int32_t from, int32_t to) {
+    for (int32_t y = from; y < to; y++) paintrow(y);
+  }
+
+ private:
+  void paintrow(int32_t y) {
     const int32_t rowamp =
         static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
     const float rowscale = static_cast<float>(rowamp);
@@ -272,6 +300,32 @@ void paintmark(Poly *poly, const SpotMark &spot) {
       row[k] = colours.lightened(row[k], m);
     }
   }
+
+  Poly *poly;
+  const SpotMark spot;
+  const Covered c;
+  std::vector<float> columns;
+  SpotColours colours;
+};
+
+}  // namespace
+
+void paintmark(Poly *poly, const SpotMark &spot) {
+  const Covered c = covered(poly, spot);
+  poly->store.spot = spot;
+  if (c.xa >= c.xb || c.ya >= c.yb) return;
+  SpotPaint paint(poly, spot, c);
+  const int32_t rows = c.yb - c.ya;
+  const int64_t texels = int64_t(rows) * (c.xb - c.xa);
+  if (bandcount() == 1 || texels < SHAREDTEXELS) {
+    paint.paintrows(c.ya, c.yb);
+    return;
+  }
+  const int pieces = int(std::min<int64_t>({rows, bandcount(), texels / PIECETEXELS}));
+  runonbands(pieces, [&](int k) {
+    paint.paintrows(c.ya + int32_t(int64_t(rows) * k / pieces),
+                    c.ya + int32_t(int64_t(rows) * (k + 1) / pieces));
+  });
 }
 
 void dynamiclight(int light, Sector *sector) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,9 +39,12 @@ inline void relax() {
 // What the chunks of a hand-out are for: drawing the rows (and, for a frame
 // that is shown, making them ready for the display), the display's own part
 // of showing them, which has to wait until the display has taken the frame
-// before (see beginpresentframe), or both at once when the display is ready
-// before the drawing starts.
-enum class Task : uint8_t { Draw, Finish, DrawAndFinish };
+// before (see beginpresentframe), both at once when the display is ready
+// before the drawing starts, or the pieces of a caller's job.
+enum class Task : uint8_t { Draw, Finish, DrawAndFinish, Pieces };
+
+// A ticket counts chunks in 16 bits.
+constexpr int MAXCHUNKS = 0xffff;
 
 struct alignas(64) Ticket {
   // The chunk counter of one band's rows in the current frame: the frame
@@ -74,6 +78,9 @@ struct Pool {
   int height = 0, chunkrows = 1, chunks = 0;
   bool present = false;
   Task task = Task::Draw;
+  // The job of a Pieces hand-out: chunk c is its piece firstpiece + c.
+  const std::function<void(int)> *piece = nullptr;
+  int firstpiece = 0;
   ~Pool();
 };
 Pool pool;
@@ -100,15 +107,23 @@ void drawchunk(int c) {
     if (pool.present) presentframerows(from, to);
   }
   if (pool.task != Task::Draw) finishpresentrows(from, to);
+}
+
+void runchunk(int c) {
+  if (pool.task == Task::Pieces) {
+    (*pool.piece)(pool.firstpiece + c);
+  } else {
+    drawchunk(c);
+  }
   pool.finished.fetch_add(1, std::memory_order_release);
 }
 
-// Band `band` draws its own chunks, then helps the others from the next band on.
-void drawchunks(int band, uint32_t frame) {
+// Band `band` runs its own chunks, then helps the others from the next band on.
+void runchunks(int band, uint32_t frame) {
   const int bands = pool.bands;
   for (int k = 0; k < bands; k++) {
     const int from = (band + k) % bands;
-    for (int c; (c = takechunk(from, frame)) >= 0;) drawchunk(c);
+    for (int c; (c = takechunk(from, frame)) >= 0;) runchunk(c);
   }
 }
 
@@ -141,7 +156,7 @@ void work(int band, uint32_t seen) {
   for (;;) {
     seen = awaitgeneration(seen);
     if (pool.stopping.load(std::memory_order_acquire)) return;
-    drawchunks(band, seen);
+    runchunks(band, seen);
   }
 }
 
@@ -202,10 +217,10 @@ uint32_t handout(int chunks) {
   return frame;
 }
 
-// The calling thread draws band 0's chunks and helps the others, then waits
-// for the chunks still being drawn.
+// The calling thread runs band 0's chunks and helps the others, then waits
+// for the chunks still running.
 void joinin(uint32_t frame) {
-  drawchunks(0, frame);
+  runchunks(0, frame);
   const Clock::time_point start = Clock::now();
   for (int spins = 0; pool.finished.load(std::memory_order_acquire) < pool.chunks; spins++) {
     if ((spins & 63) == 63 && Clock::now() - start > SPINFAST) std::this_thread::yield();
@@ -249,4 +264,18 @@ void runbands(bool present) {
   if (!present) return;
   pool.task = Task::Finish;
   joinin(handout(chunks));
+}
+
+void runonbands(int pieces, const std::function<void(int)> &piece) {
+  if (pool.bands == 1) {
+    for (int k = 0; k < pieces; k++) piece(k);
+    return;
+  }
+  pool.task = Task::Pieces;
+  pool.piece = &piece;
+  for (int first = 0; first < pieces; first += MAXCHUNKS) {
+    pool.firstpiece = first;
+    joinin(handout(std::min(MAXCHUNKS, pieces - first)));
+  }
+  pool.piece = nullptr;
 }

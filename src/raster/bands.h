@@ -1,8 +1,11 @@
 // The band workers of the back end: jobs on the process's worker pool, parked
 // between frames and stopped on every ending. A frame is cut into chunks of
 // whole rows that the workers and the calling thread take one at a time until
-// none are left.
+// none are left; between frames, a job of independent pieces is handed out the
+// same way.
 #pragma once
+
+#include <functional>
 
 constexpr int MAXTHREADS = 16;
 
@@ -22,3 +25,9 @@ int bandcount();
 // before, the bands finish showing their rows (the caller then puts the frame
 // on the display).
 void runbands(bool present = false);
+// Runs piece(0) .. piece(pieces - 1) on the bands' workers and the calling
+// thread, each exactly once and in no set order, and returns when all have
+// returned; with one band, in order on the calling thread. For the thread
+// that draws the frames, between frames: the pieces must be independent of
+// one another, must not throw, and must not hand out work themselves.
+void runonbands(int pieces, const std::function<void(int)> &piece);

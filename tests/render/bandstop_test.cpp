@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -108,6 +109,33 @@ TEST(BandStop, AStopLandingWhileTheWorkersWakeIsNeverLost) {
       stopbands();
     }
   }
+  EXPECT_EQ(bandcount(), 1);
+  frame.close();
+}
+
+// The same for pieces handed out between frames, as the spot hands its rows
+// out: each round's pieces all run, and the stop is never lost.
+TEST(BandStop, PiecesHandedOutWhileTheWorkersWakeAreNeverLost) {
+  Frame frame;
+  frame.open(64, 48);
+  int missed = 0;
+  {
+    const Watchdog watchdog("the band pool's stop after pieces");
+    const TwoCores cores;
+    for (int round = 0; round < ROUNDS / 4; round++) {
+      startbands(MAXTHREADS);
+      std::atomic<int> ran{0};
+      const auto piece = [&ran](int) { ran.fetch_add(1, std::memory_order_relaxed); };
+      drawempty();
+      std::this_thread::sleep_for(ASLEEP);
+      runonbands(3 * MAXTHREADS, piece);
+      drawempty();
+      runonbands(1, piece);
+      stopbands();
+      missed += ran.load() != 3 * MAXTHREADS + 1;
+    }
+  }
+  EXPECT_EQ(missed, 0);
   EXPECT_EQ(bandcount(), 1);
   frame.close();
 }
