@@ -317,7 +317,7 @@ void paintmark(Poly *poly, const SpotMark &spot) {
   SpotPaint paint(poly, spot, c);
   const int32_t rows = c.yb - c.ya;
   const int64_t texels = int64_t(rows) * (c.xb - c.xa);
-  if (bandcount() == 1 || texels < SHAREDTEXELS) {
+  if (texels < SHAREDTEXELS) {
     paint.paintrows(c.ya, c.yb);
     return;
   }

@@ -4,9 +4,14 @@
 // later jobs; stopworkers() joins them all at the program's ending.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -34,6 +39,26 @@ class Crew {
   std::condition_variable done;
   int running = 0;
 };
+
+// Watches for done() to hold, as a thread does that expects another one to
+// act within microseconds: it spins, and from `fast` on gives its core away
+// between looks. True once done() holds; false once `longest` has passed.
+template <class Done>
+bool watchfor(const Done &done, std::chrono::nanoseconds fast,
+              std::chrono::nanoseconds longest = std::chrono::nanoseconds::max()) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int spins = 0;; spins++) {
+    if (done()) return true;
+    if ((spins & 63) == 63) {
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (waited > longest) return false;
+      if (waited > fast) std::this_thread::yield();
+    }
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
+}
 
 // Joins every pool thread. Jobs that run until told to stop must have been
 // told, and their crews waited for, first. Later jobs start threads again.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,14 +26,6 @@ constexpr int CHUNKSPERBAND = 8;
 // gives its core away between looks, and after SPINLONG it sleeps until woken.
 constexpr auto SPINFAST = std::chrono::microseconds(50);
 constexpr auto SPINLONG = std::chrono::microseconds(500);
-
-using Clock = std::chrono::steady_clock;
-
-inline void relax() {
-#if defined(__SSE2__)
-  _mm_pause();
-#endif
-}
 
 // What the chunks of a hand-out are for: drawing the rows (and, for a frame
 // that is shown, making them ready for the display), the display's own part
@@ -132,22 +123,17 @@ void runchunks(int band, uint32_t frame) {
 // again could take a stop that landed meanwhile for a frame already seen, and
 // wait for ever for a change that never comes.
 uint32_t awaitgeneration(uint32_t seen) {
-  const Clock::time_point start = Clock::now();
-  for (int spins = 0;; spins++) {
-    const uint32_t now = pool.generation.load(std::memory_order_acquire);
-    if (now != seen) return now;
-    if ((spins & 63) == 63) {
-      const Clock::duration waited = Clock::now() - start;
-      if (waited > SPINLONG) {
-        pool.sleepers.fetch_add(1);
-        pool.generation.wait(seen);
-        pool.sleepers.fetch_sub(1);
-      } else if (waited > SPINFAST) {
-        std::this_thread::yield();
-      }
-    }
-    relax();
+  uint32_t now = seen;
+  const auto moved = [&] {
+    now = pool.generation.load(std::memory_order_acquire);
+    return now != seen;
+  };
+  while (!platform::watchfor(moved, SPINFAST, SPINLONG)) {
+    pool.sleepers.fetch_add(1);
+    pool.generation.wait(seen);
+    pool.sleepers.fetch_sub(1);
   }
+  return now;
 }
 
 // The stop sets `stopping` before it moves the generation on, so a worker
@@ -221,11 +207,8 @@ uint32_t handout(int chunks) {
 // for the chunks still running.
 void joinin(uint32_t frame) {
   runchunks(0, frame);
-  const Clock::time_point start = Clock::now();
-  for (int spins = 0; pool.finished.load(std::memory_order_acquire) < pool.chunks; spins++) {
-    if ((spins & 63) == 63 && Clock::now() - start > SPINFAST) std::this_thread::yield();
-    relax();
-  }
+  platform::watchfor([] { return pool.finished.load(std::memory_order_acquire) >= pool.chunks; },
+                     SPINFAST);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -186,17 +185,8 @@ struct Putter {
   // tends to run the woken thread there at once), so between puts the loop
   // first watches for the next one for as long as frames usually take.
   void watch(long handled) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int spins = 0; asks.load(std::memory_order_acquire) == handled && !stopping.load(); spins++) {
-      if ((spins & 63) == 63) {
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited > WATCHLONG) return;
-        if (waited > WATCHFAST) std::this_thread::yield();
-      }
-#if defined(__SSE2__)
-      _mm_pause();
-#endif
-    }
+    watchfor([&] { return asks.load(std::memory_order_acquire) != handled || stopping.load(); },
+             WATCHFAST, WATCHLONG);
   }
 
   void run() {
