@@ -9,12 +9,8 @@
 int main(int argc, char **argv) {
   const ParsedLaunch parsed = parsecommandline(argc, argv);
   switch (parsed.ask) {
-    case LaunchAsk::Help:
-      std::fputs(enginehelp().c_str(), stdout);
-      return 0;
-    case LaunchAsk::Version:
-      std::printf("ostrel %s\n", OSTREL_VERSION);
-      return 0;
+    case LaunchAsk::Help: std::fputs(enginehelp().c_str(), stdout); return 0;
+    case LaunchAsk::Version: std::printf("ostrel %s\n", OSTREL_VERSION); return 0;
     case LaunchAsk::Wrong:
       std::fprintf(stderr, "ostrel: %s\nTry 'ostrel --help' for the options.\n",
                    parsed.error.c_str());

@@ -106,8 +106,7 @@ void lightwithhints() {
   try {
     lightingstep();
   } catch (StatusExit &e) {
-    if (e.message == LIGHTFILE_MISSING || e.message == LIGHTFILE_MISMATCH)
-      e.hint = lightfilehint();
+    if (e.message == LIGHTFILE_MISSING || e.message == LIGHTFILE_MISMATCH) e.hint = lightfilehint();
     throw;
   }
 }
@@ -116,8 +115,8 @@ void lightwithhints() {
 // spot (the light file is written beside it only with "savelight"); any other
 // run takes the lighting step as it stands.
 void lightstep(const Launch &launch) {
-  const bool unlit = !launch.world.empty() && settings.loadlight &&
-                     !std::filesystem::exists(settings.almfile);
+  const bool unlit =
+      !launch.world.empty() && settings.loadlight && !std::filesystem::exists(settings.almfile);
   if (!unlit) return lightwithhints();
   compilelights(LightCompiler{});
   if (settings.savelight && !writelightfile(settings.almfile))

@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   try {
     loadconfig(path.c_str());
   } catch (const StatusExit &) {
-  } catch (const SyntaxAbort &) {
-  }
+  } catch (const SyntaxAbort &) {}
   return 0;
 }

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         lightsector(i, insector(at, model.curworld));
       }
       lightfilebytes();
-    } catch (const StatusExit &) {
-    }
+    } catch (const StatusExit &) {}
   }
   freeworld();
   return 0;

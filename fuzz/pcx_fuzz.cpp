@@ -12,17 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::unique_ptr<uint8_t[]> sheet(new uint8_t[capacity]);
   try {
     loadpcx(path.c_str(), sheet.get(), capacity);
-  } catch (const StatusExit &) {
-  }
+  } catch (const StatusExit &) {}
   // A small destination: the size check must refuse a larger image.
   const std::unique_ptr<uint8_t[]> small(new uint8_t[320 * 200]);
   try {
     loadpcx(path.c_str(), small.get(), 320 * 200);
-  } catch (const StatusExit &) {
-  }
+  } catch (const StatusExit &) {}
   try {
     loadpalette(path.c_str());
-  } catch (const StatusExit &) {
-  }
+  } catch (const StatusExit &) {}
   return 0;
 }

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           prepare(s->bounds);
         }
       for (Object *o = model.objects; o; o = o->next) prepare(o->polys);
-    } catch (const StatusExit &) {
-    }
+    } catch (const StatusExit &) {}
   }
   freeworld();
   return 0;

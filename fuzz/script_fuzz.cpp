@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Script *script = compilescriptfile(path.c_str(), "thing", "fuzzed");
     for (int frame = 0; frame < 8; frame++) runscript(script);
   } catch (const StatusExit &) {
-  } catch (const SyntaxAbort &) {
-  }
+  } catch (const SyntaxAbort &) {}
   resetscripttables();
   resetmodel();
   return 0;

@@ -49,18 +49,15 @@ void loadtables(const uint8_t *data, size_t size) {
   const size_t cut[4] = {0, n / 3, 2 * n / 3, n};
   const char *names[3] = {"shade.dat", "mix.dat", "rgb.dat"};
   for (int k = 0; k < 3; k++) {
-    if (flags & (1 << k))
-      unlink(fuzzsupport::scratchfile(names[k]).c_str());
-    else
-      fuzzsupport::writefile(names[k], rest + cut[k], cut[k + 1] - cut[k]);
+    if (flags & (1 << k)) unlink(fuzzsupport::scratchfile(names[k]).c_str());
+    else fuzzsupport::writefile(names[k], rest + cut[k], cut[k + 1] - cut[k]);
   }
   char previous[4096];
   if (!getcwd(previous, sizeof previous) || chdir(fuzzsupport::scratch().c_str()) != 0)
     std::abort();
   try {
     loadcolourtables();
-  } catch (const StatusExit &) {
-  }
+  } catch (const StatusExit &) {}
   freecolourtables();
   if (chdir(previous) != 0) std::abort();
 }

@@ -26,14 +26,15 @@
 namespace {
 
 namespace key = platform::key;
-const int KEYS[8] = {key::up, key::down, key::left, key::right, key::a, key::z, key::lshift, key::alt};
+const int KEYS[8] = {key::up, key::down, key::left,   key::right,
+                     key::a,  key::z,    key::lshift, key::alt};
 
 void preparefolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const char *name : {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat",
-                           "rgb.dat"}) {
+  for (const char *name :
+       {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat", "rgb.dat"}) {
     const std::string target = std::string(OSTREL_ASSETS) + "/" + name;
     const std::string link = fuzzsupport::scratchfile(name);
     unlink(link.c_str());
@@ -97,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (std::getenv("OSTREL_FUZZ_VERBOSE"))
     std::fprintf(stderr, "%d frames shown (%d lights), camera at %d %d %d, then: %s\n",
                  platform::headless::presentcount(), model.lightcount, model.viewpoint.x,
-                 model.viewpoint.y,
-                 model.viewpoint.z, ending.c_str());
+                 model.viewpoint.y, model.viewpoint.z, ending.c_str());
   platform::headless::onpresent(nullptr);
   platform::headless::reset();
   if (chdir(previous) != 0) std::abort();

@@ -51,9 +51,9 @@ const Rgb rampcolours[RAMPS] = {
 };
 
 const Rgb specials[16] = {
-    {63, 0, 0},   {0, 63, 0},   {0, 0, 63},   {63, 63, 0},  {0, 63, 63},  {63, 0, 63},
-    {63, 32, 0},  {32, 63, 32}, {63, 48, 48}, {48, 48, 63}, {62, 62, 56}, {63, 56, 20},
-    {40, 0, 0},   {0, 40, 0},   {0, 0, 40},   {63, 20, 40},
+    {63, 0, 0},  {0, 63, 0},   {0, 0, 63},   {63, 63, 0},  {0, 63, 63},  {63, 0, 63},
+    {63, 32, 0}, {32, 63, 32}, {63, 48, 48}, {48, 48, 63}, {62, 62, 56}, {63, 56, 20},
+    {40, 0, 0},  {0, 40, 0},   {0, 0, 40},   {63, 20, 40},
 };
 
 // The editor draws with entries 64 (buttons that are on, the current sector's
@@ -86,8 +86,7 @@ Rgb rampentry(int ramp, int level) {
     return {roundi(c.r * f), roundi(c.g * f), roundi(c.b * f)};
   }
   const double w = (level - FULL) / 5.0;
-  return {roundi(c.r + (63 - c.r) * w), roundi(c.g + (63 - c.g) * w),
-          roundi(c.b + (63 - c.b) * w)};
+  return {roundi(c.r + (63 - c.r) * w), roundi(c.g + (63 - c.g) * w), roundi(c.b + (63 - c.b) * w)};
 }
 
 std::array<uint8_t, 768> programpalette() {
@@ -122,7 +121,8 @@ std::array<uint8_t, 768> filepalette(const std::array<uint8_t, 768> &program) {
   std::array<uint8_t, 768> file{};
   for (int k = 0; k < 768; k++) {
     const int c = inverse[program[k]];
-    if (c < 0) statusexit("(assetgen) no file component gives the palette component %d", program[k]);
+    if (c < 0)
+      statusexit("(assetgen) no file component gives the palette component %d", program[k]);
     file[k] = static_cast<uint8_t>(c);
   }
   return file;
@@ -179,12 +179,14 @@ struct Cells {
 
 Cells cellular(double x, double y, int cells, uint32_t seed) {
   const double size = double(T) / cells;
-  const int cx = static_cast<int>(std::floor(x / size)), cy = static_cast<int>(std::floor(y / size));
+  const int cx = static_cast<int>(std::floor(x / size)),
+            cy = static_cast<int>(std::floor(y / size));
   Cells best{1e9, 1e9, 0};
   for (int j = -2; j <= 2; j++)
     for (int i = -2; i <= 2; i++) {
       const int gx = cx + i, gy = cy + j;
-      const uint32_t wx = static_cast<uint32_t>(wrap(gx, cells)), wy = static_cast<uint32_t>(wrap(gy, cells));
+      const uint32_t wx = static_cast<uint32_t>(wrap(gx, cells)),
+                     wy = static_cast<uint32_t>(wrap(gy, cells));
       const double px = (gx + 0.15 + 0.7 * unit(hash3(wx, wy, seed))) * size;
       const double py = (gy + 0.15 + 0.7 * unit(hash3(wx, wy, seed + 77))) * size;
       const double d = std::hypot(px - x, py - y);
@@ -249,10 +251,11 @@ Texture bricks(const Bricks &b, double dark = 0) {
       t.put(x, y, b.mortarramp, 0.55 + 0.2 * grain - dark);
       return;
     }
-    const double own = unit(hash3(static_cast<uint32_t>(column), static_cast<uint32_t>(course), b.seed));
+    const double own =
+        unit(hash3(static_cast<uint32_t>(column), static_cast<uint32_t>(course), b.seed));
     double v = b.tone + b.spread * (own - 0.5) + 0.25 * (grain - 0.5);
-    if (bx == b.joint || by == b.joint) v += 0.12;              // lit upper-left edge
-    if (bx == b.w - 1 || by == b.h - 1) v -= 0.15;              // shadowed lower-right edge
+    if (bx == b.joint || by == b.joint) v += 0.12;  // lit upper-left edge
+    if (bx == b.w - 1 || by == b.h - 1) v -= 0.15;  // shadowed lower-right edge
     t.put(x, y, b.ramp, v - dark);
   });
 }
@@ -280,7 +283,8 @@ Texture stones(int cells, int ramp, int mortarramp, double joint, uint32_t seed,
       return;
     }
     const double dome = smooth(joint, joint + 5, edge);
-    t.put(x, y, ramp, tone + 0.25 * (own - 0.5) + 0.2 * dome + 0.2 * (fbm(x, y, 16, 3, seed + 2) - 0.5));
+    t.put(x, y, ramp,
+          tone + 0.25 * (own - 0.5) + 0.2 * dome + 0.2 * (fbm(x, y, 16, 3, seed + 2) - 0.5));
   });
 }
 
@@ -371,7 +375,8 @@ Texture walltiles(int size, int ramp, uint32_t seed) {
       t.put(x, y, 0, 0.85);
       return;
     }
-    const double own = unit(hash3(static_cast<uint32_t>(x / size), static_cast<uint32_t>(y / size), seed));
+    const double own =
+        unit(hash3(static_cast<uint32_t>(x / size), static_cast<uint32_t>(y / size), seed));
     double v = 0.85 + 0.12 * (own - 0.5);
     if (px == 1 || py == 1) v += 0.25;
     if (px == size - 1 || py == size - 1) v -= 0.2;
@@ -449,7 +454,8 @@ Texture rustymetal() {
     const double rust = fbm(x, y, 8, 4, 142);
     if (rust > 0.52) {
       const double depth = smooth(0.52, 0.75, rust);
-      t.put(x, y, depth > 0.6 ? 4 : 2, 0.5 + 0.3 * (1 - depth) + 0.2 * (noise(x, y, 64, 143) - 0.5));
+      t.put(x, y, depth > 0.6 ? 4 : 2,
+            0.5 + 0.3 * (1 - depth) + 0.2 * (noise(x, y, 64, 143) - 0.5));
     } else {
       t.texel[y * T + x] = steel.texel[y * T + x];
     }
@@ -517,7 +523,8 @@ Texture slates() {
     const int row = y / 16;
     const int shifted = x + (row & 1) * 8;
     const int sx = shifted % 16, sy = y % 16;
-    const double own = unit(hash3(static_cast<uint32_t>(wrap(shifted / 16, 8)), static_cast<uint32_t>(row), 191));
+    const double own =
+        unit(hash3(static_cast<uint32_t>(wrap(shifted / 16, 8)), static_cast<uint32_t>(row), 191));
     // Each slate's lower edge is rounded; the course above shades the top.
     const double r = std::hypot(sx - 7.5, std::max(0, sy - 8));
     double v = 0.7 + 0.2 * (own - 0.5) + 0.15 * sy / 16.0;
@@ -619,7 +626,8 @@ Texture parquet() {
     const bool across = (bx + by) % 2 == 0;
     const int along = across ? x : y, side = across ? y : x;
     const int strip = (side % 32) / 8;
-    const double own = unit(hash3(static_cast<uint32_t>(bx * 4 + strip), static_cast<uint32_t>(by), 281));
+    const double own =
+        unit(hash3(static_cast<uint32_t>(bx * 4 + strip), static_cast<uint32_t>(by), 281));
     const double grain = fbm(across ? x : x * 6.0, across ? y * 6.0 : y, 8, 3, 282);
     double v = 0.8 + 0.2 * (own - 0.5) + 0.15 * (grain - 0.5);
     if (side % 8 == 0 || along % 32 == 0) v = 0.35;
@@ -634,8 +642,14 @@ struct Named {
 
 // The texture numbers users write in world files; docs/assets.md lists them.
 const Named textures[TEXTURECOUNT] = {
-    {"red brick", [] { return bricks({32, 16, 2, 1, 0, 0.85, 0.3, 1}); }},
-    {"grey stone blocks", [] { return bricks({64, 32, 2, 0, 0, 0.7, 0.2, 2}); }},
+    {"red brick",
+     [] {
+       return bricks({32, 16, 2, 1, 0, 0.85, 0.3, 1});
+     }},
+    {"grey stone blocks",
+     [] {
+       return bricks({64, 32, 2, 0, 0, 0.7, 0.2, 2});
+     }},
     {"cobblestones", [] { return stones(8, 6, 0, 1.6, 3, 0.7); }},
     {"wooden planks", [] { return planks(16, 3, 4, 0.85); }},
     {"wooden crate", crate},
@@ -657,8 +671,14 @@ const Named textures[TEXTURECOUNT] = {
     {"tree bark", bark},
     {"roof slates", slates},
     {"ceiling panels", ceiling},
-    {"sandstone blocks", [] { return bricks({64, 32, 2, 5, 6, 0.85, 0.15, 23}); }},
-    {"dark brick", [] { return bricks({32, 16, 2, 4, 0, 0.75, 0.3, 24}, 0.1); }},
+    {"sandstone blocks",
+     [] {
+       return bricks({64, 32, 2, 5, 6, 0.85, 0.15, 23});
+     }},
+    {"dark brick",
+     [] {
+       return bricks({32, 16, 2, 4, 0, 0.75, 0.3, 24}, 0.1);
+     }},
     {"rough rock", roughrock},
     {"ice", ice},
     {"copper panel", [] { return plates(32, 2, 27, 0.85, true); }},

@@ -191,9 +191,13 @@ int toolbench(int argc, char **argv) {
     const bool hasvalue = i + 1 < argc;
     int w, h;
     if (a == "--size" && hasvalue && parsesize(argv[i + 1], w, h)) sizes.push_back({w, h}), i++;
-    else if (a == "--frames" && hasvalue && std::sscanf(argv[i + 1], "%d", &frames) == 1 && frames > 0) i++;
+    else if (a == "--frames" && hasvalue && std::sscanf(argv[i + 1], "%d", &frames) == 1 &&
+             frames > 0)
+      i++;
     else if (a == "--assets" && hasvalue) assets = argv[++i];
-    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 && threads >= 0) i++;
+    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 &&
+             threads >= 0)
+      i++;
     else if (world.empty() && a[0] != '-') world = a;
     else return std::fputs(USAGE, stderr), 2;
   }
@@ -210,8 +214,7 @@ int toolbench(int argc, char **argv) {
   std::printf("%-10s %9s %10s %10s %10s %8s %12s %9s\n", "size", "fps", "Mpixel/s", "frame ms",
               "floor ms", "/floor", "crowded ms", "/plain");
   // Let the processor reach its working clock before the first figure.
-  for (const Clock::time_point start = Clock::now(); seconds(start) < 0.3;) {
-  }
+  for (const Clock::time_point start = Clock::now(); seconds(start) < 0.3;) {}
   try {
     for (const auto &[w, h] : sizes) {
       const Result r = benchsize(world, w, h, frames, threads);

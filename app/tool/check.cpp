@@ -120,22 +120,22 @@ int toolcheck(int argc, char **argv) {
   const char *filename = nullptr;
   bool lint = false, wrong = false;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--lint") == 0)
-      lint = true;
-    else if (!filename && argv[i][0] != '-')
-      filename = argv[i];
-    else
-      wrong = true;
+    if (std::strcmp(argv[i], "--lint") == 0) lint = true;
+    else if (!filename && argv[i][0] != '-') filename = argv[i];
+    else wrong = true;
   }
   if (!filename || wrong) {
     std::fprintf(stderr, "usage: ostrel-tool check [--lint] FILE\n");
     return 2;
   }
-  return loadandrun(filename, [filename, lint] {
-    registerbuiltins();
-    compilescriptuses(filename, false);
-    summary();
-    std::fflush(stdout);
-    return lint ? printwarnings() : 0;
-  }, true, lint);
+  return loadandrun(
+      filename,
+      [filename, lint] {
+        registerbuiltins();
+        compilescriptuses(filename, false);
+        summary();
+        std::fflush(stdout);
+        return lint ? printwarnings() : 0;
+      },
+      true, lint);
 }

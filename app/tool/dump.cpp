@@ -24,9 +24,9 @@ std::string number(double value) {
 void dumppoly(const Poly *p, const char *kind, const char *indent) {
   const std::string portal =
       p->portal ? std::string("\"").append(p->portal->name).append("\"") : std::string("-");
-  std::printf("%s%s \"%s\" type %d texture %d texsize %d grid %d %d corners %d portal %s\n",
-              indent, kind, p->name, p->type, p->texture, p->texsize, p->gridu, p->gridv,
-              p->count, portal.c_str());
+  std::printf("%s%s \"%s\" type %d texture %d texsize %d grid %d %d corners %d portal %s\n", indent,
+              kind, p->name, p->type, p->texture, p->texsize, p->gridu, p->gridv, p->count,
+              portal.c_str());
   std::printf("%s  plane %s %s %s %s\n", indent, number(p->a).c_str(), number(p->b).c_str(),
               number(p->c).c_str(), number(p->d).c_str());
   std::printf("%s  texspace maxu %d maxv %d uadd %d vadd %d\n", indent, p->maxu, p->maxv, p->uadd,
@@ -54,8 +54,8 @@ void dumpmodel() {
   }
   for (int32_t i = 0; i < model.lightcount; i++) {
     const Light &l = model.lights[i];
-    std::printf("light %d pos %d %d %d distance %d intensity %d color %d %d %d\n", i, l.x, l.y,
-                l.z, l.distance, l.intensity, l.r, l.g, l.b);
+    std::printf("light %d pos %d %d %d distance %d intensity %d color %d %d %d\n", i, l.x, l.y, l.z,
+                l.distance, l.intensity, l.r, l.g, l.b);
   }
   for (const Object *o = model.objects; o; o = o->next) {
     std::printf("object \"%s\"\n", o->name);
@@ -63,8 +63,8 @@ void dumpmodel() {
   }
   for (const PutObject *p = model.putobjects; p; p = p->next)
     std::printf("putobject \"%s\" object \"%s\" linked %s pos %d %d %d angles %d %d %d\n", p->name,
-                p->objname, p->object ? "yes" : "no", p->pos->x, p->pos->y, p->pos->z, p->ax,
-                p->ay, p->az);
+                p->objname, p->object ? "yes" : "no", p->pos->x, p->pos->y, p->pos->z, p->ax, p->ay,
+                p->az);
 }
 
 void settexsize(Poly *poly, int32_t texsize) {

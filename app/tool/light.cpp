@@ -155,8 +155,8 @@ int toollight(int argc, char **argv) {
     const double write = seconds(written);
     const auto size = std::filesystem::file_size(o.output);
 
-    std::printf("lit %s: %d lights, shadows %s, %d thread%s%s\n", o.world.c_str(),
-                model.lightcount, o.shadows ? "on" : "off", used, used == 1 ? "" : "s",
+    std::printf("lit %s: %d lights, shadows %s, %d thread%s%s\n", o.world.c_str(), model.lightcount,
+                o.shadows ? "on" : "off", used, used == 1 ? "" : "s",
                 o.plain ? " (plain order)" : "");
     std::printf("load     %8.3f s\n", load);
     std::printf("lighting %8.3f s\n", lighting);

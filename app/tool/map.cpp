@@ -97,7 +97,9 @@ struct Fit {
   double px(double x) const { return left + (x - xmin) * scale; }
   double py(double z) const { return top + (zmax - z) * scale; }
   // The world position at the middle of a pixel.
-  Flat at(int x, int y) const { return {xmin + (x + 0.5 - left) / scale, zmax - (y + 0.5 - top) / scale}; }
+  Flat at(int x, int y) const {
+    return {xmin + (x + 0.5 - left) / scale, zmax - (y + 0.5 - top) / scale};
+  }
 };
 
 Fit fitextent(double xmin, double xmax, double zmin, double zmax, int width, int height) {
@@ -140,7 +142,8 @@ std::vector<Flat> hull(std::vector<Flat> points) {
 void addcorners(const Poly *list, std::vector<Flat> &points) {
   for (const Poly *p = list; p; p = p->next)
     for (int i = 0; i < p->count; i++)
-      if (p->points && p->points[i]) points.push_back({double(p->points[i]->x), double(p->points[i]->z)});
+      if (p->points && p->points[i])
+        points.push_back({double(p->points[i]->x), double(p->points[i]->z)});
 }
 
 // A sector's outline from above: the hull of its boundaries' corners, or of its
@@ -162,7 +165,8 @@ bool inside(const std::vector<Flat> &h, const Flat &p) {
 // A line of pixels; with width 1 more, each pixel of it grows to a 3x3 square.
 void line(Image &img, double x0, double y0, double x1, double y1, const Rgb &c, int width = 0) {
   // Two steps a pixel, so that rounding never leaves a pixel out.
-  const int steps = 2 * static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))));
+  const int steps =
+      2 * static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))));
   for (int i = 0; i <= steps; i++) {
     const double t = steps ? double(i) / steps : 0;
     const int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t)),
@@ -290,11 +294,10 @@ void drawmap(Image &img, const Camera &camera) {
   }
   for (const Sector *s : sectors)
     for (const Poly *p = s->polys; p; p = p->next)
-      if (isportal(p))
-        edges(img, f, p, PORTAL);
-      else if (ismirror(p))
-        edges(img, f, p, MIRROR);
-  for (int i = 0; i < model.lightcount; i++) disc(img, f.px(model.lights[i].x), f.py(model.lights[i].z), 2, LIGHT);
+      if (isportal(p)) edges(img, f, p, PORTAL);
+      else if (ismirror(p)) edges(img, f, p, MIRROR);
+  for (int i = 0; i < model.lightcount; i++)
+    disc(img, f.px(model.lights[i].x), f.py(model.lights[i].z), 2, LIGHT);
   for (const PutObject *o = model.putobjects; o; o = o->next)
     if (o->pos) {
       const double x = f.px(o->pos->x), y = f.py(o->pos->z);

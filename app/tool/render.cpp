@@ -137,7 +137,9 @@ int toolrender(int argc, char **argv) {
     else if (a == "-o" && hasvalue) output = argv[++i];
     else if (a == "--assets" && hasvalue) assets = argv[++i];
     else if (a == "--readouts") readouts = true;
-    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 && threads >= 0) i++;
+    else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 &&
+             threads >= 0)
+      i++;
     else if (a == "--light" && hasvalue) light = argv[++i];
     else if (a == "--coloured") coloured = true;
     else if (world.empty() && a[0] != '-') world = a;

@@ -11,8 +11,8 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "platform/platform.h"
-#include "script/listing.h"
 #include "script/compiler.h"
+#include "script/listing.h"
 #include "script/machine.h"
 #include "tool/tool.h"
 

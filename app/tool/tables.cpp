@@ -34,7 +34,8 @@ int buildall() {
   const double setupms =
       milliseconds([&] { candidates = ColourSearch(pictures.programpalette).meancandidates(); });
   std::printf("colour search set up in %.2f ms: %.1f palette entries compared per lookup "
-              "(plain search: 256)\n", setupms, candidates);
+              "(plain search: 256)\n",
+              setupms, candidates);
   const TableKind kinds[] = {TableKind::Shade, TableKind::Mix, TableKind::Rgb};
   for (const TableKind kind : kinds) {
     const size_t size = static_cast<size_t>(tablesize(kind));
@@ -42,7 +43,8 @@ int buildall() {
     const double fastms = milliseconds([&] { computetable(kind, fast.data()); });
     const double plainms = milliseconds([&] { computetableplain(kind, plain.data()); });
     if (fast != plain) {
-      std::fprintf(stderr, "ostrel-tool tables: %s differs from the plain search\n", tablefile(kind));
+      std::fprintf(stderr, "ostrel-tool tables: %s differs from the plain search\n",
+                   tablefile(kind));
       return 1;
     }
     if (!writefile(tablefile(kind), fast)) {

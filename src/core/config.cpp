@@ -54,8 +54,9 @@ struct Ceiling {
 };
 
 const Ceiling ceilings[] = {
-    {&Settings::ambience, 127}, {&Settings::lightintensity, 127}, {&Settings::lightr, 63},
-    {&Settings::lightg, 63},    {&Settings::lightb, 63},     {&Settings::scale, platform::MAXSCALE},
+    {&Settings::ambience, 127}, {&Settings::lightintensity, 127},
+    {&Settings::lightr, 63},    {&Settings::lightg, 63},
+    {&Settings::lightb, 63},    {&Settings::scale, platform::MAXSCALE},
 };
 
 [[noreturn]] void configerror(File &file, const std::string &message) {
@@ -124,8 +125,8 @@ int32_t readnumber(File &file, const std::string &key) {
   for (char c : value) {
     number = number * 10 + (c - '0');
     if (number > INT32_MAX)
-      configerror(file, "Error when loading cfg file!!!\n" + value + " is too large for " + key +
-                            "\n");
+      configerror(file,
+                  "Error when loading cfg file!!!\n" + value + " is too large for " + key + "\n");
   }
   return static_cast<int32_t>(number);
 }
@@ -133,8 +134,7 @@ int32_t readnumber(File &file, const std::string &key) {
 void readworldname(File &file) {
   bool empty;
   const std::string value = readvalue(file, "world", empty);
-  if (value.empty())
-    configerror(file, "Error when loading cfg file!!!\nworld needs a file name\n");
+  if (value.empty()) configerror(file, "Error when loading cfg file!!!\nworld needs a file name\n");
   if (value.size() > static_cast<size_t>(NAMESIZE - 1))
     configerror(file, "Error when loading cfg file!!!\nThe world file name " + value +
                           " is longer than " + std::to_string(NAMESIZE - 1) + " characters\n");

@@ -69,7 +69,8 @@ Poly *createpoly4(const char *name, const Point &p0, const Point &p1, const Poin
   if (!poly->points) statusexit("(createpoly4) not enough memory to init points!!!");
   poly->count = 4;
   const Point *corners[4] = {&p0, &p1, &p2, &p3};
-  for (int i = 0; i < 4; i++) poly->points[i] = Makepoint(corners[i]->x, corners[i]->y, corners[i]->z);
+  for (int i = 0; i < 4; i++)
+    poly->points[i] = Makepoint(corners[i]->x, corners[i]->y, corners[i]->z);
 
   const int32_t u = cornerdistance(p0, p1) * 128 / 800 - 1;
   const int32_t v = cornerdistance(p0, p3) * 128 / 800 - 1;
@@ -121,10 +122,8 @@ void addpoint(int32_t x, int32_t y, int32_t z) {
 }
 
 static void place(Poly *poly) {
-  if (construction.objectmode)
-    addobjectpoly(model.curobject, poly);
-  else
-    addpoly(model.cursector, poly);
+  if (construction.objectmode) addobjectpoly(model.curobject, poly);
+  else addpoly(model.cursector, poly);
 }
 
 void makevwall(const char *name, int x1, int z1, int x2, int z2, int y1, int y2, int type,

@@ -10,11 +10,11 @@
 constexpr int32_t DEFAULTWALLUNIT = 800;
 
 struct Construction {
-  Poly *curpoly = nullptr;   // the poly addpoint fills
-  int32_t curcorner = 0;     // corners placed in curpoly so far
-  Poly *texref = nullptr;    // last type-12 poly made by createpoly4
-  bool objectmode = false;   // the loader is inside an "object" block
-  int32_t wallunit = DEFAULTWALLUNIT;    // grid unit of the vertical wall builder
+  Poly *curpoly = nullptr;             // the poly addpoint fills
+  int32_t curcorner = 0;               // corners placed in curpoly so far
+  Poly *texref = nullptr;              // last type-12 poly made by createpoly4
+  bool objectmode = false;             // the loader is inside an "object" block
+  int32_t wallunit = DEFAULTWALLUNIT;  // grid unit of the vertical wall builder
 };
 extern Construction construction;
 

@@ -65,11 +65,11 @@ void makeplane(Poly *poly) {
 void placedplane(Poly *poly) {
   if (poly->count < 3 || !poly->points || !poly->points[2]) return;
   const Point &p0 = *poly->points[0], &p1 = *poly->points[1], &p2 = *poly->points[2];
-  setplane(poly, planefrom({std::trunc(p0.rx - p1.rx), std::trunc(p0.ry - p1.ry),
-                            std::trunc(p0.rz - p1.rz)},
-                           {std::trunc(p2.rx - p0.rx), std::trunc(p2.ry - p0.ry),
-                            std::trunc(p2.rz - p0.rz)},
-                           {p0.rx, p0.ry, p0.rz}));
+  setplane(
+      poly,
+      planefrom({std::trunc(p0.rx - p1.rx), std::trunc(p0.ry - p1.ry), std::trunc(p0.rz - p1.rz)},
+                {std::trunc(p2.rx - p0.rx), std::trunc(p2.ry - p0.ry), std::trunc(p2.rz - p0.rz)},
+                {p0.rx, p0.ry, p0.rz}));
 }
 
 static Vec3 normalised(Vec3 v) {
@@ -151,8 +151,7 @@ void polyframe(const Poly *poly, Matrix &matrix) {
   const Point &p0 = *poly->points[0];
   const double kx = std::trunc(poly->a * 100000), ky = std::trunc(poly->b * 100000),
                kz = std::trunc(poly->c * 100000);
-  lookat({double(p0.x), double(p0.y), double(p0.z)},
-         {p0.x - kx + 1, p0.y - ky, p0.z - kz}, matrix);
+  lookat({double(p0.x), double(p0.y), double(p0.z)}, {p0.x - kx + 1, p0.y - ky, p0.z - kz}, matrix);
 }
 
 void texturespace(Poly *poly) {

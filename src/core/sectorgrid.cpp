@@ -97,7 +97,8 @@ int64_t cellof(double v, double size) { return static_cast<int64_t>(std::floor(v
 double typicalsize(const std::vector<SectorBox> &boxes) {
   std::vector<double> sizes;
   for (const SectorBox &b : boxes)
-    if (!b.open) sizes.push_back(std::max({b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]}));
+    if (!b.open)
+      sizes.push_back(std::max({b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]}));
   if (sizes.empty()) return 1 << 20;
   std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
   return std::clamp(sizes[sizes.size() / 2], 64.0, double(1 << 24));
@@ -184,7 +185,8 @@ Sector *gridsector(const Point &point, const World *world, bool &found) {
   found = world && g.world == world && g.head == world->sectors && g.tail == world->sectorstail;
   if (!found) return nullptr;
   const double x = point.x, y = point.y, z = point.z;
-  const auto cell = g.cells.find({cellof(x, g.cellsize), cellof(y, g.cellsize), cellof(z, g.cellsize)});
+  const auto cell =
+      g.cells.find({cellof(x, g.cellsize), cellof(y, g.cellsize), cellof(z, g.cellsize)});
   const std::vector<int> *near = cell == g.cells.end() ? nullptr : &cell->second;
   const size_t nearcount = near ? near->size() : 0, farcount = g.everywhere.size();
   size_t i = 0, j = 0;

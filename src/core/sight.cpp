@@ -172,8 +172,7 @@ int32_t ShadowFrame::hit(const Sector *home, const Point &start, const Point &en
   return walk(homeslot, NOHIT, start, end, 1);
 }
 
-int32_t ShadowFrame::walk(int slot, int32_t best, const Point &start, const Point &end,
-                          int depth) {
+int32_t ShadowFrame::walk(int slot, int32_t best, const Point &start, const Point &end, int depth) {
   if (depth > RAYLIMIT)
     statusexit("(raysector) shadow line passed through more than %d sectors", RAYLIMIT);
   const double sx = std::trunc(start.rx), sy = std::trunc(start.ry), sz = std::trunc(start.rz);

@@ -58,7 +58,7 @@ class ShadowFrame {
     Plane placed, world;
     bool portal = false, blocks = false;
     const Sector *leadsto = nullptr;
-    int leadsslot = -1;  // the frame's slot of leadsto, once a line went through
+    int leadsslot = -1;        // the frame's slot of leadsto, once a line went through
     std::vector<Plane> edges;  // none: the outline test passes every point
     // The start's signed distance from the placed plane, the same for every
     // line of a pass, so worked out once a pass.

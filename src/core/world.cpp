@@ -26,10 +26,8 @@ void setname(char (&field)[NAMESIZE], const char *name, const char *what) {
 template <typename T>
 static void append(T *&head, T *&tail, T *item) {
   item->next = nullptr;
-  if (tail)
-    tail->next = item;
-  else
-    head = item;
+  if (tail) tail->next = item;
+  else head = item;
   tail = item;
 }
 
@@ -61,8 +59,7 @@ void addsector(World *world, Sector *sector) {
 void addpoly(Sector *sector, Poly *poly) {
   if (std::strcmp(poly->name, "sectorboundary") == 0)
     append(sector->bounds, sector->boundstail, poly);
-  else
-    append(sector->polys, sector->polystail, poly);
+  else append(sector->polys, sector->polystail, poly);
 }
 
 Object *startobject(const char *name) {
@@ -78,8 +75,7 @@ void addobject(Object *object) { append(model.objects, model.objectstail, object
 
 void addobjectpoly(Object *object, Poly *poly) { append(object->polys, object->polystail, poly); }
 
-PutObject *makeputobject(const char *name, const char *objname, int32_t x, int32_t y,
-                         int32_t z) {
+PutObject *makeputobject(const char *name, const char *objname, int32_t x, int32_t y, int32_t z) {
   checkname(name, "placed object");
   checkname(objname, "object");
   PutObject *put = new (std::nothrow) PutObject;
@@ -97,9 +93,7 @@ Light *newlight() {
   return &model.lights[model.lightcount];
 }
 
-static Sector *firstsector() {
-  return model.worldlist ? model.worldlist->sectors : nullptr;
-}
+static Sector *firstsector() { return model.worldlist ? model.worldlist->sectors : nullptr; }
 
 static void checkworlds(const char *routine) {
   if (!model.worldlist) statusexit("(%s) NULL WORLD", routine);

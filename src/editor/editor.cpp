@@ -91,10 +91,8 @@ bool unlink(Poly *&head, Poly *&tail, Poly *poly) {
 }
 
 void appenddeleted(Poly *poly) {
-  if (!editor.deleted)
-    editor.deleted = poly;
-  else
-    editor.deletedtail->next = poly;
+  if (!editor.deleted) editor.deleted = poly;
+  else editor.deletedtail->next = poly;
   editor.deletedtail = poly;
 }
 
@@ -187,10 +185,8 @@ void entertexturenumber() {
   const int number = std::atoi(editor.texture->label);
   // A number the texture sheet does not hold would end the run at the next
   // redraw, edits unsaved: it is not taken, and the label shows what holds.
-  if (number >= 0 && number < TEXTURECOUNT)
-    editor.texturenumber = number;
-  else
-    setlabel(editor.texture, "%d", editor.texturenumber);
+  if (number >= 0 && number < TEXTURECOUNT) editor.texturenumber = number;
+  else setlabel(editor.texture, "%d", editor.texturenumber);
 }
 
 void newsector() {
@@ -206,10 +202,8 @@ void newsector() {
 // release elsewhere only turns it off again.
 void newsectorbutton() {
   if (!editor.newsector->on) return;
-  if (windows.hovered == editor.newsector)
-    newsector();
-  else
-    editor.newsector->on = 0;
+  if (windows.hovered == editor.newsector) newsector();
+  else editor.newsector->on = 0;
 }
 
 int32_t sectorindex(const Sector *s) {

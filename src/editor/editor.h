@@ -33,8 +33,7 @@ struct KeyRepeat {
 struct Editor {
   Window *textured = nullptr, *top = nullptr, *front = nullptr, *sectors = nullptr,
          *buttons = nullptr;
-  Button *point = nullptr, *poly = nullptr, *move = nullptr, *select = nullptr,
-         *light = nullptr;
+  Button *point = nullptr, *poly = nullptr, *move = nullptr, *select = nullptr, *light = nullptr;
   Button *grid = nullptr, *sectorbound = nullptr, *newsector = nullptr, *invert = nullptr;
   Button *box = nullptr, *wall = nullptr, *floor = nullptr, *texture = nullptr;
   Button *vx = nullptr, *vy = nullptr, *vz = nullptr;

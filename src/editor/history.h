@@ -25,12 +25,12 @@ struct Snapshot {
   std::vector<Light> lights;
   int cursector = -1;  // place in sectors; -1 none
   KeptPolys deleted;
-  long serial = 0;     // which state this is, for "saved since"
+  long serial = 0;  // which state this is, for "saved since"
 };
 
 struct History {
   std::deque<std::unique_ptr<Snapshot>> steps;  // the oldest first
-  size_t current = 0;    // the step the world is in
+  size_t current = 0;                           // the step the world is in
   long nextserial = 0;
   long savedserial = -1;  // the state last written to (or read from) the world file
 };

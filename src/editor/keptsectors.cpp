@@ -40,8 +40,7 @@ bool samepolys(const Poly *live, const KeptPolys &kept, const SectorPlaces &plac
   for (; live && k; live = live->next, k = k->next, i++) {
     const PortalRef ref = places.refer(live->portal);
     const PortalRef &was = kept.portals[i];
-    if (ref.place != was.place || ref.outside != was.outside ||
-        !samepolyapartfromportal(live, k))
+    if (ref.place != was.place || ref.outside != was.outside || !samepolyapartfromportal(live, k))
       return false;
   }
   return !live && !k;

@@ -3,7 +3,6 @@
 #include <set>
 #include <tuple>
 
-
 int32_t cornerpositions(const Sector *sector) {
   std::set<std::tuple<int32_t, int32_t, int32_t>> seen;
   for (const Poly *list : {sector->bounds, sector->polys})

@@ -72,8 +72,7 @@ void discard(const Shape &shape) {
 bool refused(const Shape &shape) {
   if (writable(model.cursector)) return false;
   discard(shape);
-  notice("Refused: sector \"%s\" would pass %d corners", model.cursector->name,
-         MAXWRITEVERTICES);
+  notice("Refused: sector \"%s\" would pass %d corners", model.cursector->name, MAXWRITEVERTICES);
   waitforrelease(editorkeys::D);
   return true;
 }
@@ -160,9 +159,7 @@ Point midpoint(const Point &a, const Point &b) {
   return m;
 }
 
-void setposition(Point &target, const Point &p) {
-  target.x = p.x, target.y = p.y, target.z = p.z;
-}
+void setposition(Point &target, const Point &p) { target.x = p.x, target.y = p.y, target.z = p.z; }
 
 // Box corners from the mouse, as the box and selection modes share them;
 // false in the views that do not shape boxes.
@@ -303,10 +300,8 @@ void applyselection(const Point &q0, const Point &q1) {
   if (!del) return;
   for (int32_t i = 0; i < model.lightcount;) {
     const Light &l = model.lights[i];
-    if (inside(positionof(l), q0, q1))
-      removelight(i);
-    else
-      i++;
+    if (inside(positionof(l), q0, q1)) removelight(i);
+    else i++;
   }
 }
 
@@ -504,10 +499,8 @@ void lightmode(Window *w) {
   const int32_t s = w->scale;
   drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
-      if (m.right)
-        l.y += m.my * s;
-      else
-        l.z -= m.my * s;
+      if (m.right) l.y += m.my * s;
+      else l.z -= m.my * s;
       l.x += m.mx * s;
       const Point q = snap(l);
       light.x = q.x, light.y = q.y, light.z = q.z;

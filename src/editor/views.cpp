@@ -50,10 +50,8 @@ ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
   const int32_t s = v->scale;
   const Point &cam = windows.drawncamera;
   switch (v->kind) {
-    case KIND_FRONT:
-      return {cx + (x - cam.x) / s, cy + (y - cam.y) / s};
-    case KIND_SIDE:
-      return {cx + (z - cam.z) / s, cy + (y - cam.y) / s};
+    case KIND_FRONT: return {cx + (x - cam.x) / s, cy + (y - cam.y) / s};
+    case KIND_SIDE: return {cx + (z - cam.z) / s, cy + (y - cam.y) / s};
     default:  // the top view, and the textured view's map
       return {cx + (x - cam.x) / s, cy + (cam.z - z) / s};
   }
@@ -65,20 +63,11 @@ Point viewtoworld(const Window *v, int32_t px, int32_t py) {
   const int32_t dx = px - v->x - v->width / 2, dy = py - v->y - v->height / 2;
   const Point &cam = v->camera;
   switch (v->kind) {
-    case KIND_FRONT:
-      p.x = cam.x + dx * s, p.y = cam.y + dy * s, p.z = windows.drawncamera.z;
-      break;
-    case KIND_TOP:
-      p.x = cam.x + dx * s, p.z = cam.z - dy * s, p.y = windows.drawncamera.y;
-      break;
-    case KIND_SIDE:
-      p.z = cam.z + dx * s, p.y = cam.y + dy * s, p.x = windows.drawncamera.x;
-      break;
-    case KIND_TEXTURED:
-      p.x = cam.x, p.y = cam.y, p.z = cam.z;
-      break;
-    default:
-      break;
+    case KIND_FRONT: p.x = cam.x + dx * s, p.y = cam.y + dy * s, p.z = windows.drawncamera.z; break;
+    case KIND_TOP: p.x = cam.x + dx * s, p.z = cam.z - dy * s, p.y = windows.drawncamera.y; break;
+    case KIND_SIDE: p.z = cam.z + dx * s, p.y = cam.y + dy * s, p.x = windows.drawncamera.x; break;
+    case KIND_TEXTURED: p.x = cam.x, p.y = cam.y, p.z = cam.z; break;
+    default: break;
   }
   return p;
 }

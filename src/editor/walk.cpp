@@ -31,10 +31,18 @@ void plainlight(Sector *sectors) {
 class WalkScene {
  public:
   WalkScene()
-      : world(model.curworld), sectors(world->sectors), sectorstail(world->sectorstail),
-        cursector(model.cursector), viewpoint(model.viewpoint), pitch(model.pitch),
-        yaw(model.yaw), roll(model.roll), lightcount(model.lightcount), renderstate(render),
-        editorswitch(settings.editor), timedemo(settings.timedemo) {
+      : world(model.curworld),
+        sectors(world->sectors),
+        sectorstail(world->sectorstail),
+        cursector(model.cursector),
+        viewpoint(model.viewpoint),
+        pitch(model.pitch),
+        yaw(model.yaw),
+        roll(model.roll),
+        lightcount(model.lightcount),
+        renderstate(render),
+        editorswitch(settings.editor),
+        timedemo(settings.timedemo) {
     std::copy(model.lights, model.lights + MAXLIGHTS, lights);
     Sector *copy = copysectors(sectors);
     plainlight(copy);

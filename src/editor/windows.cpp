@@ -29,10 +29,8 @@ void copyname(char (&field)[N], const char *name, const char *what) {
 
 template <typename T>
 void append(T *&head, T *&tail, T *item) {
-  if (!head)
-    head = item;
-  else
-    tail->next = item;
+  if (!head) head = item;
+  else tail->next = item;
   tail = item;
 }
 
@@ -140,8 +138,7 @@ void clearflags() {
     w->inbody = w->intitle = w->rightdown = w->leftdown = 0;
     for (Button *b = w->buttons; b; b = b->next)
       b->inside = b->rightdown = b->leftdown = b->highlight = 0;
-    for (TextWindow *t = w->textwindows; t; t = t->next)
-      t->inside = t->rightdown = t->leftdown = 0;
+    for (TextWindow *t = w->textwindows; t; t = t->next) t->inside = t->rightdown = t->leftdown = 0;
   }
 }
 
@@ -149,8 +146,8 @@ void pollcontents(Window *w) {
   const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
   const int32_t left = mouseinput.leftbutton, right = mouseinput.rightbutton;
   for (Button *b = w->buttons; b; b = b->next) {
-    b->inside = within(px, py, w->x + b->x, w->y + b->y, w->x + b->x + b->width,
-                       w->y + b->y + b->height);
+    b->inside =
+        within(px, py, w->x + b->x, w->y + b->y, w->x + b->x + b->width, w->y + b->y + b->height);
     b->rightdown = right;
     b->leftdown = left;
     if (b->visible && b->inside) {
@@ -159,8 +156,8 @@ void pollcontents(Window *w) {
     }
   }
   for (TextWindow *t = w->textwindows; t; t = t->next) {
-    t->inside = within(px, py, w->x + t->x, w->y + t->y, w->x + t->x + t->width,
-                       w->y + t->y + t->height);
+    t->inside =
+        within(px, py, w->x + t->x, w->y + t->y, w->x + t->x + t->width, w->y + t->y + t->height);
     t->rightdown = right;
     t->leftdown = left;
     t->line = (py - w->y - t->y) / 10;
@@ -224,8 +221,8 @@ Window *findwindow(const char *name) {
   statusexit("Could not find the specified window for %s", name);
 }
 
-Button *createbutton(const char *name, const char *windowname, int32_t x, int32_t y,
-                     int32_t width, int32_t height) {
+Button *createbutton(const char *name, const char *windowname, int32_t x, int32_t y, int32_t width,
+                     int32_t height) {
   Window *w = findwindow(windowname);
   if (std::strlen(name) >= NAMESIZE)
     statusexit("The button name \"%s\" is longer than %d characters", name, NAMESIZE - 1);

@@ -91,8 +91,8 @@ void resetwindows();
 Window *createwindow(const char *name, int32_t kind, int32_t x, int32_t y, int32_t width,
                      int32_t height);
 Window *findwindow(const char *name);
-Button *createbutton(const char *name, const char *windowname, int32_t x, int32_t y,
-                     int32_t width, int32_t height);
+Button *createbutton(const char *name, const char *windowname, int32_t x, int32_t y, int32_t width,
+                     int32_t height);
 TextWindow *createtextwindow(const char *name, const char *windowname, int32_t x, int32_t y,
                              int32_t width, int32_t height);
 TextLine *addtextline(TextWindow *textwindow, const char *text);

@@ -7,8 +7,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/saturate.h"
@@ -19,7 +19,6 @@
 #include "platform/workers.h"
 
 namespace {
-
 
 struct LightJob {
   const Light *light = nullptr;
@@ -70,8 +69,7 @@ bool pass(Poly *poly, const LightJob &job, ShadowFrame *frame, bool shadows, boo
 
 // lightsector's walk: every lit poly of the sector in order, and behind each
 // reached portal, at once, the sector it leads to.
-void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &active,
-           bool shadows) {
+void trace(LightJob &job, const Sector *sector, std::vector<const Sector *> &active, bool shadows) {
   active.push_back(sector);
   for (Poly *poly = sector->polys; poly; poly = poly->next) {
     if (!hasframe(poly) || !takeslight(poly)) continue;

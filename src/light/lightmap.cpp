@@ -36,7 +36,7 @@ void allocatemaps(Poly *poly, int32_t ambience) {
 
 void freemaps(Poly *poly) {
   for (uint8_t **map : {&poly->lightmap, &poly->lmr, &poly->lmg, &poly->lmb}) {
-    delete[] *map;
+    delete[] * map;
     *map = nullptr;
   }
 }
@@ -153,9 +153,9 @@ class SpotColours {
     }
   }
   uint8_t lightened(uint8_t p, int32_t m) {
-    if (m < 0 || m >= known) return added(p, m * settings.lightr / intensity,
-                                           m * settings.lightg / intensity,
-                                           m * settings.lightb / intensity);
+    if (m < 0 || m >= known)
+      return added(p, m * settings.lightr / intensity, m * settings.lightg / intensity,
+                   m * settings.lightb / intensity);
     const std::atomic_ref<int16_t> colour(lit[size_t(m) * 256 + p]);
     int16_t value = colour.load(std::memory_order_relaxed);
     if (value < 0) {
@@ -279,7 +279,10 @@ constexpr int64_t PIECETEXELS = 1024;
 class SpotPaint {
  public:
   SpotPaint(Poly *poly, const SpotMark &spot, const Covered &c)
-      : poly(poly), spot(spot), c(c), columns(size_t(c.xb - c.xa)),
+      : poly(poly),
+        spot(spot),
+        c(c),
+        columns(size_t(c.xb - c.xa)),
         colours(spot.intensity, spot.amp) {
     for (int32_t x = c.xa; x < c.xb; x++)
       columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);

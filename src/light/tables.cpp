@@ -157,17 +157,25 @@ Target tabletarget(TableKind kind, int entry) {
       return {a[0] * 70 / 100 + b[0] * 30 / 100, a[1] * 70 / 100 + b[1] * 30 / 100,
               a[2] * 70 / 100 + b[2] * 30 / 100};
     }
-    case TableKind::Rgb:
-      return {entry >> 12, (entry >> 6) & 63, entry & 63};
+    case TableKind::Rgb: return {entry >> 12, (entry >> 6) & 63, entry & 63};
   }
   return {0, 0, 0};
 }
 
 void tablepixel(TableKind kind, int entry, int *x, int *y) {
   switch (kind) {
-    case TableKind::Shade: *x = entry >> 7; *y = entry & 127; return;
-    case TableKind::Mix: *x = entry >> 8; *y = entry & 255; return;
-    case TableKind::Rgb: *x = entry & 63; *y = (entry >> 6) & 63; return;
+    case TableKind::Shade:
+      *x = entry >> 7;
+      *y = entry & 127;
+      return;
+    case TableKind::Mix:
+      *x = entry >> 8;
+      *y = entry & 255;
+      return;
+    case TableKind::Rgb:
+      *x = entry & 63;
+      *y = (entry >> 6) & 63;
+      return;
   }
 }
 

@@ -10,9 +10,9 @@ constexpr int MIXSIZE = 65536;
 constexpr int RGBSIZE = 262144;
 
 struct Tables {
-  uint8_t *shadetable = nullptr;   // colour * 128 + level
-  uint8_t *mixtable = nullptr;     // a * 256 + b
-  uint8_t *rgbtable = nullptr;     // r * 4096 + g * 64 + b
+  uint8_t *shadetable = nullptr;  // colour * 128 + level
+  uint8_t *mixtable = nullptr;    // a * 256 + b
+  uint8_t *rgbtable = nullptr;    // r * 4096 + g * 64 + b
 };
 extern Tables tables;
 

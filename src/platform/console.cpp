@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace platform {
 

@@ -60,7 +60,8 @@ void widenrow(const uint8_t *row, int width, int scale, uint8_t *const *out) {
 }
 
 void widenrows(Rows screen, Rows window, int y0, int y1) {
-  for (int y = y0; y < y1; y++) widenrow(screen.line[y], screen.width, state.scale, window.line + y * state.scale);
+  for (int y = y0; y < y1; y++)
+    widenrow(screen.line[y], screen.width, state.scale, window.line + y * state.scale);
 }
 
 void copyframerows(const FrameBuffer &frame, Rows screen, Rows window, int y0, int y1) {

@@ -42,7 +42,7 @@ WindowPicture window();
 struct InputFrame {
   std::vector<int> keys;  // scan codes held
   int x = 0, y = 0;
-  int buttons = 0;        // bit 0 left, bit 1 right
+  int buttons = 0;  // bit 0 left, bit 1 right
   int mickeyx = 0, mickeyy = 0;
   std::string typed;
 };

@@ -192,8 +192,9 @@ uint32_t handout(int chunks) {
   for (int band = 0; band < bands; band++) {
     const int first = std::min(chunks, int(int64_t(chunks) * band / bands));
     const int end = std::min(chunks, int(int64_t(chunks) * (band + 1) / bands));
-    pool.tickets[band].value.store((uint64_t(frame) << 32) | (uint64_t(end) << 16) | uint64_t(first),
-                                   std::memory_order_release);
+    pool.tickets[band].value.store(
+        (uint64_t(frame) << 32) | (uint64_t(end) << 16) | uint64_t(first),
+        std::memory_order_release);
   }
 #if defined(__SSE2__)
   _mm_sfence();  // the frame list's rows were written past the cache

@@ -10,7 +10,9 @@ RenderBuffers renderbuffers;
 
 static size_t depthentries() { return static_cast<size_t>(view.framewidth) * view.frameheight; }
 
-void allocatedepthbuffer() { renderbuffers.depthbuffer = allocatetable<uint32_t>(depthentries(), "depth buffer"); }
+void allocatedepthbuffer() {
+  renderbuffers.depthbuffer = allocatetable<uint32_t>(depthentries(), "depth buffer");
+}
 
 void cleardepthbuffer() {
   if (renderbuffers.depthbuffer) std::fill_n(renderbuffers.depthbuffer, depthentries(), 0u);

@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "core/statusexit.h"
 #include "raster/bands.h"
@@ -17,10 +17,8 @@ namespace {
 // An item added at the end of the list.
 void additem(const FrameItem &item) {
   FrameItem *at = framelist.items.append(1);
-  if (bandcount() > 1)
-    StreamStore<FrameItem>::stream(at, item);
-  else
-    *at = item;
+  if (bandcount() > 1) StreamStore<FrameItem>::stream(at, item);
+  else *at = item;
 }
 
 }  // namespace
@@ -121,9 +119,8 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   item.surfh = surfh;
   RowEdges *out = framelist.rows.append(static_cast<size_t>(last - first + 1));
   auto edges = [&](int row) -> RowEdges {
-    return {l.x[row], l.uz[row], l.vz[row], l.wz[row], l.light[row], r.x[row],
-            r.uz[row], r.vz[row], r.wz[row], r.light[row],
-            columns[row][0], columns[row][1]};
+    return {l.x[row],  l.uz[row], l.vz[row], l.wz[row],    l.light[row],    r.x[row],
+            r.uz[row], r.vz[row], r.wz[row], r.light[row], columns[row][0], columns[row][1]};
   };
   if (bandcount() > 1) {
     for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
@@ -169,10 +166,8 @@ void recordprint(int x, int y, uint8_t colour, const char *format, ...) {
 
 void retiresurface(uint8_t *surface) {
   if (!surface) return;
-  if (framelist.recording)
-    framelist.retired.push_back(surface);
-  else
-    delete[] surface;
+  if (framelist.recording) framelist.retired.push_back(surface);
+  else delete[] surface;
 }
 
 void fillbands(int from, int to) {
@@ -182,11 +177,8 @@ void fillbands(int from, int to) {
     const int a = item.first > from ? item.first : from;
     const int b = item.last < to ? item.last : to;
     if (a > b) continue;
-    if (item.kind == FillKind::Square)
-      fillsquare(target, item, a, b);
-    else if (item.kind == FillKind::Text)
-      filltext(target, item, a, b);
-    else
-      fillrows(target, item, a, b);
+    if (item.kind == FillKind::Square) fillsquare(target, item, a, b);
+    else if (item.kind == FillKind::Text) filltext(target, item, a, b);
+    else fillrows(target, item, a, b);
   }
 }

@@ -67,7 +67,8 @@ class StreamStore {
 #if defined(__SSE2__)
     const __m128i *from = reinterpret_cast<const __m128i *>(&value);
     __m128i *dest = reinterpret_cast<__m128i *>(to);
-    for (size_t k = 0; k < sizeof(T) / 16; k++) _mm_stream_si128(dest + k, _mm_load_si128(from + k));
+    for (size_t k = 0; k < sizeof(T) / 16; k++)
+      _mm_stream_si128(dest + k, _mm_load_si128(from + k));
 #else
     *to = value;
 #endif
@@ -80,12 +81,12 @@ class StreamStore {
 
 struct alignas(16) FrameItem {
   FillKind kind = FillKind::Shade;
-  int32_t first = 0, last = -1;  // rows
-  uint32_t rows = 0;             // RowEdges of row `first` (polys), or the text's start
+  int32_t first = 0, last = -1;     // rows
+  uint32_t rows = 0;                // RowEdges of row `first` (polys), or the text's start
   const uint8_t *pixels = nullptr;  // the texture (Shade) or the surface (Surface, Blend)
   int32_t surfw = 0, surfh = 0;
-  int32_t left = 0, right = 0;   // Square's columns; Text's column in left
-  uint8_t colour = 0;            // Square and Text
+  int32_t left = 0, right = 0;  // Square's columns; Text's column in left
+  uint8_t colour = 0;           // Square and Text
 };
 static_assert(sizeof(FrameItem) == 48, "three 16-byte stores an item");
 
@@ -94,7 +95,7 @@ struct FrameList {
   StreamStore<RowEdges> rows;
   std::vector<char> text;
   std::vector<uint8_t *> retired;  // surfaces replaced while the list was written
-  RasterTarget target;  // captured when the list was begun
+  RasterTarget target;             // captured when the list was begun
   bool recording = false;
   bool clearfirst = false;  // each band clears its rows of frame and depth first
 };

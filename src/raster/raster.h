@@ -16,7 +16,7 @@
 struct RasterTarget {
   uint8_t *pixels = nullptr;  // row y starts at pixels + y * pitch
   int32_t pitch = 0, width = 0, height = 0;
-  uint32_t *depth = nullptr;  // the depth buffer, rows as the pixels'
+  uint32_t *depth = nullptr;              // the depth buffer, rows as the pixels'
   const uint8_t *shadebylevel = nullptr;  // level * 256 + colour (the shade table turned over)
   const uint8_t *mixtable = nullptr;      // front * 256 + behind
 };
@@ -60,8 +60,7 @@ void clearnow();
 // Adds a poly's rows first..last from its two outline sides (each row's sides
 // ordered already), with the window's columns on those rows (left, right).
 void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const EdgeSet &left, const EdgeSet &right,
-                const int32_t (*columns)[2]);
+                int last, const EdgeSet &left, const EdgeSet &right, const int32_t (*columns)[2]);
 void recordsquare(int first, int last, int left, int right, uint8_t colour);
 void recordtext(int x, int y, uint8_t colour, const char *text);
 // printtext() as a list item: drawn in its place among the list's items.

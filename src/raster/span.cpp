@@ -52,10 +52,10 @@ inline int32_t advance(int32_t value, int32_t step) {
 
 // One row's values after the set-up common to the three drawers.
 struct Span {
-  int32_t x1, x2;        // pixels x1 .. x2 - 1
-  float uz, vz, wz;      // at x1
-  float duz, dvz, dwz;   // per pixel
-  int32_t light, dlight; // 8.8
+  int32_t x1, x2;         // pixels x1 .. x2 - 1
+  float uz, vz, wz;       // at x1
+  float duz, dvz, dwz;    // per pixel
+  int32_t light, dlight;  // 8.8
 };
 
 bool setupspan(const RowEdges &e, bool withlight, Span &s) {
@@ -114,8 +114,8 @@ inline Coordinates saturated(__m128i converted, __m128 values) {
 
 // trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
 inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
-  const __m128 q = _mm_div_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(65536.0f)),
-                              _mm_set1_ps(wz));
+  const __m128 q =
+      _mm_div_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(65536.0f)), _mm_set1_ps(wz));
   return saturated(_mm_cvttps_epi32(q), q);
 }
 
@@ -144,7 +144,8 @@ struct BlockDepths {
   uint32_t perpixel;
   explicit BlockDepths(uint32_t step)
       : ramp(_mm_setr_epi32(0, int32_t(step), int32_t(2 * step), int32_t(3 * step))),
-        step4(_mm_set1_epi32(int32_t(4 * step))), perpixel(step) {}
+        step4(_mm_set1_epi32(int32_t(4 * step))),
+        perpixel(step) {}
   uint32_t step() const { return perpixel; }
 
   int nearer(const uint32_t *row, uint32_t depth) const {
@@ -157,8 +158,8 @@ struct BlockDepths {
       const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * q));
       wins[q] = _mm_cmpgt_epi32(d, _mm_xor_si128(held, top));
     }
-    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(wins[0], wins[1]),
-                                          _mm_packs_epi32(wins[2], wins[3]));
+    const __m128i bytes =
+        _mm_packs_epi16(_mm_packs_epi32(wins[0], wins[1]), _mm_packs_epi32(wins[2], wins[3]));
     return _mm_movemask_epi8(bytes);
   }
 
@@ -314,8 +315,15 @@ template <bool Surface>
 class Perspective {
  public:
   Perspective(const Span &s, double nearguard)
-      : uz(s.uz), vz(s.vz), wz(s.wz), duz16(s.duz * BLOCK), dvz16(s.dvz * BLOCK),
-        dwz16(s.dwz * BLOCK), nearguard(nearguard), x(s.x1), x2(s.x2) {
+      : uz(s.uz),
+        vz(s.vz),
+        wz(s.wz),
+        duz16(s.duz * BLOCK),
+        dvz16(s.dvz * BLOCK),
+        dwz16(s.dwz * BLOCK),
+        nearguard(nearguard),
+        x(s.x1),
+        x2(s.x2) {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
   }
 
@@ -375,8 +383,12 @@ template <typename Painter>
 void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
                int32_t light, const Span &s) {
-  Steps step{start.at.u, start.at.v, light, blockstep(start.at.u, end.at.u),
-             blockstep(start.at.v, end.at.v), s.dlight};
+  Steps step{start.at.u,
+             start.at.v,
+             light,
+             blockstep(start.at.u, end.at.u),
+             blockstep(start.at.v, end.at.v),
+             s.dlight};
   painter.prepare(step);
   if constexpr (Painter::clamped) {
     if (painter.texels.inside(step, count)) {
@@ -411,7 +423,8 @@ void drawspan(const RasterTarget &target, int row, const Span &s, double neargua
     start = end;
     end = after;
   }
-  if (x < s.x2) drawblock(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
+  if (x < s.x2)
+    drawblock(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
 }
 
 }  // namespace
@@ -425,10 +438,11 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
       const uint8_t *texture = item.pixels, *shade = target.shadebylevel;
       for (int row = from; row <= to; row++) {
         if (!setupspan(rows[row - item.first], true, s)) continue;
-        if (s.dlight == 0)  // one light level along the whole span (unlit worlds light every corner alike)
-          drawspan<false>(target, row, s, SHADEGUARD, LevelPainter{texture, shade + shaderow(s.light)});
-        else
-          drawspan<false>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
+        if (s.dlight ==
+            0)  // one light level along the whole span (unlit worlds light every corner alike)
+          drawspan<false>(target, row, s, SHADEGUARD,
+                          LevelPainter{texture, shade + shaderow(s.light)});
+        else drawspan<false>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
       }
       return;
     }
@@ -446,7 +460,6 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
           drawspan<false>(target, row, s, SHADEGUARD, painter);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }

@@ -145,8 +145,8 @@ void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
     statusexit("(drawpoly) poly %s has %d corners; at most %d can be drawn", poly->name,
                poly->count, MAXCORNERS);
   if (poly->texture < 0 || poly->texture >= TEXTURECOUNT)
-    statusexit("(drawpoly) poly %s uses texture %d; the texture sheet holds 0 to %d",
-               poly->name, poly->texture, TEXTURECOUNT - 1);
+    statusexit("(drawpoly) poly %s uses texture %d; the texture sheet holds 0 to %d", poly->name,
+               poly->texture, TEXTURECOUNT - 1);
   area.texture = pictures.texturesheet + poly->texture * TEXTURESIZE;
 
   if (settings.editor) {
@@ -182,6 +182,5 @@ void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
   buildsurface(poly, level);
   if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
     spanblend(area, poly, first, last, window);
-  else
-    spansurface(area, poly, first, last, window);
+  else spansurface(area, poly, first, last, window);
 }

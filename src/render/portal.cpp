@@ -37,8 +37,8 @@ bool facing(int x0, int y0, int x1, int y1, int x2, int y2) {
   return int64_t(x0 - x1) * (y2 - y1) - int64_t(y0 - y1) * (x2 - x1) > 0;
 }
 
-void scanedge(const PortalVertex &a, const PortalVertex &b, int side,
-              const DrawingWindow &window, PortalState &area) {
+void scanedge(const PortalVertex &a, const PortalVertex &b, int side, const DrawingWindow &window,
+              PortalState &area) {
   // Capped positions: differences in 64 bits, columns stopped at the limits.
   int64_t dy = int64_t(b.sy) - a.sy;
   if (dy == 0) dy = 1;
@@ -69,8 +69,8 @@ bool portalwindow(const Poly *poly, DrawingWindow &window, PortalState &area) {
   // Seen from behind the outline winds the other way; a reflection reverses
   // the winding again.
   const int g = WINDINGGRID;
-  const bool reversed = facing(v[0].sx / g, v[0].sy / g, v[1].sx / g, v[1].sy / g, v[2].sx / g,
-                               v[2].sy / g);
+  const bool reversed =
+      facing(v[0].sx / g, v[0].sy / g, v[1].sx / g, v[1].sy / g, v[2].sx / g, v[2].sy / g);
   if (reversed != render.mirrorparity) return false;
 
   const OutlineEnds ends = outlineends(v, n);

@@ -14,9 +14,9 @@
 #include "core/world.h"
 #include "raster/raster.h"
 #include "render/draw.h"
-#include "render/surface.h"
 #include "render/portal.h"
 #include "render/record.h"
+#include "render/surface.h"
 #include "render/window.h"
 #include "video/video.h"
 
@@ -90,21 +90,13 @@ class PortalWalk {
         continue;
       transformpoly(p, view);
       switch (type) {
-        case POLY_OBJECT_MARKER:
-          object(p, window);
-          break;
+        case POLY_OBJECT_MARKER: object(p, window); break;
         case POLY_WALL:
         case POLY_WALL2:
-        case POLY_SEETHROUGH:
-          drawpoly(p, window, area);
-          break;
-        case POLY_MARKER_SQUARE:
-          drawmarkersquare(p);
-          break;
+        case POLY_SEETHROUGH: drawpoly(p, window, area); break;
+        case POLY_MARKER_SQUARE: drawmarkersquare(p); break;
         case POLY_PORTAL:
-        case POLY_SEETHROUGH_PORTAL:
-          portal(p, window);
-          break;
+        case POLY_SEETHROUGH_PORTAL: portal(p, window); break;
         default:
           if (ismirror(type) && !reflection.reflecting) mirror(sector, p, window);
           break;

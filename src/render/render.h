@@ -21,8 +21,8 @@ struct RenderState {
   Sector *viewsector = nullptr;  // the sector holding the eye, found each frame
   Poly *aimpoly = nullptr;       // the poly the line of sight hits
   int32_t passcount = 0;
-  bool mirrorparity = false;     // flips the orientation test inside a mirror
-  bool readouts = true;          // the sector name and marker-square size on screen
+  bool mirrorparity = false;  // flips the orientation test inside a mirror
+  bool readouts = true;       // the sector name and marker-square size on screen
 };
 
 constexpr int MAXPASSES = 15;  // sector passes per frame

@@ -99,10 +99,8 @@ class Source {
     int ch = std::fgetc(file_);
     if (ch == '\r') {
       const int next = std::fgetc(file_);
-      if (next == '\n')
-        ch = '\n';
-      else if (next != EOF)
-        std::ungetc(next, file_);
+      if (next == '\n') ch = '\n';
+      else if (next != EOF) std::ungetc(next, file_);
     }
     return ch;
   }
@@ -241,8 +239,7 @@ class Compiler {
     if (st.word.size() > SCRIPTNAMESIZE)
       fault(st, "Label name longer than " + std::to_string(SCRIPTNAMESIZE) + " characters",
             " : '" + st.word + "'");
-    if (findlabel(st.word))
-      source_.abort(st, "\nLabel already exists :  '" + st.word + "'\n");
+    if (findlabel(st.word)) source_.abort(st, "\nLabel already exists :  '" + st.word + "'\n");
     if (scripttables.labelcount == MAXLABELS)
       fault(st, "Too many labels (at most " + std::to_string(MAXLABELS) + ")",
             " : '" + st.word + "'");
@@ -280,7 +277,8 @@ class Compiler {
       emit16(st, v);
     } else {
       if (findvariable(text) < 0)
-        source_.refuse(st, quoted(text) + " is neither a number (digits only) nor a declared variable");
+        source_.refuse(st,
+                       quoted(text) + " is neither a number (digits only) nor a declared variable");
       const uint8_t index = variable(st, text);
       emit(st, OP_PUSH);
       emit(st, 1);
@@ -300,12 +298,9 @@ class Compiler {
   void vcmp(const Statement &st) {
     const auto [flag, text] = operands(st);
     uint8_t kind;
-    if (flag == "activated")
-      kind = 0;
-    else if (flag == "onobject")
-      kind = 1;
-    else
-      source_.refuse(st, quoted(flag) + " is not a flag (activated or onobject)");
+    if (flag == "activated") kind = 0;
+    else if (flag == "onobject") kind = 1;
+    else source_.refuse(st, quoted(flag) + " is not a flag (activated or onobject)");
     const int32_t v = value(st, text);
     emit(st, OP_VCMP);
     emit(st, kind);
@@ -335,49 +330,32 @@ class Compiler {
   void call(const Statement &st) {
     const std::string name = operand(st);
     const int32_t number = findfunction(name.c_str());
-    if (number < 0) source_.refuse(st, quoted(name) + " is not a function (" + functionnames() + ")");
+    if (number < 0)
+      source_.refuse(st, quoted(name) + " is not a function (" + functionnames() + ")");
     emit(st, OP_CALL);
     emit(st, static_cast<uint8_t>(number));
   }
 
   void statement(const Statement &st) {
     const std::string &w = st.word;
-    if (w[0] == ':')
-      label(st);
-    else if (w == "variable")
-      declare(st);
-    else if (w == "push")
-      push(st);
-    else if (w == "pop")
-      emit(st, OP_POP);
-    else if (w == "jmp")
-      jump(st, OP_JMP);
-    else if (w == "call")
-      call(st);
-    else if (w == "mov")
-      assign(st, OP_MOV);
-    else if (w == "inc")
-      step(st, OP_INC);
-    else if (w == "dec")
-      step(st, OP_DEC);
-    else if (w == "cmp")
-      assign(st, OP_CMP);
-    else if (w == "jle")
-      jump(st, OP_JLE);
-    else if (w == "jge")
-      jump(st, OP_JGE);
-    else if (w == "je")
-      jump(st, OP_JE);
-    else if (w == "jl")
-      jump(st, OP_JL);
-    else if (w == "jg")
-      jump(st, OP_JG);
-    else if (w == "return")
-      emit(st, OP_RETURN);
-    else if (w == "vcmp")
-      vcmp(st);
-    else
-      source_.abort(st, "Unknown Command : '" + w + "'\n");
+    if (w[0] == ':') label(st);
+    else if (w == "variable") declare(st);
+    else if (w == "push") push(st);
+    else if (w == "pop") emit(st, OP_POP);
+    else if (w == "jmp") jump(st, OP_JMP);
+    else if (w == "call") call(st);
+    else if (w == "mov") assign(st, OP_MOV);
+    else if (w == "inc") step(st, OP_INC);
+    else if (w == "dec") step(st, OP_DEC);
+    else if (w == "cmp") assign(st, OP_CMP);
+    else if (w == "jle") jump(st, OP_JLE);
+    else if (w == "jge") jump(st, OP_JGE);
+    else if (w == "je") jump(st, OP_JE);
+    else if (w == "jl") jump(st, OP_JL);
+    else if (w == "jg") jump(st, OP_JG);
+    else if (w == "return") emit(st, OP_RETURN);
+    else if (w == "vcmp") vcmp(st);
+    else source_.abort(st, "Unknown Command : '" + w + "'\n");
   }
 
   Source &source_;
@@ -388,17 +366,14 @@ class Compiler {
 
 void append(Script *script) {
   script->next = nullptr;
-  if (scripts.tail)
-    scripts.tail->next = script;
-  else
-    scripts.list = script;
+  if (scripts.tail) scripts.tail->next = script;
+  else scripts.list = script;
   scripts.tail = script;
 }
 
 }  // namespace
 
-Script *compilescriptfile(const char *filename, const char *putobjectname,
-                          const char *scriptname) {
+Script *compilescriptfile(const char *filename, const char *putobjectname, const char *scriptname) {
   checkname(scriptname, "script");
   scripttables.labelcount = 0;
   scripttables.variablecount = 0;

@@ -10,8 +10,7 @@
 // followed by a line "FILE:LINE: in script "NAME"".
 void compilescript(const char *filename, const char *putobjectname, const char *scriptname);
 // The same without clearing the console; returns the new Script.
-Script *compilescriptfile(const char *filename, const char *putobjectname,
-                          const char *scriptname);
+Script *compilescriptfile(const char *filename, const char *putobjectname, const char *scriptname);
 
 // Compiles the world file's script statements in file order (through
 // compilescript, or without clearing the console when clearing is false),

@@ -20,7 +20,8 @@ class Run {
     stop_ = false;
     while (!stop_) {
       if (executed++ == machine.runlimit)
-        fault("ran " + std::to_string(machine.runlimit) + " instructions without reaching a return");
+        fault("ran " + std::to_string(machine.runlimit) +
+              " instructions without reaching a return");
       at_ = s_.pc;
       if (at_ < 0 || at_ >= s_.codelength)
         fault("ran out of its " + std::to_string(s_.codelength) + " bytes of code at position " +
@@ -70,12 +71,9 @@ class Run {
   }
 
   void compare(int32_t x, int32_t v) {
-    if (x == v)
-      s_.flags = COND_EQUAL | COND_GREATEREQUAL | COND_LESSEQUAL;
-    else if (x > v)
-      s_.flags = COND_GREATER | COND_GREATEREQUAL;
-    else
-      s_.flags = COND_LESSEQUAL | COND_LESS;
+    if (x == v) s_.flags = COND_EQUAL | COND_GREATEREQUAL | COND_LESSEQUAL;
+    else if (x > v) s_.flags = COND_GREATER | COND_GREATEREQUAL;
+    else s_.flags = COND_LESSEQUAL | COND_LESS;
   }
 
   PutObject &placement() const {
@@ -108,28 +106,19 @@ class Run {
         break;
       case OP_PUSH: {
         const uint8_t kind = byte();
-        if (kind == 0)
-          push(word());
-        else if (kind == 1)
-          push(variable());
-        else
-          statusexit("error when reading what type of thing to read from stackpush");
+        if (kind == 0) push(word());
+        else if (kind == 1) push(variable());
+        else statusexit("error when reading what type of thing to read from stackpush");
         break;
       }
-      case OP_JMP:
-        jumpto(word());
-        break;
+      case OP_JMP: jumpto(word()); break;
       case OP_MOV: {
         int32_t &v = variable();
         v = word();
         break;
       }
-      case OP_RETURN:
-        stop_ = true;
-        break;
-      case OP_CALL:
-        call();
-        break;
+      case OP_RETURN: stop_ = true; break;
+      case OP_CALL: call(); break;
       case OP_DEC: {
         int32_t &v = variable();
         v = static_cast<int32_t>(static_cast<uint32_t>(v) - 1u);
@@ -145,21 +134,11 @@ class Run {
         compare(x, word());
         break;
       }
-      case OP_JE:
-        branch(COND_EQUAL);
-        break;
-      case OP_JL:
-        branch(COND_LESS);
-        break;
-      case OP_JG:
-        branch(COND_GREATER);
-        break;
-      case OP_JLE:
-        branch(COND_LESSEQUAL);
-        break;
-      case OP_JGE:
-        branch(COND_GREATEREQUAL);
-        break;
+      case OP_JE: branch(COND_EQUAL); break;
+      case OP_JL: branch(COND_LESS); break;
+      case OP_JG: branch(COND_GREATER); break;
+      case OP_JLE: branch(COND_LESSEQUAL); break;
+      case OP_JGE: branch(COND_GREATEREQUAL); break;
       case OP_VCMP: {
         const uint8_t kind = byte();
         if (kind > 1) syntaxabort("Unrecognized Opcode in vcmp:  " + std::to_string(kind) + "\n");
@@ -168,8 +147,7 @@ class Run {
         compare(kind == 0 ? p.activated : p.onobject, v);
         break;
       }
-      default:
-        syntaxabort("Unrecognized Opcode :  " + std::to_string(op) + "\n");
+      default: syntaxabort("Unrecognized Opcode :  " + std::to_string(op) + "\n");
     }
   }
 

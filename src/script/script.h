@@ -51,8 +51,8 @@ struct Script {
   std::array<int32_t, SCRIPTVARS> vars{};
   int32_t varcount = 0;
   int32_t sp = 0;
-  int32_t pc = 0;      // position of the next instruction, kept from frame to frame
-  uint8_t flags = 0;   // 0 before the first comparison: conditional jumps fall through
+  int32_t pc = 0;     // position of the next instruction, kept from frame to frame
+  uint8_t flags = 0;  // 0 before the first comparison: conditional jumps fall through
   uint8_t *code = nullptr;
   int32_t codelength = 0;
   PutObject *putobject = nullptr;

@@ -6,10 +6,8 @@ void compilescriptuses(const char *worldfile, bool clearing) {
     const ScriptUse &use = scriptuses.list[i];
     scriptuses.compiling = static_cast<int32_t>(i);
     const std::string path = scriptpath(use.file, worldfile);
-    if (clearing)
-      compilescript(path.c_str(), use.putobject.c_str(), use.name.c_str());
-    else
-      compilescriptfile(path.c_str(), use.putobject.c_str(), use.name.c_str());
+    if (clearing) compilescript(path.c_str(), use.putobject.c_str(), use.name.c_str());
+    else compilescriptfile(path.c_str(), use.putobject.c_str(), use.name.c_str());
   }
   scriptuses.compiling = -1;
 }

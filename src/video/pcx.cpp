@@ -41,9 +41,7 @@ struct PcxBytes {
     return static_cast<int16_t>(at(offset) | (at(offset + 1) << 8));
   }
   // Byte k of the palette at the end of the file.
-  uint8_t palettebyte(int k) const {
-    return at(static_cast<int64_t>(bytes.size()) - 768 + k);
-  }
+  uint8_t palettebyte(int k) const { return at(static_cast<int64_t>(bytes.size()) - 768 + k); }
 };
 
 PcxBytes readimagefile(const char *name) {

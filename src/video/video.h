@@ -7,7 +7,7 @@
 
 #include "platform/display.h"
 
-constexpr int MAXROWS = 1280;  // every per-row table has this many entries
+constexpr int MAXROWS = 1280;       // every per-row table has this many entries
 constexpr int READOUTCOLOUR = 250;  // palette index of the on-screen read-outs
 
 // The view constants a frame of a size is projected with.
@@ -28,7 +28,7 @@ extern View view;
 struct Video {
   platform::FrameBuffer framebuffer;  // the frame buffer
   uint8_t *frame = nullptr;           // its first row
-  uint8_t *screen = nullptr;      // first row of the visible screen
+  uint8_t *screen = nullptr;          // first row of the visible screen
 };
 extern Video video;
 

@@ -11,14 +11,10 @@
 void bouncepixel(BouncingPixel &p, uint8_t *screen) {
   const int32_t *row = view.rowoffset;
   screen[row[p.y] + p.x] = 0;
-  if (screen[row[p.y] + p.x + p.dx])
-    p.dx = -p.dx;
-  else
-    p.x += p.dx;
-  if (screen[row[p.y + p.dy] + p.x])
-    p.dy = -p.dy;
-  else
-    p.y += p.dy;
+  if (screen[row[p.y] + p.x + p.dx]) p.dx = -p.dx;
+  else p.x += p.dx;
+  if (screen[row[p.y + p.dy] + p.x]) p.dy = -p.dy;
+  else p.y += p.dy;
   screen[row[p.y] + p.x] = 2;
   if (p.x < 2 || p.x > 317) p.dx = -p.dx;
   if (p.y < 2 || p.y > 197) p.dy = -p.dy;

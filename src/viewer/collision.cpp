@@ -62,17 +62,14 @@ void collidesector(Sector *sector) {
     const double d = distancefrom(p, model.viewpoint);
     if (!(d > 0 && d <= WALLDISTANCE)) continue;
     if (!insidepoly(p, startonplane(p, d))) continue;
-    if (p->type == POLY_PORTAL)
-      collidesector(p->portal);
-    else if (solid(p))
-      pushout(p, WALLDISTANCE, d);
+    if (p->type == POLY_PORTAL) collidesector(p->portal);
+    else if (solid(p)) pushout(p, WALLDISTANCE, d);
   }
 }
 
 void collideobject(PutObject *object) {
   if (!object) statusexit("BAD OBJECT IN OBJECT COLLISION");
-  if (!object->object || !object->object->polys)
-    statusexit("BAD plane end IN OBJECT COLLISION");
+  if (!object->object || !object->object->polys) statusexit("BAD plane end IN OBJECT COLLISION");
   const Matrix rotation = objectmatrix(object);
   const int32_t y = model.viewpoint.y;
   for (Poly *q = object->object->polys; q; q = q->next) {

@@ -34,8 +34,8 @@ bool objectnamed(const char *name) {
 // named after no sector, and the first placement of no definition.
 std::string wherelink(const std::string &message) {
   const bool portal = message.rfind("(findsector) sector not found", 0) == 0;
-  const bool object = message == "OBJECT NOT THERE WHEN SEARCHING FOR IT" ||
-                      message == "NO OBJECTS TO SEARCH FOR";
+  const bool object =
+      message == "OBJECT NOT THERE WHEN SEARCHING FOR IT" || message == "NO OBJECTS TO SEARCH FOR";
   if (portal)
     for (const World *w = model.worldlist; w; w = w->next)
       for (const Sector *s = w->sectors; s; s = s->next)
@@ -72,11 +72,11 @@ struct Finding {
   std::string text;
 };
 
-double distance(const Poly *p, double x, double y, double z) { return planeof(*p).distance(x, y, z); }
-
-bool hasplane(const Poly *p) {
-  return p->count >= 3 && (p->a != 0 || p->b != 0 || p->c != 0);
+double distance(const Poly *p, double x, double y, double z) {
+  return planeof(*p).distance(x, y, z);
 }
+
+bool hasplane(const Poly *p) { return p->count >= 3 && (p->a != 0 || p->b != 0 || p->c != 0); }
 
 struct Centre {
   bool any = false;
@@ -108,8 +108,8 @@ Centre boundcentre(const Sector *s) {
 bool facesintosector(const Poly *poly, const Sector *s) {
   for (const Poly *b = s->bounds; b; b = b->next)
     for (int i = 0; i < b->count; i++)
-      if (b->points[i] && distance(poly, b->points[i]->x, b->points[i]->y, b->points[i]->z) >
-                              EPSILON)
+      if (b->points[i] &&
+          distance(poly, b->points[i]->x, b->points[i]->y, b->points[i]->z) > EPSILON)
         return true;
   return false;
 }
@@ -184,11 +184,10 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
         found.push_back({line, "doorway " + quoted(p->name) + " of sector " + quoted(s->name) +
                                    " is " + std::to_string(static_cast<int>(std::lround(width))) +
                                    " units wide; a viewer needs more than " +
-                                   std::to_string(static_cast<int>(DOORWAYWIDTH)) +
-                                   " to pass"});
+                                   std::to_string(static_cast<int>(DOORWAYWIDTH)) + " to pass"});
     }
-    const bool drawn = p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE &&
-                       p->type != POLY_TEXREF;
+    const bool drawn =
+        p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE && p->type != POLY_TEXREF;
     if (drawn && polyarea(*p) == 0)
       found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
                                  quoted(s->name) + " has no area: nothing of it can be seen"});
@@ -199,9 +198,7 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
   }
 }
 
-const Sector *lightsector(const Light &l) {
-  return insector(positionof(l), model.curworld);
-}
+const Sector *lightsector(const Light &l) { return insector(positionof(l), model.curworld); }
 
 // The last light follows the viewer: its place, colour, intensity and range
 // are replaced every frame, and where it stands in the file it only lights
@@ -216,10 +213,12 @@ void checkmovinglight(std::vector<Finding> &found) {
     if (lightsector(model.lights[i]) == room) return;
   const size_t index = static_cast<size_t>(last);
   const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
-  found.push_back({line, "the last light is the viewer's moving light, and it is the only light of "
-                         "sector " + quoted(room->name) +
-                         ": the room is lit by it only in the maps made at start, and the light "
-                         "itself leaves to follow the viewer; give the room a light before it"});
+  found.push_back(
+      {line, "the last light is the viewer's moving light, and it is the only light of "
+             "sector " +
+                 quoted(room->name) +
+                 ": the room is lit by it only in the maps made at start, and the light "
+                 "itself leaves to follow the viewer; give the room a light before it"});
 }
 
 }  // namespace
@@ -236,7 +235,8 @@ std::string skippedtext(const SkippedText &t) {
 
 std::vector<std::string> skippedwarnings() {
   std::vector<std::string> lines;
-  for (const SkippedText &t : places.skipped) lines.push_back(at(t.line) + " warning: " + skippedtext(t));
+  for (const SkippedText &t : places.skipped)
+    lines.push_back(at(t.line) + " warning: " + skippedtext(t));
   return lines;
 }
 
@@ -247,13 +247,14 @@ std::vector<std::string> lintwarnings() {
   for (const SkippedText &t : places.skipped) found.push_back({t.line, skippedtext(t)});
   for (const Place &b : places.blocks)
     if (b.kind != PlaceKind::Poly && !b.closed)
-      found.push_back({b.line, std::string(placekindname(b.kind)) + " " +
-                                   quoted(b.name.c_str()) + " has no closing \"}\""});
+      found.push_back({b.line, std::string(placekindname(b.kind)) + " " + quoted(b.name.c_str()) +
+                                   " has no closing \"}\""});
   if (model.curworld && model.curworld->sectors && !insector(model.viewpoint, model.curworld)) {
     const Point &v = model.viewpoint;
     found.push_back({places.viewpointline ? places.viewpointline : 1,
                      "the viewpoint " + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
-                         std::to_string(v.z) + (places.viewpointline ? "" : " (no viewpoint line)") +
+                         std::to_string(v.z) +
+                         (places.viewpointline ? "" : " (no viewpoint line)") +
                          " is in no sector of world " + quoted(model.curworld->name)});
   }
   for (const World *w = model.worldlist; w; w = w->next)

@@ -34,7 +34,7 @@ static void readobjectscript();
 
 namespace {
 
-constexpr int MAXGRID = 256;    // light map nodes of a poly across or down
+constexpr int MAXGRID = 256;  // light map nodes of a poly across or down
 
 // Closes the file however the reading ends.
 struct FileGuard {
@@ -52,8 +52,7 @@ struct ObjectMode {
 
 std::string checkedname(const std::string &name, int longest = NAMESIZE - 1) {
   if (name.size() > static_cast<size_t>(longest))
-    readerfault("Name longer than " + std::to_string(longest) + " characters",
-                " : '" + name + "'");
+    readerfault("Name longer than " + std::to_string(longest) + " characters", " : '" + name + "'");
   return name;
 }
 
@@ -128,10 +127,8 @@ void skipstatementend(const char *keyword) {
 }
 
 void place(Poly *poly) {
-  if (construction.objectmode)
-    addobjectpoly(model.curobject, poly);
-  else
-    addpoly(model.cursector, poly);
+  if (construction.objectmode) addobjectpoly(model.curobject, poly);
+  else addpoly(model.cursector, poly);
 }
 
 // The commands of a "poly" or "light" statement: name ( arguments ) ...; a
@@ -200,24 +197,15 @@ bool readblock(bool objectblock) {
     if (word == "}") return true;
     if (skipcomment()) continue;
     const StatementMark mark = markstatement(reader.wordline);
-    if (word == "vertex")
-      readvertex();
-    else if (word == "variable")
-      readvariables();
-    else if (findnamed(values.variables, word))
-      assignvariable();
-    else if (word == "poly")
-      Loadpoly();
-    else if (!objectblock && word == "light")
-      readlight();
-    else if (word == "box")
-      readbox();
-    else if (!objectblock && word == "putobject")
-      readputobject();
-    else if (word == "vwall")
-      readvwall();
-    else
-      readerabort("Unknown Command : '" + word + "'\n");
+    if (word == "vertex") readvertex();
+    else if (word == "variable") readvariables();
+    else if (findnamed(values.variables, word)) assignvariable();
+    else if (word == "poly") Loadpoly();
+    else if (!objectblock && word == "light") readlight();
+    else if (word == "box") readbox();
+    else if (!objectblock && word == "putobject") readputobject();
+    else if (word == "vwall") readvwall();
+    else readerabort("Unknown Command : '" + word + "'\n");
     notestatement(mark);
   }
   return false;
@@ -240,20 +228,13 @@ void loadworld(const char *filename) {
   while (readword()) {
     const std::string word = reader.word;
     if (word == "}") break;
-    if (word == "origin")
-      skipupto('\n');
-    else if (word == "viewpoint")
-      readviewpoint();
-    else if (word == "#define")
-      readdefine();
-    else if (word == "world")
-      readworld();
-    else if (word == "global")
-      readglobals();
-    else if (findnamed(values.globals, word))
-      assignglobal();
-    else
-      readerabort("(world) Unknown Command : '" + word + "'\n");
+    if (word == "origin") skipupto('\n');
+    else if (word == "viewpoint") readviewpoint();
+    else if (word == "#define") readdefine();
+    else if (word == "world") readworld();
+    else if (word == "global") readglobals();
+    else if (findnamed(values.globals, word)) assignglobal();
+    else readerabort("(world) Unknown Command : '" + word + "'\n");
   }
   places.loaded = true;
 }
@@ -306,18 +287,12 @@ void readworld() {
     const std::string word = reader.word;
     if (word == "}") return leaveplace(true);
     if (skipcomment()) continue;
-    if (word == "sector" || word == "outsector")
-      readsector();
-    else if (word == "script")
-      skipscript();
-    else if (word == "object")
-      readobject();
-    else if (word == "objectscript")
-      readobjectscript();
-    else if (findnamed(values.globals, word))
-      assignglobal();
-    else
-      readerabort("(wld) Unknown Command : '" + word + "'\n");
+    if (word == "sector" || word == "outsector") readsector();
+    else if (word == "script") skipscript();
+    else if (word == "object") readobject();
+    else if (word == "objectscript") readobjectscript();
+    else if (findnamed(values.globals, word)) assignglobal();
+    else readerabort("(wld) Unknown Command : '" + word + "'\n");
   }
   leaveplace(false);
 }

@@ -32,19 +32,20 @@ struct SkippedText {
 };
 
 struct Places {
-  std::string filename;  // empty until the file was opened
-  bool loaded = false;   // the whole file was read without an error
-  std::vector<size_t> open;       // indices into blocks: the places being read, outermost first
-  std::vector<Place> blocks;      // every world, sector and object block and poly statement, in file order
+  std::string filename;      // empty until the file was opened
+  bool loaded = false;       // the whole file was read without an error
+  std::vector<size_t> open;  // indices into blocks: the places being read, outermost first
+  std::vector<Place>
+      blocks;  // every world, sector and object block and poly statement, in file order
   // The line of the statement that made each poly of a sector or an object
   // definition, in the order noted (a later note of a poly wins); kept in a
   // list rather than a table, since a large world notes hundreds of thousands
   // and only the checks look one up. Sorted by poly up to polyssorted.
   std::vector<std::pair<const Poly *, int32_t>> polys;
   size_t polyssorted = 0;
-  std::vector<int32_t> lights;    // line of each light's statement, by its index
-  int32_t viewpointline = 0;      // 0: the file has no viewpoint line
-  int32_t opencomment = 0;        // line of a "/*" comment that runs to the end of the file
+  std::vector<int32_t> lights;  // line of each light's statement, by its index
+  int32_t viewpointline = 0;    // 0: the file has no viewpoint line
+  int32_t opencomment = 0;      // line of a "/*" comment that runs to the end of the file
   // Statements whose ";" came only after more text (the start of that text
   // kept): a ";" left out, so that the next statement was skipped.
   std::vector<SkippedText> skipped;

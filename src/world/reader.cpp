@@ -36,10 +36,8 @@ int readchar() {
   int ch = std::fgetc(reader.infile);
   if (ch == '\r') {
     const int next = std::fgetc(reader.infile);
-    if (next == '\n')
-      ch = '\n';
-    else if (next != EOF)
-      std::ungetc(next, reader.infile);
+    if (next == '\n') ch = '\n';
+    else if (next != EOF) std::ungetc(next, reader.infile);
   }
   if (ch == '\n') reader.line++;
   return ch;
@@ -184,10 +182,8 @@ bool justread(char c) {
 
 void quotedname() {
   const std::string where = " : '" + reader.linebuf + "'";
-  if (atquote())
-    reader.linepos++;
-  else if (!copyupto('"') || !justread('"'))
-    readerfault("Name without quotes", where);
+  if (atquote()) reader.linepos++;
+  else if (!copyupto('"') || !justread('"')) readerfault("Name without quotes", where);
   if (atquote()) {  // ""
     reader.token.clear();
     reader.linepos++;

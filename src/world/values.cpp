@@ -17,12 +17,11 @@ void emptyblock() {
 void addnamed(NamedTable &table, const std::string &name, int32_t value, const char *what,
               int namesize) {
   if (name.size() > static_cast<size_t>(namesize))
-    readerfault(std::string("Name of ") + what + " longer than " + std::to_string(namesize) +
-                    " characters",
-                " : '" + name + "'");
+    readerfault(
+        std::string("Name of ") + what + " longer than " + std::to_string(namesize) + " characters",
+        " : '" + name + "'");
   if (table.count == TABLESIZE)
-    readerfault(std::string("Too many ") + what + "s (at most " + std::to_string(TABLESIZE) +
-                    ")",
+    readerfault(std::string("Too many ") + what + "s (at most " + std::to_string(TABLESIZE) + ")",
                 " : '" + name + "'");
   NamedValue &entry = table.entries[table.count++];
   std::memcpy(entry.name, name.c_str(), name.size() + 1);

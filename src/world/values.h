@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-constexpr int TABLESIZE = 200;     // entries of variables and of globals
-constexpr int TABLENAMESIZE = 27;  // longest name of a table entry
-constexpr int DEFINENAMESIZE = 19; // longest name a "#define" gives
-constexpr int MAXVERTICES = 500;   // vertices of one block
+constexpr int TABLESIZE = 200;      // entries of variables and of globals
+constexpr int TABLENAMESIZE = 27;   // longest name of a table entry
+constexpr int DEFINENAMESIZE = 19;  // longest name a "#define" gives
+constexpr int MAXVERTICES = 500;    // vertices of one block
 
 struct NamedValue {
   char name[TABLENAMESIZE + 1] = {};

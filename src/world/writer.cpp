@@ -39,8 +39,7 @@ struct Output {
   explicit Output(const char *filename) : target(filename), temporary(target + ".tmp") {
     file = std::fopen(temporary.c_str(), "w");
     if (!file)
-      statusexit("(writeworld) Could not write world file %s : %s", filename,
-                 std::strerror(errno));
+      statusexit("(writeworld) Could not write world file %s : %s", filename, std::strerror(errno));
   }
   ~Output() {
     if (file) std::fclose(file);
@@ -111,8 +110,7 @@ struct Placements {
   std::vector<const PutObject *> written;
 
   const PutObject *claim(const Poly *poly) {
-    if (poly->type != POLY_OBJECT_MARKER || poly->count < 1 || !poly->points ||
-        !poly->points[0])
+    if (poly->type != POLY_OBJECT_MARKER || poly->count < 1 || !poly->points || !poly->points[0])
       return nullptr;
     const Point &at = *poly->points[0];
     for (const PutObject *p = model.putobjects; p; p = p->next) {
@@ -142,8 +140,8 @@ void writescriptuses(FILE *f, const Placements &placements, const char *filename
     for (const PutObject *p : placements.written) written = written || use.putobject == p->name;
     if (written)
       std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", Q,
-                   scriptnamefor(use.file, filename).c_str(), Q, Q,
-                   use.putobject.c_str(), Q, Q, use.name.c_str(), Q);
+                   scriptnamefor(use.file, filename).c_str(), Q, Q, use.putobject.c_str(), Q, Q,
+                   use.name.c_str(), Q);
   }
 }
 
@@ -164,10 +162,8 @@ void writesector(FILE *f, const Sector *s, bool withlights, Placements &placemen
   std::fprintf(f, "\n");
   i = 0;
   for (const Poly *p = s->polys; p; p = p->next, i++)
-    if (marker[i])
-      writeputobject(f, marker[i]);
-    else
-      writepoly(f, p, false, table);
+    if (marker[i]) writeputobject(f, marker[i]);
+    else writepoly(f, p, false, table);
   std::fprintf(f, "  }\n");
 }
 

@@ -72,9 +72,10 @@ TEST(Config, ErrorsPrintTheirMessageThenAbort) {
       {"width =\t640\n",
        "Error when loading cfg file!!!\n\t640 is not a number\nAborting due to error"},
       {"width =\n640\n", "Error when loading cfg file!!!\n is not a number\nAborting due to error"},
-      {"height = 99999999999\n",
-       "Error when loading cfg file!!!\n99999999999 is too large for height\nAborting due to error"},
-      {"world =\n", "Error when loading cfg file!!!\nworld needs a file name\nAborting due to error"},
+      {"height = 99999999999\n", "Error when loading cfg file!!!\n99999999999 is too large for "
+                                 "height\nAborting due to error"},
+      {"world =\n",
+       "Error when loading cfg file!!!\nworld needs a file name\nAborting due to error"},
       {"world = abcdefghijklmnopqrst\n",
        "Error when loading cfg file!!!\nThe world file name abcdefghijklmnopqrst is longer than 19 "
        "characters\nAborting due to error"},

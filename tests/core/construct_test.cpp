@@ -82,8 +82,8 @@ TEST_F(Construct, MakeboxMakesSixFacesInOrder) {
   makebox("b", 0, 0, 0, 10, 20, 30, 1, 0);
   // The face at y1, at y2, x1, x2, z1, z2; the corner order turns every
   // normal into the box.
-  const double normals[6][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0},
-                                {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  const double normals[6][3] = {{0, 1, 0},  {0, -1, 0}, {1, 0, 0},
+                                {-1, 0, 0}, {0, 0, 1},  {0, 0, -1}};
   int i = 0;
   for (const Poly *p = model.cursector->polys; p; p = p->next, i++) {
     ASSERT_LT(i, 6);

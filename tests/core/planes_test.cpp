@@ -61,7 +61,13 @@ TEST(Planes, CornersFarApartStillFaceTheRightWay) {
       {"x from the bottom of the range", {MIN, 0, 0}, {2, 0, 0}, {0, 1, 0}, 0, 0, -1, 0},
       {"y across the whole range", {0, MIN, 0}, {0, MAX, 0}, {0, 0, 1}, -1, 0, 0, 0},
       {"z across the whole range", {0, 0, MAX}, {0, 0, MIN}, {1, 0, 0}, 0, 1, 0, 0},
-      {"a plane far out keeps its distance", {5, 7, MAX}, {6, 7, MAX}, {5, 8, MAX}, 0, 0, -1,
+      {"a plane far out keeps its distance",
+       {5, 7, MAX},
+       {6, 7, MAX},
+       {5, 8, MAX},
+       0,
+       0,
+       -1,
        -double(MAX)},
   };
   for (const auto &c : cases) {
@@ -219,7 +225,14 @@ TEST(Planes, ASegmentCrossesAPlaneWithinItsReach) {
       {"starting on the plane", {10, 10, 100}, {0, 0, 200}, 1, false, 0, 0, 0},
       {"from the other side", {0, 0, 300}, {0, 0, -400}, 1, true, 0, 0, 100},
       {"oblique, truncated toward zero", {0, 0, 0}, {301, -301, 200}, 1, true, 150, -150, 100},
-      {"far off, saturated", {0, 0, 0}, {1e10, -1e10, 200}, 1, true, 2147483647, -2147483647 - 1, 100},
+      {"far off, saturated",
+       {0, 0, 0},
+       {1e10, -1e10, 200},
+       1,
+       true,
+       2147483647,
+       -2147483647 - 1,
+       100},
   };
   for (const Case &c : cases) {
     Point hit;

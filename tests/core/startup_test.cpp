@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/startup.h"
 #include "app/commandline.h"
+#include "app/startup.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "support/tempdir.h"
@@ -33,7 +33,8 @@ class Startup : public testing::Test {
          {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat", "rgb.dat"}) {
       bool skip = false;
       for (const char *e : except) skip |= std::string(e) == name;
-      if (!skip) std::filesystem::copy_file(std::string(OSTREL_ASSETS) + "/" + name, dir_.file(name));
+      if (!skip)
+        std::filesystem::copy_file(std::string(OSTREL_ASSETS) + "/" + name, dir_.file(name));
     }
   }
 
@@ -127,8 +128,7 @@ TEST_F(Startup, EachTableKeyBuildsItsOwnTable) {
       if (&t == &asked)
         EXPECT_TRUE(now == readfile(std::string(OSTREL_ASSETS) + "/" + t.file))
             << asked.key << " must build " << t.file;
-      else
-        EXPECT_EQ(now, std::string(t.size, '\x05')) << asked.key << " must leave " << t.file;
+      else EXPECT_EQ(now, std::string(t.size, '\x05')) << asked.key << " must leave " << t.file;
     }
   }
 }
@@ -237,7 +237,8 @@ TEST_F(CommandLine, TheConfigurationBesideTheWorldIsRead) {
 
 TEST_F(CommandLine, SetComesAfterTheConfiguration) {
   dir_.write("game/ostrel.cfg", "disclamer = 0\nwidth = 0\n");
-  EXPECT_EQ(run("", launch({{"width", "320"}, {"timedemo", "3"}})).substr(0, 17), "Timed 3 frames in");
+  EXPECT_EQ(run("", launch({{"width", "320"}, {"timedemo", "3"}})).substr(0, 17),
+            "Timed 3 frames in");
   Launch editing = launch({{"width", "640"}, {"height", "480"}});
   editing.editor = true;
   EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
@@ -270,16 +271,19 @@ TEST_F(Startup, ALightFileThatCannotBeLoadedSaysHowToMakeIt) {
   withassets();
   std::filesystem::copy_file(std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt",
                              dir_.file("rooms.txt"));
-  const std::string fix = " (or run once with loadlight = 0 and savelight = 1 in the configuration)\n";
+  const std::string fix =
+      " (or run once with loadlight = 0 and savelight = 1 in the configuration)\n";
   EXPECT_EQ(run("disclamer = 0\nworld = rooms.txt\ndolight = 1\n"),
             "Cannot load alm file, recompile it with savefile option!!!" + BANNER +
                 "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm" + fix);
   dir_.write("rooms.alm", "");
-  EXPECT_EQ(run("disclamer = 0\nworld = rooms.txt\ndolight = 1\ncalctruelight = 1\nambience = 20\n"),
-            "Compiled world file does not correspond to current world, recompile it with saveworld "
-            "file option!!!" + BANNER +
-                "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm --shadows --ambience 20" +
-                fix);
+  EXPECT_EQ(
+      run("disclamer = 0\nworld = rooms.txt\ndolight = 1\ncalctruelight = 1\nambience = 20\n"),
+      "Compiled world file does not correspond to current world, recompile it with saveworld "
+      "file option!!!" +
+          BANNER +
+          "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm --shadows --ambience 20" +
+          fix);
   EXPECT_EQ(status_, 1);
 }
 
@@ -293,17 +297,29 @@ struct ParseCase {
 TEST(CommandLineParse, OptionsAndTheirFaults) {
   const ParseCase cases[] = {
       {"nothing: a plain run", {}, LaunchAsk::Run, ""},
-      {"a world and every option", {"w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"},
-       LaunchAsk::Run, ""},
+      {"a world and every option",
+       {"w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"},
+       LaunchAsk::Run,
+       ""},
       {"--help", {"w.txt", "--help"}, LaunchAsk::Help, ""},
       {"--version", {"--version"}, LaunchAsk::Version, ""},
       {"an unknown option", {"--fast"}, LaunchAsk::Wrong, "unknown option '--fast'"},
       {"an option without its value", {"--config"}, LaunchAsk::Wrong, "--config needs a value"},
-      {"two worlds", {"a.txt", "b.txt"}, LaunchAsk::Wrong, "one world at a time: 'a.txt' and 'b.txt'"},
-      {"--set without =", {"--set", "width"}, LaunchAsk::Wrong, "--set wants KEY=VALUE, not 'width'"},
-      {"--set of no key", {"--set", "speed=3"}, LaunchAsk::Wrong,
+      {"two worlds",
+       {"a.txt", "b.txt"},
+       LaunchAsk::Wrong,
+       "one world at a time: 'a.txt' and 'b.txt'"},
+      {"--set without =",
+       {"--set", "width"},
+       LaunchAsk::Wrong,
+       "--set wants KEY=VALUE, not 'width'"},
+      {"--set of no key",
+       {"--set", "speed=3"},
+       LaunchAsk::Wrong,
        "--set speed=3: no configuration key is called 'speed'"},
-      {"--set of a sign", {"--set", "width=-1"}, LaunchAsk::Wrong,
+      {"--set of a sign",
+       {"--set", "width=-1"},
+       LaunchAsk::Wrong,
        "--set width=-1: width wants a number of digits only, at most 2147483647, not '-1'"},
   };
   for (const ParseCase &c : cases) {
@@ -314,7 +330,8 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
     EXPECT_EQ(p.error, c.error) << c.rule;
     EXPECT_EQ(p.launch.given, !c.args.empty()) << c.rule;
   }
-  const char *full[] = {"ostrel", "w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"};
+  const char *full[] = {"ostrel", "w.txt",    "--config", "c",        "--assets",
+                        "a",      "--editor", "--set",    "width=640"};
   const Launch l = parsecommandline(9, full).launch;
   EXPECT_EQ(l.world, "w.txt");
   EXPECT_EQ(l.config, "c");

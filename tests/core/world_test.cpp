@@ -122,8 +122,8 @@ TEST_F(WorldModel, PortalsLinkByNameAcrossWorlds) {
   addworld(second);
   Sector *cave = startserctor("cave");
   addsector(second, cave);
-  Poly *door = createpoly4("hall", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
-                           POLY_PORTAL, 0);
+  Poly *door =
+      createpoly4("hall", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), POLY_PORTAL, 0);
   addpoly(cave, door);
   Poly *glass = createpoly4("cave", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
                             POLY_SEETHROUGH_PORTAL, 0);
@@ -141,8 +141,8 @@ TEST_F(WorldModel, PortalToAMissingSectorEndsTheRun) {
   addworld(w);
   Sector *s = startserctor("s");
   addsector(w, s);
-  addpoly(s, createpoly4("nowhere", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
-                         POLY_PORTAL, 0));
+  addpoly(s, createpoly4("nowhere", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), POLY_PORTAL,
+                         0));
   EXPECT_EQ(exitmessage([] { setportals(); }),
             "(findsector) sector not found when searching for it : nowhere");
 }
@@ -180,10 +180,8 @@ TEST_F(WorldModel, AnglesWrapIntoOneTurn) {
   };
   for (const auto &c : cases) {
     p->ax = p->ay = p->az = static_cast<int16_t>(c.start);
-    if (c.sub)
-      subrot(p, c.change, c.change, c.change);
-    else
-      addrot(p, c.change, c.change, c.change);
+    if (c.sub) subrot(p, c.change, c.change, c.change);
+    else addrot(p, c.change, c.change, c.change);
     EXPECT_EQ(p->ax, c.result) << c.rule;
     EXPECT_EQ(p->ay, c.result) << c.rule;
     EXPECT_EQ(p->az, c.result) << c.rule;
@@ -213,9 +211,12 @@ TEST_F(WorldModel, AnglesWrapIntoOneTurn) {
 
 TEST_F(WorldModel, AddpolySortsBoundariesByExactName) {
   Sector *s = startserctor("s");
-  addpoly(s, createpoly4("sectorboundary", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
-  addpoly(s, createpoly4("sectorboundary2", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
-  addpoly(s, createpoly4("Sectorboundary", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
+  addpoly(s,
+          createpoly4("sectorboundary", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
+  addpoly(s,
+          createpoly4("sectorboundary2", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
+  addpoly(s,
+          createpoly4("Sectorboundary", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0));
   int bounds = 0;
   for (Poly *p = s->bounds; p; p = p->next) bounds++;
   EXPECT_EQ(bounds, 1);
@@ -283,10 +284,8 @@ TEST(Complete, APolyIsCompleteWithThreeOrMoreCornersAllPresent) {
     int count;
     bool complete;
   } cases[] = {
-      {"four corners", four, 4, true},
-      {"three corners", four, 3, true},
-      {"two corners", four, 2, false},
-      {"no corner array", nullptr, 4, false},
+      {"four corners", four, 4, true},     {"three corners", four, 3, true},
+      {"two corners", four, 2, false},     {"no corner array", nullptr, 4, false},
       {"a corner missing", gap, 4, false},
   };
   for (const Case &c : cases) {

@@ -40,7 +40,11 @@ TEST_F(DrawTest, LinesStepAlongTheLongerAxisWithTheErrorTerm) {
       {"drawn right to left", 5, 1, 2, 1, {{2, 1}, {3, 1}, {4, 1}, {5, 1}}},
       {"vertical upwards", 1, 4, 1, 2, {{1, 2}, {1, 3}, {1, 4}}},
       // nx 4, ny 2: the error reaches 4 after the second pixel, so y moves then.
-      {"shallow: y steps once the error reaches the long count", 0, 0, 3, 1,
+      {"shallow: y steps once the error reaches the long count",
+       0,
+       0,
+       3,
+       1,
        {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
       {"shallow backwards steps y upwards", 3, 1, 0, 0, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
       // ny 5, nx 3: the error runs 3, 6 -> 1 (x moves), 4, 7 -> 2 (x moves).
@@ -80,7 +84,7 @@ TEST(Between, EndsIncludedInEitherOrder) {
   struct Case {
     int v, a, b, expected;
   };
-  const Case cases[] = {{5, 1, 9, 1}, {5, 9, 1, 1}, {1, 1, 9, 1}, {9, 9, 1, 1},
+  const Case cases[] = {{5, 1, 9, 1}, {5, 9, 1, 1},  {1, 1, 9, 1},   {9, 9, 1, 1},
                         {0, 1, 9, 0}, {10, 9, 1, 0}, {-3, -3, -3, 1}};
   for (const Case &c : cases) EXPECT_EQ(between(c.v, c.a, c.b), c.expected) << c.v << " " << c.a;
   EXPECT_EQ(imin(-2, 7), -2);

@@ -427,7 +427,8 @@ TEST_F(EditorLoop, EscapeInATextEntryEndsTheEntryNotTheEditor) {
   auto entry = [](Spot at0, const std::string &text) {
     std::vector<InputFrame> f{at(at0.x, at0.y, 0, {}, text)};
     for (size_t i = 0; i < text.size() + 1; i++) f.push_back(at(at0.x, at0.y));
-    for (int i = 0; i < 3; i++) f.push_back(at(at0.x, at0.y, 0, {editorkeys::ESC}, i ? "" : "\x1b"));
+    for (int i = 0; i < 3; i++)
+      f.push_back(at(at0.x, at0.y, 0, {editorkeys::ESC}, i ? "" : "\x1b"));
     f.push_back(at(at0.x, at0.y));
     return f;
   };
@@ -606,7 +607,8 @@ TEST_F(BlankEditor, ScriptNamesOfAWorldFromAnotherFolderResolveFromTestTxt) {
   {
     std::ofstream("maps/world.txt")
         << "world \"w\"\n{\n  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n"
-           "  }\n  object \"box\"\n  {\n  }\n  objectscript \"oas/spin.oas\" \"crate\" \"spin\";\n}\n";
+           "  }\n  object \"box\"\n  {\n  }\n  objectscript \"oas/spin.oas\" \"crate\" "
+           "\"spin\";\n}\n";
   }
   ASSERT_EQ(exitmessage([] {
               loadworld("maps/world.txt");

@@ -2,13 +2,13 @@
 // boxes, round rooms, the selection box and lights.
 #include <cstring>
 
+#include "core/planes.h"
 #include "editor/keys.h"
 #include "editor/limits.h"
-#include "core/planes.h"
-#include "world/lint.h"
-#include "world/loader.h"
 #include "editor/modes.h"
 #include "editorharness.h"
+#include "world/lint.h"
+#include "world/loader.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ struct ModesTest : EditorTest {
   static Point pt(const Poly *p, int i) { return *p->points[i]; }
   static std::vector<std::array<int, 3>> points(const Poly *p) {
     std::vector<std::array<int, 3>> v;
-    for (int i = 0; i < p->count; i++) v.push_back({p->points[i]->x, p->points[i]->y, p->points[i]->z});
+    for (int i = 0; i < p->count; i++)
+      v.push_back({p->points[i]->x, p->points[i]->y, p->points[i]->z});
     return v;
   }
   static int count(const Poly *p) {
@@ -73,7 +74,7 @@ struct SnapCase {
 };
 
 TEST_F(ModesTest, GridSnapsTowardsZeroInStepsOf200) {
-  const SnapCase cases[] = {{-250, 1, -200}, {199, 1, 0}, {250, 1, 200}, {400, 1, 400},
+  const SnapCase cases[] = {{-250, 1, -200}, {199, 1, 0},     {250, 1, 200},   {400, 1, 400},
                             {-199, 1, 0},    {-400, 1, -400}, {-250, 0, -250}, {199, 0, 199}};
   for (const SnapCase &c : cases) {
     editor.grid->on = c.grid;
@@ -110,9 +111,9 @@ TEST_F(ModesTest, AWallDraggedRightInTheTopViewEndsFurtherAlongX) {
   choose("WALL");
   play(drag(top(13, -12), {{10, 0}}));
   const Poly *wall = room->polystail;
-  EXPECT_EQ(points(wall), (std::vector<std::array<int, 3>>{
-                              xyz(200, -400, 200), xyz(400, -400, 200), xyz(400, -400, 200),
-                              xyz(200, -400, 200)}))
+  EXPECT_EQ(points(wall),
+            (std::vector<std::array<int, 3>>{xyz(200, -400, 200), xyz(400, -400, 200),
+                                             xyz(400, -400, 200), xyz(200, -400, 200)}))
       << "the far end (points 1 and 2) moved 10 mickeys x 20 units";
   choose("GRID");
   play(drag(top(13, -12), {{0, 5}}));
@@ -143,9 +144,11 @@ TEST_F(ModesTest, InvertReversesEveryFacesPointOrder) {
   choose("GRID");
   // 10 right and 5 up spans x and z; then with both buttons 10 down gives height.
   const Spot p = top(0, 0);
-  const std::vector<InputFrame> box{at(p.x, p.y, LEFT), at(p.x, p.y, LEFT),
+  const std::vector<InputFrame> box{at(p.x, p.y, LEFT),
+                                    at(p.x, p.y, LEFT),
                                     at(p.x, p.y, LEFT, {}, "", 10, -5),
-                                    at(p.x, p.y, LEFT | RIGHT, {}, "", 0, 10), at(p.x, p.y, LEFT),
+                                    at(p.x, p.y, LEFT | RIGHT, {}, "", 0, 10),
+                                    at(p.x, p.y, LEFT),
                                     at(p.x, p.y)};
   play(box);
   const Poly *plain = lastsix(room);
@@ -358,7 +361,8 @@ TEST_F(ModesTest, AShapePastTheWritersCornerLimitIsRefusedWhileDrawn) {
     return createpoly4(name, rendertest::at(x, 0, 0), rendertest::at(x, 1, 0),
                        rendertest::at(x, 1, 0), rendertest::at(x, 0, 0), 1, 1);
   };
-  for (int i = 0; cornerpositions(room) < MAXWRITEVERTICES - 2; i++) addpoly(room, line("filler", i));
+  for (int i = 0; cornerpositions(room) < MAXWRITEVERTICES - 2; i++)
+    addpoly(room, line("filler", i));
   ASSERT_EQ(cornerpositions(room), MAXWRITEVERTICES - 2);
   const int polys = count(room->polys);
   choose("POLY");
@@ -398,10 +402,13 @@ TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
   choose("FLOOR");
   const Spot c = top(0, 0);
   auto ring = [c](int lowered) {
-    return std::vector<InputFrame>{
-        at(c.x, c.y, LEFT), at(c.x, c.y, LEFT), at(c.x, c.y, LEFT, {}, "", 20, 20),
-        at(c.x, c.y, LEFT | RIGHT, {}, "", lowered, 0), at(c.x, c.y, LEFT | RIGHT, {}, "", 0, -30),
-        at(c.x, c.y, LEFT), at(c.x, c.y)};
+    return std::vector<InputFrame>{at(c.x, c.y, LEFT),
+                                   at(c.x, c.y, LEFT),
+                                   at(c.x, c.y, LEFT, {}, "", 20, 20),
+                                   at(c.x, c.y, LEFT | RIGHT, {}, "", lowered, 0),
+                                   at(c.x, c.y, LEFT | RIGHT, {}, "", 0, -30),
+                                   at(c.x, c.y, LEFT),
+                                   at(c.x, c.y)};
   };
   choose("SECTORBOUND");
   play(ring(10));
@@ -434,7 +441,8 @@ TEST_F(ModesTest, AMissingPointEndsReshapingWithItsMessage) {
                         rendertest::at(1, 1, 0), rendertest::at(0, 1, 0), 1, 0);
   addpoly(room, p);
   EXPECT_EQ(exitmessage([&] { reshapebox(p, rendertest::at(0, 0, 0), rendertest::at(1, 1, 1)); }),
-            "Null call to assignpoint") << "no five polys follow it";
+            "Null call to assignpoint")
+      << "no five polys follow it";
   EXPECT_EQ(exitmessage([] { removelight(model.lightcount); }),
             "Could not find specified light to be deleted");
 }

@@ -68,7 +68,8 @@ struct SessionTest : EditorTest {
     for (const Sector *s = sectors; s; s = s->next)
       for (const Poly *list : {s->polys, s->bounds})
         for (const Poly *p = list; p; p = p->next)
-          EXPECT_TRUE(!p->portal || sectorplace(sectors, p->portal) >= 0) << rule << ": " << p->name;
+          EXPECT_TRUE(!p->portal || sectorplace(sectors, p->portal) >= 0)
+              << rule << ": " << p->name;
     if (!render.aimpoly) return;
     bool found = false;
     for (const Sector *s = sectors; s; s = s->next)
@@ -165,21 +166,19 @@ struct DemoSession : SessionTest {
 TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
   const std::string loaded = written();
   const Spot second = sectorline(1);
-  std::vector<std::vector<InputFrame>> edits{
-      keys({editorkeys::DEL}), click(second), keys({editorkeys::DEL}),
-      click(button("NEW SECTOR")), click(button("LIGHT"))};
+  std::vector<std::vector<InputFrame>> edits{keys({editorkeys::DEL}), click(second),
+                                             keys({editorkeys::DEL}), click(button("NEW SECTOR")),
+                                             click(button("LIGHT"))};
   const Spot p = top(5, -5);
   edits.back().push_back(at(p.x, p.y, LEFT));
   edits.back().push_back(at(p.x, p.y));
   for (auto &e : edits) play(e);
   const std::string edited = written();
   ASSERT_NE(edited, loaded);
-  while (undo()) {
-  }
+  while (undo()) {}
   EXPECT_EQ(written(), loaded);
   expectpointersintoworld("all undone");
-  while (redo()) {
-  }
+  while (redo()) {}
   EXPECT_EQ(written(), edited);
   expectpointersintoworld("all redone");
 }
@@ -192,7 +191,8 @@ TEST_F(SessionTest, UndoActsOncePerPressAndInsertWorksOnTheRebuiltWorld) {
   const std::string deleted = written();
   play(keys({key::lcontrol, key::z}, 4));
   EXPECT_EQ(written(), textured) << "held for four frames: one step back";
-  EXPECT_EQ(editor.deleted, nullptr) << "the deleted poly is back in the world, not waiting for Insert";
+  EXPECT_EQ(editor.deleted, nullptr)
+      << "the deleted poly is back in the world, not waiting for Insert";
   play(keys({key::lcontrol, key::y}));
   EXPECT_EQ(written(), deleted);
   ASSERT_NE(editor.deleted, nullptr) << "redone, the poly waits for Insert again";
@@ -239,8 +239,7 @@ TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
   EXPECT_GE(UNDOSTEPS, 100u);
   EXPECT_EQ(written(), states[4]) << "the five oldest states were let go";
   EXPECT_NE(written(), loaded);
-  while (redo()) {
-  }
+  while (redo()) {}
   EXPECT_EQ(written(), states.back());
 }
 
@@ -348,10 +347,12 @@ TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
   platform::headless::playscript(keys({key::lcontrol, key::s}));
   const std::string message = exitmessage([] { runwithrescue(editorframe); });
   EXPECT_EQ(message.rfind("(writeworld) More than 500 corner positions", 0), 0u) << message;
-  EXPECT_NE(message.find("; the edits could not be written to test.rescue.txt either: (writeworld)"),
-            std::string::npos)
+  EXPECT_NE(
+      message.find("; the edits could not be written to test.rescue.txt either: (writeworld)"),
+      std::string::npos)
       << message;
-  EXPECT_EQ(contents("test.txt"), "the world as it was\n") << "the failed save left the file in place";
+  EXPECT_EQ(contents("test.txt"), "the world as it was\n")
+      << "the failed save left the file in place";
   EXPECT_FALSE(exists("test.rescue.txt"));
 }
 
@@ -388,8 +389,8 @@ struct EditorView {
   static EditorView now() {
     EditorView v;
     for (const Window *w = ::windows.head; w; w = w->next)
-      v.windows.push_back({w->x, w->y, w->width, w->height, w->camera.x, w->camera.y,
-                           w->camera.z, w->yaw, w->pitch});
+      v.windows.push_back({w->x, w->y, w->width, w->height, w->camera.x, w->camera.y, w->camera.z,
+                           w->yaw, w->pitch});
     v.viewpoint = model.viewpoint;
     v.pitch = model.pitch, v.yaw = model.yaw, v.roll = model.roll;
     v.aim = render.aimpoly;
@@ -441,7 +442,8 @@ struct WalkTest : SessionTest {
     play(f);
   }
   int walkingframes() const {
-    return int(std::count_if(seen.begin(), seen.end(), [](const WalkFrame &w) { return w.walking; }));
+    return int(
+        std::count_if(seen.begin(), seen.end(), [](const WalkFrame &w) { return w.walking; }));
   }
 };
 

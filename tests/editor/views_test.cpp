@@ -63,7 +63,8 @@ TEST_F(ViewsTest, ViewToWorldAgreesWithWorldToView) {
   const Point centre = viewtoworld(top, top->x + 100, top->y + 100);
   EXPECT_EQ(centre.x, 1000);
   EXPECT_EQ(centre.z, 2000);
-  EXPECT_EQ(centre.y, -123) << "the hidden coordinate comes from the camera of the view redrawn last";
+  EXPECT_EQ(centre.y, -123)
+      << "the hidden coordinate comes from the camera of the view redrawn last";
 
   for (Window *w : {editor.top, editor.front}) {
     for (const Point &p : {rendertest::at(1000, -400, 2000), rendertest::at(1234, -987, 2345),
@@ -196,8 +197,8 @@ TEST_F(ViewsTest, PanningMovesOnlyItsOwnView) {
   const Point top = editor.top->camera, front = editor.front->camera;
   const Point textured = editor.textured->camera;
   const Spot in = body("XZ view (above view)");
-  platform::headless::playscript({at(in.x, in.y, LEFT, {}, "", 2, 3),
-                                  at(in.x + 2, in.y + 3, LEFT), at(in.x + 2, in.y + 3)});
+  platform::headless::playscript(
+      {at(in.x, in.y, LEFT, {}, "", 2, 3), at(in.x + 2, in.y + 3, LEFT), at(in.x + 2, in.y + 3)});
   readmouse();
   panview(editor.top);
   EXPECT_EQ(editor.top->camera.x, top.x - 40) << "x -= mickeys x * scale";

@@ -156,8 +156,8 @@ TEST_F(WindowsTest, ThePollFindsButtonsAndTextLines) {
 
 TEST_F(WindowsTest, ThePointerImageIsDrawnWhereItIsStrictlyInsideTheFrame) {
   std::fill(windows.pointer.begin(), windows.pointer.end(), 0);
-  windows.pointer[0] = 7;       // (0, 0)
-  windows.pointer[8 + 3] = 9;   // column 3, row 1
+  windows.pointer[0] = 7;      // (0, 0)
+  windows.pointer[8 + 3] = 9;  // column 3, row 1
   pollat(20, 30);
   EXPECT_EQ(pixel(20, 30), 7);
   EXPECT_EQ(pixel(23, 31), 9);
@@ -186,8 +186,8 @@ TEST_F(WindowsTest, ToggleWaitsUntilTheLeftButtonIsReleased) {
   Button *grid = createbutton("GRID", "A", 0, 0, 50, 20);
   bringtotop(a);
   pollat(110, 110, LEFT);
-  platform::headless::playscript({at(110, 110, LEFT), at(112, 110, LEFT), at(112, 110, LEFT),
-                                  at(112, 110)});
+  platform::headless::playscript(
+      {at(110, 110, LEFT), at(112, 110, LEFT), at(112, 110, LEFT), at(112, 110)});
   togglebutton(grid);
   EXPECT_EQ(grid->on, 1);
   EXPECT_EQ(grid->leftdown, 0);
@@ -252,7 +252,8 @@ TEST_F(WindowsTest, TextEntryIsBoundByItsTarget) {
 
 TEST(WindowMessages, LookupsOnMissingThingsEndWithTheirMessages) {
   resetwindows();
-  EXPECT_EQ(exitmessage([] { findwindow("Sectors"); }), "Wincount was NULL when searching for Sectors");
+  EXPECT_EQ(exitmessage([] { findwindow("Sectors"); }),
+            "Wincount was NULL when searching for Sectors");
   EXPECT_EQ(exitmessage([] { findbutton("GRID"); }),
             "No windows open while searching for a button!!!");
   EXPECT_EQ(exitmessage([] { pollwindows(); }), "No windows open!!!");

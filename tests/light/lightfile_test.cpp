@@ -48,7 +48,8 @@ class LightFileTest : public ::testing::Test {
 TEST_F(LightFileTest, TheTwoSectorExampleIs4664Bytes) {
   Sector *a = sector("a", -5000, -5000, -5000, 1000, 5000, 5000);
   Sector *b = sector("b", 1000, -5000, -5000, 6000, 5000, 5000);
-  for (int i = 0; i < 4; i++) givemaps(wallminusx(a, "w", POLY_WALL, -900 + 100 * i), 16, 16, 10 + i, 1, 2, 3);
+  for (int i = 0; i < 4; i++)
+    givemaps(wallminusx(a, "w", POLY_WALL, -900 + 100 * i), 16, 16, 10 + i, 1, 2, 3);
   givemaps(wallminusx(a, "b", POLY_PORTAL, 1000), 16, 16, 99, 99, 99, 99);
   givemaps(wallminusx(b, "glass", POLY_SEETHROUGH, 2000), 8, 8, 20, 4, 5, 6);
   wallminusx(b, "solid", POLY_WALL2, 2500);
@@ -105,8 +106,8 @@ TEST_F(LightFileTest, APolyWithoutMapsIsSavedAsAmbienceAndNoColour) {
   p->gridu = 2, p->gridv = 3;
   const std::string file = dir.file("a.alm");
   ASSERT_TRUE(writelightfile(file.c_str()));
-  const std::string want = std::string("\1\0\0\0\2\0\0\0\3\0\0\0", 12) +
-                           std::string(6, '\x09') + std::string(18, '\0');
+  const std::string want =
+      std::string("\1\0\0\0\2\0\0\0\3\0\0\0", 12) + std::string(6, '\x09') + std::string(18, '\0');
   EXPECT_EQ(readfile(file), want);
 }
 
@@ -131,8 +132,7 @@ std::vector<std::vector<uint8_t>> everymap() {
     for (Poly *p = s->polys; p; p = p->next) {
       if (p->type != POLY_WALL && p->type != POLY_SEETHROUGH) continue;
       const size_t n = size_t(p->gridu) * p->gridv;
-      for (const uint8_t *m : {p->lightmap, p->lmr, p->lmg, p->lmb})
-        maps.emplace_back(m, m + n);
+      for (const uint8_t *m : {p->lightmap, p->lmr, p->lmg, p->lmb}) maps.emplace_back(m, m + n);
     }
   return maps;
 }

@@ -86,16 +86,36 @@ TEST_F(LightMapTest, OneLightOverAmbience) {
     int relight;
   } const cases[] = {
       // d = 0 at the centre, 900 at the edges, 1272 at the corners.
-      {"a light in the poly's plane lights it, fully at distance 0", 1000, 1000,
-       {105, 40, 20, 63}, {15, 4, 2, 7}, {5, 0, 0, 0}, 1},
+      {"a light in the poly's plane lights it, fully at distance 0",
+       1000,
+       1000,
+       {105, 40, 20, 63},
+       {15, 4, 2, 7},
+       {5, 0, 0, 0},
+       1},
       // d = 500 at the centre, 1029 at the edges.
       {"half the range away", 500, 1000, {55, 20, 10, 32}, {5, 0, 0, 0}, {5, 0, 0, 0}, 1},
-      {"a node at the range gets nothing but counts as reached", 0, 1000, {5, 0, 0, 0},
-       {5, 0, 0, 0}, {5, 0, 0, 0}, 1},
-      {"out of range: ambience and no relight", -1, 1000, {5, 0, 0, 0}, {5, 0, 0, 0},
-       {5, 0, 0, 0}, 0},
-      {"a light behind the poly leaves the ambience", 1500, 5000, {5, 0, 0, 0}, {5, 0, 0, 0},
-       {5, 0, 0, 0}, 0},
+      {"a node at the range gets nothing but counts as reached",
+       0,
+       1000,
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       1},
+      {"out of range: ambience and no relight",
+       -1,
+       1000,
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       0},
+      {"a light behind the poly leaves the ambience",
+       1500,
+       5000,
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       {5, 0, 0, 0},
+       0},
   };
   for (const auto &c : cases) {
     fresh();
@@ -141,8 +161,12 @@ TEST_F(LightMapTest, OnlyPlainSeeThroughAndPortalPolysGetMaps) {
   struct {
     int type;
     bool maps;
-  } const cases[] = {{POLY_WALL, true},      {POLY_SEETHROUGH, true}, {POLY_PORTAL, true},
-                     {POLY_MIRROR_X, false}, {POLY_WALL2, false},     {POLY_TEXREF, false},
+  } const cases[] = {{POLY_WALL, true},
+                     {POLY_SEETHROUGH, true},
+                     {POLY_PORTAL, true},
+                     {POLY_MIRROR_X, false},
+                     {POLY_WALL2, false},
+                     {POLY_TEXREF, false},
                      {POLY_SEETHROUGH_PORTAL, false}};
   for (const auto &c : cases) {
     fresh();
@@ -210,9 +234,9 @@ TEST_F(LightMapTest, WithShadowsABlockedNodeStaysDark) {
 TEST_F(LightMapTest, LightPassesOnlyThroughPortalsFacingIt) {
   struct {
     const char *rule;
-    int portals;    // into b, each at another height
-    bool facing;    // portals face the light
-    Node farwall;   // b's wall, centre node
+    int portals;   // into b, each at another height
+    bool facing;   // portals face the light
+    Node farwall;  // b's wall, centre node
   } const cases[] = {
       {"through one portal", 1, true, {30, 0, 0, 0}},
       {"through two portals: lit twice", 2, true, {55, 0, 0, 0}},
@@ -224,10 +248,8 @@ TEST_F(LightMapTest, LightPassesOnlyThroughPortalsFacingIt) {
     Sector *b = sector("b", 1000, -5000, -5000, 6000, 5000, 5000);
     for (int i = 0; i < c.portals; i++) {
       const int cy = i == 0 ? -1000 : 1000;
-      if (c.facing)
-        wallminusx(a, "b", POLY_PORTAL, 1000, cy, 500);
-      else
-        wallplusx(a, "b", POLY_PORTAL, 1000, cy, 500);
+      if (c.facing) wallminusx(a, "b", POLY_PORTAL, 1000, cy, 500);
+      else wallplusx(a, "b", POLY_PORTAL, 1000, cy, 500);
     }
     Poly *far = wallminusx(b, "far", POLY_WALL, 3000);
     wallplusx(b, "a", POLY_PORTAL, 1000, 0, 3000);

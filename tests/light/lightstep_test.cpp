@@ -28,7 +28,8 @@ class LightingStep : public testing::Test {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     platform::headless::reset();
-    for (const char *name : {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat", "rgb.dat"})
+    for (const char *name :
+         {"textest3.pcx", "warn.pcx", "mouse.pcx", "shade.dat", "mix.dat", "rgb.dat"})
       std::filesystem::copy_file(std::string(OSTREL_ASSETS) + "/" + name, dir_.file(name));
     for (const auto &entry : std::filesystem::directory_iterator(OSTREL_DATA)) {
       const std::string name = entry.path().filename().string();
@@ -78,7 +79,8 @@ class LightingStep : public testing::Test {
 };
 
 TEST_F(LightingStep, ASavingRunLightsEachLightOnScreenThenEnds) {
-  EXPECT_EQ(run("dolight = 1\nloadlight = 0\nsavelight = 1\n", 1000), "Done saving world!!!" + BANNER);
+  EXPECT_EQ(run("dolight = 1\nloadlight = 0\nsavelight = 1\n", 1000),
+            "Done saving world!!!" + BANNER);
   EXPECT_EQ(lightingframes_, DEMOLIGHTS) << "one \"Lighting %d\" frame per light";
   ASSERT_TRUE(std::filesystem::exists(dir_.file("world.alm")));
   EXPECT_GT(std::filesystem::file_size(dir_.file("world.alm")), 4u * 6);
@@ -109,13 +111,15 @@ TEST_F(LightingStep, WhatTheKeysChoose) {
 }
 
 TEST_F(LightingStep, AFileForAnotherWorldIsRefused) {
-  ASSERT_EQ(run("dolight = 1\nloadlight = 0\nsavelight = 1\n", 1000), "Done saving world!!!" + BANNER);
+  ASSERT_EQ(run("dolight = 1\nloadlight = 0\nsavelight = 1\n", 1000),
+            "Done saving world!!!" + BANNER);
   std::string text = readfile(dir_.file("world.alm"));
   text[0] = static_cast<char>(text[0] + 1);
   dir_.write("world.alm", text);
   EXPECT_EQ(run("dolight = 1\n", 3),
             "Compiled world file does not correspond to current world, recompile it with "
-            "saveworld file option!!!" + BANNER + HINT);
+            "saveworld file option!!!" +
+                BANNER + HINT);
 }
 
 }  // namespace

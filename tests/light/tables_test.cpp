@@ -40,7 +40,11 @@ void setpalette(std::initializer_list<Entry> entries, Entry fill = {0, 63, 63, 6
 }
 
 TEST(NearestColour, SmallestDistanceAndTheLowestIndexOnATie) {
-  setpalette({{7, 10, 10, 10}, {3, 10, 10, 12}, {9, 10, 10, 8}, {20, 30, 30, 30}, {5, 30, 30, 30},
+  setpalette({{7, 10, 10, 10},
+              {3, 10, 10, 12},
+              {9, 10, 10, 8},
+              {20, 30, 30, 30},
+              {5, 30, 30, 30},
               {0, 0, 0, 0}});
   struct Case {
     const char *rule;
@@ -70,7 +74,10 @@ TEST(TableTargets, ShadeMixAndRgbTargets) {
       {"shade level 64 nudges up by at most 1", TableKind::Shade, 1 * 128 + 64, {40, 20, 1}},
       {"shade level 96 blends toward 64", TableKind::Shade, 1 * 128 + 96, {52, 42, 33}},
       {"shade level 127 reaches 64", TableKind::Shade, 1 * 128 + 127, {64, 64, 64}},
-      {"mix of a colour with itself loses the truncations", TableKind::Mix, 2 * 256 + 2, {62, 10, 0}},
+      {"mix of a colour with itself loses the truncations",
+       TableKind::Mix,
+       2 * 256 + 2,
+       {62, 10, 0}},
       {"mix is 70 of the first and 30 of the second", TableKind::Mix, 2 * 256 + 3, {44, 22, 6}},
       {"rgb: red slowest, blue fastest", TableKind::Rgb, 1 * 4096 + 2 * 64 + 3, {1, 2, 3}},
       {"rgb: the last entry", TableKind::Rgb, RGBSIZE - 1, {63, 63, 63}},
@@ -84,8 +91,13 @@ TEST(TableTargets, ShadeMixAndRgbTargets) {
 }
 
 TEST(TableEntries, WorkedExamples) {
-  setpalette({{0, 0, 0, 0}, {17, 40, 20, 0}, {30, 20, 10, 0}, {40, 12, 34, 56}, {90, 12, 34, 56},
-              {41, 62, 10, 0}, {42, 63, 10, 0}},
+  setpalette({{0, 0, 0, 0},
+              {17, 40, 20, 0},
+              {30, 20, 10, 0},
+              {40, 12, 34, 56},
+              {90, 12, 34, 56},
+              {41, 62, 10, 0},
+              {42, 63, 10, 0}},
              {0, 50, 0, 50});
   Bytes shade(SHADESIZE), mix(MIXSIZE), rgb(RGBSIZE);
   computetable(TableKind::Shade, shade.data());
@@ -148,11 +160,14 @@ class TableFiles : public HeadlessFolder {
     for (const char *name : {"shade.dat", "mix.dat", "rgb.dat"}) {
       bool skip = false;
       for (const char *e : except) skip |= std::string(e) == name;
-      if (!skip) dir_.write(name, std::string(static_cast<size_t>(tablesize(kindof(name))), '\x05'));
+      if (!skip)
+        dir_.write(name, std::string(static_cast<size_t>(tablesize(kindof(name))), '\x05'));
     }
   }
   static TableKind kindof(const std::string &name) {
-    return name == "shade.dat" ? TableKind::Shade : name == "mix.dat" ? TableKind::Mix : TableKind::Rgb;
+    return name == "shade.dat" ? TableKind::Shade
+           : name == "mix.dat" ? TableKind::Mix
+                               : TableKind::Rgb;
   }
   void mode() {
     settings.screenwidth = 320;
@@ -189,7 +204,8 @@ TEST_F(TableFiles, TheInterfaceColoursReadOnBlackAndWhenShaded) {
     EXPECT_GE(brightest(shaded(index)), 20) << index << " shaded by level 32";
   }
   EXPECT_NE(shaded(64), shaded(128));
-  const uint8_t *blue = pictures.programpalette + 64 * 3, *green = pictures.programpalette + 128 * 3;
+  const uint8_t *blue = pictures.programpalette + 64 * 3,
+                *green = pictures.programpalette + 128 * 3;
   EXPECT_GE(std::abs(blue[2] - green[2]) + std::abs(blue[1] - green[1]), 40)
       << "the hovered label (128) reads on a button that is on (64)";
 }
@@ -205,7 +221,8 @@ TEST_F(TableFiles, MissingTableFilesEndTheRunInLoadingOrder) {
   };
   setviewsize(320, 240);
   for (const Case &c : cases) {
-    for (const char *name : {"shade.dat", "mix.dat", "rgb.dat"}) std::filesystem::remove(dir_.file(name));
+    for (const char *name : {"shade.dat", "mix.dat", "rgb.dat"})
+      std::filesystem::remove(dir_.file(name));
     writetables(c.missing);
     EXPECT_EQ(exitmessage([] { loadtables(); }), c.message);
   }
@@ -223,7 +240,8 @@ TEST_F(TableFiles, SetUpFillsTablesAndResetsState) {
   mouseinput.mickeyx = 4;
   mouseinput.mickeyy = -6;
   loadtables();
-  EXPECT_EQ(Bytes(tables.shadetable, tables.shadetable + 4), (Bytes{1, 2, 3, 0})) << "short file: zeros";
+  EXPECT_EQ(Bytes(tables.shadetable, tables.shadetable + 4), (Bytes{1, 2, 3, 0}))
+      << "short file: zeros";
   EXPECT_EQ(tables.shadetable[SHADESIZE - 1], 0);
   EXPECT_EQ(tables.mixtable[MIXSIZE - 1], 5);
   EXPECT_EQ(tables.rgbtable[RGBSIZE - 1], 5);
@@ -269,18 +287,29 @@ TEST_F(TableFiles, ARunWritesItsTablePaintsItAndEndsAfterAKey) {
   } cases[] = {
       // shade: x = colour, y = level
       {runs[0],
-       {{0, 0, 0}, {5, 100, 5 * 128 + 100}, {255, 127, 255 * 128 + 127}, {200, 3, 200 * 128 + 3},
-        {5, 128, -1}, {256, 0, -1}, {300, 50, -1}},
+       {{0, 0, 0},
+        {5, 100, 5 * 128 + 100},
+        {255, 127, 255 * 128 + 127},
+        {200, 3, 200 * 128 + 3},
+        {5, 128, -1},
+        {256, 0, -1},
+        {300, 50, -1}},
        {{5 * 128 + 100, 100 * 128 + 5}}},
       // mix: x = front colour a, y = colour b
       {runs[1],
-       {{3, 200, 3 * 256 + 200}, {250, 10, 250 * 256 + 10}, {255, 239, 255 * 256 + 239},
+       {{3, 200, 3 * 256 + 200},
+        {250, 10, 250 * 256 + 10},
+        {255, 239, 255 * 256 + 239},
         {256, 10, -1}},
        {{3 * 256 + 200, 200 * 256 + 3}, {250 * 256 + 10, 10 * 256 + 250}}},
       // rgb: x = blue, y = green; the last red (63) paints over the others
       {runs[2],
-       {{10, 50, 63 * 4096 + 50 * 64 + 10}, {63, 0, 63 * 4096 + 63}, {0, 63, 63 * 4096 + 63 * 64},
-        {20, 40, 63 * 4096 + 40 * 64 + 20}, {22, 4, 63 * 4096 + 4 * 64 + 22}, {64, 0, -1},
+       {{10, 50, 63 * 4096 + 50 * 64 + 10},
+        {63, 0, 63 * 4096 + 63},
+        {0, 63, 63 * 4096 + 63 * 64},
+        {20, 40, 63 * 4096 + 40 * 64 + 20},
+        {22, 4, 63 * 4096 + 4 * 64 + 22},
+        {64, 0, -1},
         {5, 64, -1}},
        {{63 * 4096 + 50 * 64 + 10, 63 * 4096 + 10 * 64 + 50},
         {63 * 4096 + 4 * 64 + 22, 63 * 4096 + 22 * 64 + 4},
@@ -310,7 +339,8 @@ TEST_F(TableFiles, AKeyCutsTheFileShortAndTheRunReturns) {
     platform::clearkeybuffer();
     platform::headless::queuekey(' ');
     EXPECT_EQ(exitmessage([&] { run.make(1); }), "<no exit>") << tablefile(run.kind);
-    EXPECT_EQ(readfile(dir_.file(tablefile(run.kind))).size(), 1u) << "the entry made before the key";
+    EXPECT_EQ(readfile(dir_.file(tablefile(run.kind))).size(), 1u)
+        << "the entry made before the key";
     EXPECT_TRUE(platform::keywaiting()) << "the key stays for the next step";
   }
 }

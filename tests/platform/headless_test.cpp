@@ -77,7 +77,12 @@ TEST_F(Headless, EachShownFrameMovesTheScriptOnOneFrame) {
     std::vector<int> keys;
     int x, y, buttons, left;
   } steps[] = {
-      {"frame 1: the keys of frame 0 are released, frame 1's held", {key::z, key::escape}, 2, 3, 2, 1},
+      {"frame 1: the keys of frame 0 are released, frame 1's held",
+       {key::z, key::escape},
+       2,
+       3,
+       2,
+       1},
       {"frame 2: nothing held", {}, 9, 8, 0, 0},
       {"past the end the last frame stays", {}, 9, 8, 0, 0},
   };

@@ -26,8 +26,8 @@ struct Simulation {
     const int image = turns.writing();
     ASSERT_GE(image, 0);
     ASSERT_LT(image, int(contents.size()));
-    ASSERT_EQ(unsent[size_t(image)], 0) << "frame " << frames << " writes image " << image
-                                        << " while a put of it is unsent";
+    ASSERT_EQ(unsent[size_t(image)], 0)
+        << "frame " << frames << " writes image " << image << " while a put of it is unsent";
     contents[size_t(image)] = frames;
     unsent[size_t(image)]++;
     turns.ask();
@@ -36,8 +36,8 @@ struct Simulation {
 
   void sendone() {
     const int image = turns.tosend();
-    ASSERT_GT(unsent[size_t(image)], 0) << "put " << sent << " sends image " << image
-                                        << ", which has no put waiting";
+    ASSERT_GT(unsent[size_t(image)], 0)
+        << "put " << sent << " sends image " << image << ", which has no put waiting";
     EXPECT_EQ(contents[size_t(image)], sent) << "put " << sent << " shows an older frame";
     unsent[size_t(image)]--;
     turns.wassent();
@@ -53,12 +53,9 @@ TEST(ImageTurns, EveryPutShowsItsOwnFrameAndNoImageIsWrittenWhileItIsPut) {
       std::mt19937 random(seed);
       for (int step = 0; step < 2000 && !testing::Test::HasFatalFailure(); step++) {
         const bool display = random() % 3 == 0;
-        if (display && sim.turns.waiting())
-          sim.sendone();
-        else if (sim.turns.writable())
-          sim.writeframe();
-        else
-          sim.sendone();  // the frame loop waits: the display catches up
+        if (display && sim.turns.waiting()) sim.sendone();
+        else if (sim.turns.writable()) sim.writeframe();
+        else sim.sendone();  // the frame loop waits: the display catches up
       }
       while (sim.turns.waiting() && !testing::Test::HasFatalFailure()) sim.sendone();
       EXPECT_TRUE(sim.turns.drained());
@@ -83,7 +80,8 @@ TEST(ImageTurns, HowFarTheFrameLoopRunsAheadOfTheDisplay) {
       ahead++;
     }
     EXPECT_EQ(ahead, std::min(c.frames, c.images)) << c.images << " images";
-    EXPECT_EQ(turns.writable(), c.writableafter == 1) << c.images << " images, " << c.frames << " frames";
+    EXPECT_EQ(turns.writable(), c.writableafter == 1)
+        << c.images << " images, " << c.frames << " frames";
     EXPECT_FALSE(turns.drained());
     turns.wassent();
     EXPECT_TRUE(turns.writable());

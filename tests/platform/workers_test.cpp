@@ -20,7 +20,8 @@ constexpr auto PATIENCE = std::chrono::seconds(20);
 
 int threadsnow() {
   int n = 0;
-  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task"))
+    n += entry.is_directory();
   return n;
 }
 

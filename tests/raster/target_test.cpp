@@ -22,7 +22,6 @@ struct Picture {
   bool operator==(const Picture &) const = default;
 };
 
-
 Picture taken(const Frame &frame) {
   return {{video.frame, video.frame + size_t(view.framewidth) * view.frameheight}, frame.depth};
 }
@@ -64,7 +63,8 @@ TEST(RasterTarget, AFrameFilledAfterItsGlobalsAreClearedIsUnchanged) {
       renderview();
       finishframe();
       const Picture drawn = taken(frame);
-      ASSERT_LT(std::count(drawn.depth.begin(), drawn.depth.end(), 0u), long(drawn.depth.size())) << world;
+      ASSERT_LT(std::count(drawn.depth.begin(), drawn.depth.end(), 0u), long(drawn.depth.size()))
+          << world;
 
       std::fill(video.frame, video.frame + drawn.pixels.size(), uint8_t(0x5a));
       std::fill(frame.depth.begin(), frame.depth.end(), 9u);

@@ -32,13 +32,13 @@ struct Scene {
   std::vector<uint32_t> depth;
 };
 
-
 std::vector<Shot> shots(std::mt19937 &random) {
   std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);
   std::vector<Shot> list;
   for (int k = 0; k < 12; k++)
     list.push_back({model.viewpoint.x + offset(random), model.viewpoint.y + offset(random) / 3,
-                    model.viewpoint.z + offset(random), angle(random), (tilt(random) + 2048) % 2048});
+                    model.viewpoint.z + offset(random), angle(random),
+                    (tilt(random) + 2048) % 2048});
   return list;
 }
 
@@ -54,8 +54,8 @@ Scene draw(Frame &frame, const Shot &s) {
 }
 
 TEST(Bands, EveryThreadCountDrawsTheOneThreadFrame) {
-  const char *worlds[] = {"walls", "mirror", "portal", "seethrough-portal", "seethrough",
-                          "objects", "markers"};
+  const char *worlds[] = {"walls",      "mirror",  "portal", "seethrough-portal",
+                          "seethrough", "objects", "markers"};
   const int sizes[][2] = {{320, 240}, {333, 217}, {640, 480}};
   std::mt19937 random(20261222);
   int drawn = 0;
@@ -72,10 +72,10 @@ TEST(Bands, EveryThreadCountDrawsTheOneThreadFrame) {
         ASSERT_EQ(bandcount(), threads);
         for (size_t k = 0; k < list.size(); k++) {
           const Scene many = draw(frame, list[k]);
-          ASSERT_EQ(many.pixels, one[k].pixels)
-              << world << " " << size[0] << "x" << size[1] << " shot " << k << " threads " << threads;
-          ASSERT_EQ(many.depth, one[k].depth)
-              << world << " " << size[0] << "x" << size[1] << " shot " << k << " threads " << threads;
+          ASSERT_EQ(many.pixels, one[k].pixels) << world << " " << size[0] << "x" << size[1]
+                                                << " shot " << k << " threads " << threads;
+          ASSERT_EQ(many.depth, one[k].depth) << world << " " << size[0] << "x" << size[1]
+                                              << " shot " << k << " threads " << threads;
         }
         stopbands();
       }
@@ -162,8 +162,10 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       finishframe(true);
       const platform::headless::WindowPicture w = platform::headless::window();
       const size_t n = size_t(view.framewidth) * view.frameheight;
-      return Shown{{video.frame, video.frame + n}, {video.screen, video.screen + n},
-                   {w.pixels, w.pixels + size_t(w.width) * w.height}, frame.depth};
+      return Shown{{video.frame, video.frame + n},
+                   {video.screen, video.screen + n},
+                   {w.pixels, w.pixels + size_t(w.width) * w.height},
+                   frame.depth};
     };
     std::vector<Shown> one;
     for (const Shot &s : list) {
@@ -171,7 +173,8 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       // One thread draws what clearing first and drawing the view does.
       const Scene plain = draw(frame, s);
       printtext(0, 0, 250, "%d", 1234);
-      ASSERT_EQ(one.back().frame, std::vector<uint8_t>(video.frame, video.frame + plain.pixels.size()));
+      ASSERT_EQ(one.back().frame,
+                std::vector<uint8_t>(video.frame, video.frame + plain.pixels.size()));
       ASSERT_EQ(one.back().depth, plain.depth);
       ASSERT_EQ(one.back().screen, one.back().frame) << "the screen shows the frame";
     }
@@ -179,10 +182,14 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       startbands(threads);
       for (size_t k = 0; k < list.size(); k++) {
         const Shown many = show(list[k]);
-        ASSERT_EQ(many.frame, one[k].frame) << "scale " << scale << " shot " << k << " threads " << threads;
-        ASSERT_EQ(many.depth, one[k].depth) << "scale " << scale << " shot " << k << " threads " << threads;
-        ASSERT_EQ(many.screen, one[k].screen) << "scale " << scale << " shot " << k << " threads " << threads;
-        ASSERT_EQ(many.window, one[k].window) << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.frame, one[k].frame)
+            << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.depth, one[k].depth)
+            << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.screen, one[k].screen)
+            << "scale " << scale << " shot " << k << " threads " << threads;
+        ASSERT_EQ(many.window, one[k].window)
+            << "scale " << scale << " shot " << k << " threads " << threads;
       }
       stopbands();
     }
@@ -209,10 +216,8 @@ TEST(Bands, AClearMadeAtOnceKeepsWhatIsWrittenAfterIt) {
       for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
           const uint8_t v = video.frame[view.rowoffset[y] + x];
-          if (y == 200 && x < 160)
-            kept += v == 33;
-          else
-            other += v != 0;
+          if (y == 200 && x < 160) kept += v == 33;
+          else other += v != 0;
         }
       EXPECT_EQ(kept, now ? 160 : 0) << "threads " << threads << (now ? " cleared at once" : "");
       EXPECT_EQ(other, 0) << "threads " << threads;

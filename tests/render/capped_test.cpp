@@ -81,10 +81,8 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
     int8_t al, bl;
     int row, light;
   } cases[] = {
-      {-1000, 1000, 0, 63, 0, 31},
-      {-1000, 1000, 0, 63, 200, (2064 * 1200) >> 16},
-      {LO, 100, 0, 60, 0, 0},
-      {LO, 100, 0, 60, 100, 0},
+      {-1000, 1000, 0, 63, 0, 31}, {-1000, 1000, 0, 63, 200, (2064 * 1200) >> 16},
+      {LO, 100, 0, 60, 0, 0},      {LO, 100, 0, 60, 100, 0},
       {LO, HI, 63, 0, 239, 63},
   };
   for (const auto &c : cases) {
@@ -104,7 +102,8 @@ TEST_F(CappedEdges, ASpanBetweenCappedEdgesKeepsItsMiddle) {
   l.wz[row] = 0.01f, r.wz[row] = 0.02f;
   l.uz[row] = r.uz[row] = l.vz[row] = r.vz[row] = 0;
   l.light[row] = 0, r.light[row] = 100;
-  frame.area->texture = pictures.texturesheet + flattexture(18) * TEXTURESIZE;  // colour 200: shows the level
+  frame.area->texture =
+      pictures.texturesheet + flattexture(18) * TEXTURESIZE;  // colour 200: shows the level
   turnshadetable();
   frame.clearframe();
   spanshade(*frame.area, row, row, frame.window);

@@ -74,7 +74,8 @@ TEST_F(Draw, AWallStraightAheadCoversItsProjectedRectangleWithItsTexels) {
     EXPECT_EQ(r.count, 256 * 237);
     for (int y = 10; y < 230; y += 37)
       for (int x = 40; x < 280; x += 23) {
-        const double expect = c.across ? texelat(p, true, x, 32, 288) : texelat(p, false, y, 2.5, 237.5);
+        const double expect =
+            c.across ? texelat(p, true, x, 32, 288) : texelat(p, false, y, 2.5, 237.5);
         EXPECT_NEAR(frame.at(x, y), std::floor(expect), 1.0) << x << "," << y;
       }
   }
@@ -131,8 +132,8 @@ TEST_F(Draw, PolysTooNearOrTooFlatDrawNothing) {
 
 TEST_F(Draw, APolyCrossingTheNearPlaneIsClippedAndDrawn) {
   // A floor from z = 10 to z = 2000 under the camera.
-  face(sector, "floor", 1, flattexture(1), at(-500, 200, 10), at(500, 200, 10),
-       at(500, 200, 2000), at(-500, 200, 2000), at(0, 0, 500));
+  face(sector, "floor", 1, flattexture(1), at(-500, 200, 10), at(500, 200, 10), at(500, 200, 2000),
+       at(-500, 200, 2000), at(0, 0, 500));
   Poly *p = sector->polystail;
   draw(p);
   const Rect r = drawn();
@@ -156,7 +157,8 @@ TEST_F(Draw, ASpanStartingLeftOfTheWindowBeginsAtItsLeftColumnWithTheSameTexels)
   std::vector<int> whole(320);
   for (int x = 0; x < 320; x++) whole[x] = frame.at(x, 120);
   frame.clearframe();
-  for (int y = 0; y < 240; y++) frame.window.rowwindow[y][0] = 100, frame.window.rowwindow[y][1] = 200;
+  for (int y = 0; y < 240; y++)
+    frame.window.rowwindow[y][0] = 100, frame.window.rowwindow[y][1] = 200;
   draw(p);
   for (int x = 0; x < 320; x++) {
     const int expect = x >= 100 && x <= 200 ? whole[x] : 0;  // the right column is inclusive
@@ -271,8 +273,12 @@ TEST(Rounding, RoundIntAndToFixedRoundHalfToEven) {
     float x;
     int32_t round, fixed;
   } cases[] = {
-      {2.5f, 2, 163840},   {3.5f, 4, 229376},  {-2.5f, -2, -163840},
-      {0.00001f, 0, 1},    {1e10f, INT32_MAX, INT32_MAX}, {-1e10f, INT32_MIN, INT32_MIN},
+      {2.5f, 2, 163840},
+      {3.5f, 4, 229376},
+      {-2.5f, -2, -163840},
+      {0.00001f, 0, 1},
+      {1e10f, INT32_MAX, INT32_MAX},
+      {-1e10f, INT32_MIN, INT32_MIN},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(roundint(c.x), c.round) << c.x;

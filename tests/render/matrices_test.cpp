@@ -4,8 +4,8 @@
 
 #include "core/construct.h"
 #include "core/planes.h"
-#include "core/world.h"
 #include "core/trig.h"
+#include "core/world.h"
 #include "render/render.h"
 
 namespace {
@@ -71,20 +71,33 @@ TEST_F(Matrices, ObjectMatrixTurnsByItsAnglesAboutOneOneOne) {
     int ax, ay, az;
     Matrix expected;
   } cases[] = {
-      {"no turn: only the move of (1, 1, 1) to the origin", 0, 0, 0,
+      {"no turn: only the move of (1, 1, 1) to the origin",
+       0,
+       0,
+       0,
        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, -1, 1}},
-      {"a quarter turn of ay: x to +z, z to -x", 0, 512, 0,
+      {"a quarter turn of ay: x to +z, z to -x",
+       0,
+       512,
+       0,
        {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, -1, -1, 1}},
-      {"a quarter turn of ax: y to -z, z to +y", 512, 0, 0,
+      {"a quarter turn of ax: y to -z, z to +y",
+       512,
+       0,
+       0,
        {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, -1, -1, 1, 1}},
-      {"a quarter turn of az: x to -y, y to +x", 0, 0, 512,
+      {"a quarter turn of az: x to -y, y to +x",
+       0,
+       0,
+       512,
        {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 1, -1, 1}},
   };
   for (const auto &c : cases) {
     PutObject o;
     o.ax = int16_t(c.ax), o.ay = int16_t(c.ay), o.az = int16_t(c.az);
     const Matrix m = objectmatrix(&o);
-    for (int i = 0; i < 16; i++) EXPECT_NEAR(m[i], c.expected[i], 1e-4) << c.rule << ": m[" << i << "]";
+    for (int i = 0; i < 16; i++)
+      EXPECT_NEAR(m[i], c.expected[i], 1e-4) << c.rule << ": m[" << i << "]";
   }
 }
 
@@ -97,7 +110,8 @@ TEST_F(Matrices, PlacePolyRotatesAboutTheObjectOriginThenMovesAndTruncates) {
   // (1000, -200, 3000). With sin and cos of the quarter turn 0.999999999 and
   // 0.0000463 (3.1415, not pi), (100, 0, 0) lands at (1001.0046, -201,
   // 3098.99995): the truncation takes z down to 3098.
-  const int expected[4][3] = {{1000, -201, 2998}, {1001, -201, 3098}, {901, -201, 3099}, {900, -201, 2999}};
+  const int expected[4][3] = {
+      {1000, -201, 2998}, {1001, -201, 3098}, {901, -201, 3099}, {900, -201, 2999}};
   for (int i = 0; i < 4; i++) {
     const Point *p = q->points[i];
     EXPECT_EQ(p->rx, expected[i][0]) << i;
@@ -140,8 +154,7 @@ TEST_F(Matrices, ViewPolySaturatesPlacedCornersAndMirrorsFarOut) {
       {"in range: truncated", {10.9, -20.7, 300.5}, false, 0, {10, -20, 300}},
       {"past the top", {2147484000.0, 5, 3e12}, false, 0, {MAX, 5, MAX}},
       {"past the bottom", {-3e9, -2147483648.5, -1e300}, false, 0, {MIN, MIN, MIN}},
-      {"mirrored about a far plane", {0, 0, -2147483000.0}, true, 2147483000,
-       {0, 0, 6442449000.0}},
+      {"mirrored about a far plane", {0, 0, -2147483000.0}, true, 2147483000, {0, 0, 6442449000.0}},
       {"a saturated corner mirrored", {0, 0, 3e9}, true, -2147483000, {0, 0, -6442449647.0}},
   };
   const Matrix m = viewmatrix(at(0, 0, 0), 0, 0, 0);

@@ -35,7 +35,8 @@ std::vector<int> runpieces(int pieces) {
 void expecteachonce(int bands, int pieces) {
   const std::vector<int> counts = runpieces(pieces);
   for (int k = 0; k < pieces; k++)
-    ASSERT_EQ(counts[size_t(k)], 1) << "piece " << k << " of " << pieces << ", " << bands << " bands";
+    ASSERT_EQ(counts[size_t(k)], 1)
+        << "piece " << k << " of " << pieces << ", " << bands << " bands";
   EXPECT_EQ(counts[size_t(pieces)], 0) << "pieces outside 0.." << pieces - 1;
 }
 

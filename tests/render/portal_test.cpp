@@ -6,8 +6,8 @@
 
 #include "core/statusexit.h"
 #include "render/harness.h"
-#include "support/expectexit.h"
 #include "render/portal.h"
+#include "support/expectexit.h"
 
 using namespace rendertest;
 
@@ -123,8 +123,7 @@ TEST_F(Portals, AMirrorSeenInAMirrorIsNeitherReflectedAgainNorDrawn) {
   Sector *room = newsector(world, "room");
   bounds(room, ROOM);
   walls(room, ROOM, flattexture(1), false, false);
-  holedwall(room, ROOM, -1000, 600, flattexture(4), POLY_MIRROR_Z, "back mirror", 0,
-            ROOM.centre());
+  holedwall(room, ROOM, -1000, 600, flattexture(4), POLY_MIRROR_Z, "back mirror", 0, ROOM.centre());
   holedwall(room, ROOM, 1000, HOLE, flattexture(1), POLY_MIRROR_Z, "mirror", 0, ROOM.centre());
   renderframe();
   EXPECT_EQ(render.passcount, 2);
@@ -422,10 +421,11 @@ TEST_F(Portals, AnObjectMarkerNamingNoPlacedObjectEndsTheRun) {
 // = -76 and 76 from the centre (84 and 236), rows 235 * -300 / 1000 = -70 and
 // 70 (50 and 190).
 Poly *squareportal(Sector *s, int half, bool towards = true) {
-  Poly *p = towards ? face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
-                           at(half, half, 1000), at(-half, half, 1000), at(0, 0, 0))
-                    : face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
-                           at(half, half, 1000), at(-half, half, 1000), at(0, 0, 2000));
+  Poly *p = towards
+                ? face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
+                       at(half, half, 1000), at(-half, half, 1000), at(0, 0, 0))
+                : face(s, "beyond", POLY_PORTAL, 0, at(-half, -half, 1000), at(half, -half, 1000),
+                       at(half, half, 1000), at(-half, half, 1000), at(0, 0, 2000));
   transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
   return p;
 }
@@ -457,7 +457,8 @@ TEST_F(Portals, APortalWindowInsideANarrowerWindowKeepsToItsColumnsAndRows) {
   DrawingWindow window = frame.window;
   window.windowtop = 100;
   window.windowbottom = 150;
-  for (int row = 0; row < 240; row++) window.rowwindow[row][0] = 100, window.rowwindow[row][1] = 200;
+  for (int row = 0; row < 240; row++)
+    window.rowwindow[row][0] = 100, window.rowwindow[row][1] = 200;
   ASSERT_TRUE(portalwindow(p, window, *frame.outline));
   EXPECT_EQ(window.windowtop, 100);
   EXPECT_EQ(window.windowbottom, 150);
@@ -523,10 +524,8 @@ TEST_F(Portals, APortalOfMoreCornersThanAPolyMayHaveIsRefused) {
     transformpoly(p, viewmatrix(model.viewpoint, model.pitch, model.yaw, model.roll));
     DrawingWindow window = frame.window;
     const std::string message = exitmessage([&] { portalwindow(p, window, *frame.outline); });
-    if (corners == MAXCORNERS)
-      EXPECT_EQ(message, "<no exit>") << corners;
-    else
-      EXPECT_EQ(message, "(portalwindow) portal many has 41 corners; at most 40 can be drawn");
+    if (corners == MAXCORNERS) EXPECT_EQ(message, "<no exit>") << corners;
+    else EXPECT_EQ(message, "(portalwindow) portal many has 41 corners; at most 40 can be drawn");
     freepoly(p);
   }
 }
@@ -537,10 +536,9 @@ TEST(Facing, TheOrientationTestIsTheSignOfTheCrossProduct) {
   } cases[] = {
       {10, 0, 10, 10, 0, 10, 0},  // clockwise on the screen (y down): a front side
       {0, 10, 10, 10, 10, 0, 1},
-      {0, 0, 5, 5, 10, 10, 0},    // collinear
+      {0, 0, 5, 5, 10, 10, 0},  // collinear
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(facing(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2), c.expect);
+  for (const Case &c : cases) EXPECT_EQ(facing(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2), c.expect);
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST_F(Perspective, APitchedWallsCornersLandOnTheRowsItsAngleGives) {
     EXPECT_EQ(first, c.top) << c.rule;
     EXPECT_EQ(last, c.bottom) << c.rule;
     // The top edge's row runs between its rounded ends, the right one exclusive.
-    const int left = static_cast<int>(std::lround(top.left)), right = static_cast<int>(std::lround(top.right));
+    const int left = static_cast<int>(std::lround(top.left)),
+              right = static_cast<int>(std::lround(top.right));
     EXPECT_EQ(frame.at(left, c.top), flat(3)) << c.rule;
     EXPECT_EQ(frame.at(right - 1, c.top), flat(3)) << c.rule;
     EXPECT_EQ(frame.at(left - 1, c.top), 0) << c.rule;

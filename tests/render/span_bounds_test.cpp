@@ -98,8 +98,11 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
       // 1/z 2^-6 at 0, 2^-7 + 2^-16 at 16, 2^-15 at 32. u at 16 is
       // 3 * 2^-7 * 65536 / (2^-7 + 2^-16) = 196224, the end 1536 / 1, so the step
       // is (1536 - 196224) >> 4 = -12168: columns 2.99, 2.81, 2.62, 2.44.
-      {"near block, end under the bound", 0.015625f, 3 * 0.001953125f + 5 * 0.000003814697265625f,
-       3 * 0.0078125f, {2, 2, 2, 2}},
+      {"near block, end under the bound",
+       0.015625f,
+       3 * 0.001953125f + 5 * 0.000003814697265625f,
+       3 * 0.0078125f,
+       {2, 2, 2, 2}},
       // 1/z 2^-15 all along, u/z 3 * 2^-15: u is 3 * 65536 everywhere.
       {"far block", 0.000030517578125f, 0.000030517578125f, 3 * 0.000030517578125f, {3, 3, 3, 3}},
   };
@@ -171,10 +174,8 @@ TEST_F(SpanBounds, BlocksReachingPastTheSurfaceAreClamped) {
       row(10, 0, float(c.length), 1, c.u0, c.u1);
       frame.area->left.vz[10] = c.v0;
       frame.area->right.vz[10] = c.v1;
-      if (blend)
-        spanblend(*frame.area, &poly, 10, 10, frame.window);
-      else
-        spansurface(*frame.area, &poly, 10, 10, frame.window);
+      if (blend) spanblend(*frame.area, &poly, 10, 10, frame.window);
+      else spansurface(*frame.area, &poly, 10, 10, frame.window);
       const auto fixed = [&](float from, float to, int k) {
         return int32_t((from + (to - from) * k / c.length) * 65536);
       };

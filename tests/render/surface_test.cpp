@@ -103,8 +103,8 @@ TEST_F(Surface, ColouredLightAddsToThePaletteAndSaturatesAt63) {
 
 // What a fresh poly like p builds at level, the whole buffer.
 std::vector<uint8_t> freshsurface(const Poly *p, int level) {
-  Poly *twin = createpoly4("twin", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1,
-                           p->texture);
+  Poly *twin =
+      createpoly4("twin", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, p->texture);
   twin->maxu = p->maxu, twin->maxv = p->maxv;
   twin->gridu = p->gridu, twin->gridv = p->gridv;
   const int n = p->gridu * p->gridv;
@@ -195,7 +195,8 @@ TEST_F(SurfaceBudget, SurfacesNotDrawnForAWhileAreFreedAndMadeAgainWhenDrawn) {
   for (int f = 0; f < 10; f++) frameof(0, 8);  // 2.1 MB, all of it drawn lately
   EXPECT_GT(surfacememory.bytes, 2 << 20);
   agesurfaces();
-  for (const Poly *p : polys) EXPECT_NE(p->surface, nullptr) << "drawn lately, kept above the budget";
+  for (const Poly *p : polys)
+    EXPECT_NE(p->surface, nullptr) << "drawn lately, kept above the budget";
   for (int f = 0; f < 10; f++) frameof(6, 8);
   EXPECT_LE(surfacememory.bytes, 1 << 20) << "the six not drawn are freed";
   EXPECT_EQ(polys[0]->surface, nullptr);

@@ -8,24 +8,23 @@ namespace {
 using Bytes = std::vector<int>;
 using Compiler = ScriptFile;
 
-const char *const example =
-    "variable counter\n"
-    ":top\n"
-    "inc counter\n"
-    "cmp counter, 100\n"
-    "jle :wait\n"
-    "mov counter, 0\n"
-    ":wait\n"
-    "push 0\n"
-    "push 8\n"
-    "push 0\n"
-    "call sincrot\n"
-    "return\n"
-    "jmp :top\n";
+const char *const example = "variable counter\n"
+                            ":top\n"
+                            "inc counter\n"
+                            "cmp counter, 100\n"
+                            "jle :wait\n"
+                            "mov counter, 0\n"
+                            ":wait\n"
+                            "push 0\n"
+                            "push 8\n"
+                            "push 0\n"
+                            "call sincrot\n"
+                            "return\n"
+                            "jmp :top\n";
 
 TEST_F(Compiler, TheExampleCompilesToItsBytes) {
-  const Bytes expected = {10, 0, 11, 0, 0, 100, 15, 0, 13, 3, 0, 0, 0, 1, 0, 0, 0,
-                          1, 0, 0, 8, 1, 0, 0, 0, 7, 0, 6, 2, 0, 0};
+  const Bytes expected = {10, 0, 11, 0, 0, 100, 15, 0, 13, 3, 0, 0, 0, 1, 0, 0,
+                          0,  1, 0,  0, 8, 1,   0,  0, 0,  7, 0, 6, 2, 0, 0};
   EXPECT_EQ(bytes(example), expected);
 }
 
@@ -104,7 +103,8 @@ TEST_F(Compiler, StatementForms) {
        {12, 0, 0, 13, 0, 0, 14, 0, 0, 15, 0, 0, 16, 0, 0, 2, 0, 0},
        "the jumps' opcodes"},
       {"jmp :end\npop\n:end\nreturn\n", {2, 0, 4, 0, 6}, "a forward jump gets its position"},
-      {"pop\n:here and some trailing text\njmp :here\n", {0, 2, 0, 1},
+      {"pop\n:here and some trailing text\njmp :here\n",
+       {0, 2, 0, 1},
        "a label with trailing text"},
       {":\njmp :\n", {2, 0, 0}, "a label made of the colon alone"},
       {"  \n\n\t push 1\n\n   return\n", {1, 0, 0, 1, 6}, "blank lines and indentation"},
@@ -289,24 +289,24 @@ TEST_F(Messages, TableLimits) {
   const auto label = [](int i) { return ":l" + std::to_string(i); };
   const auto pop = [](int) { return std::string("pop"); };
   EXPECT_EQ(compile(lines(30, variable))->varcount, 30);
-  EXPECT_EQ(failure(lines(31, variable)),
-            "<abort> Too many variables (at most 30) in " + path() +
-                " at line 31 : 'v30'\n" + place(31) + "Aborting due to error");
+  EXPECT_EQ(failure(lines(31, variable)), "<abort> Too many variables (at most 30) in " + path() +
+                                              " at line 31 : 'v30'\n" + place(31) +
+                                              "Aborting due to error");
   resetscripting();
   makeputobject("thing", "none", 0, 0, 0);
   compile(lines(200, label));
   EXPECT_EQ(scripttables.labelcount, 200);
-  EXPECT_EQ(failure(lines(201, label)),
-            "<abort> Too many labels (at most 200) in " + path() +
-                " at line 201 : ':l200'\n" + place(201) + "Aborting due to error");
+  EXPECT_EQ(failure(lines(201, label)), "<abort> Too many labels (at most 200) in " + path() +
+                                            " at line 201 : ':l200'\n" + place(201) +
+                                            "Aborting due to error");
   EXPECT_EQ(compile(lines(2500, pop))->codelength, 2500);
   EXPECT_EQ(failure(lines(2501, pop)), "<abort> Script longer than 2500 bytes of code in " +
                                            path() + " at line 2501\n" + place(2501) +
                                            "Aborting due to error");
   // A jump that would end past the limit is refused too, in the first pass.
   EXPECT_EQ(failure(lines(2498, pop) + "jmp :later\n:later\n"),
-            "<abort> Script longer than 2500 bytes of code in " + path() +
-                " at line 2499\n" + place(2499) + "Aborting due to error");
+            "<abort> Script longer than 2500 bytes of code in " + path() + " at line 2499\n" +
+                place(2499) + "Aborting due to error");
 }
 
 TEST_F(Compiler, ResourceFailuresEndThroughTheStatusExit) {
@@ -318,16 +318,17 @@ TEST_F(Compiler, ResourceFailuresEndThroughTheStatusExit) {
   EXPECT_EQ(scripts.list, nullptr) << "no half-made script is left in the list";
   EXPECT_EQ(exitmessage([&] { compilescriptfile(path().c_str(), "thing", "a name of twenty ch"); }),
             "<no exit>");
-  EXPECT_EQ(exitmessage([&] { compilescriptfile(path().c_str(), "thing", "a name of twenty chr"); }),
-            "The script name \"a name of twenty chr\" is longer than 19 characters");
+  EXPECT_EQ(
+      exitmessage([&] { compilescriptfile(path().c_str(), "thing", "a name of twenty chr"); }),
+      "The script name \"a name of twenty chr\" is longer than 19 characters");
 }
 
 TEST_F(Compiler, TheFunctionTable) {
   const struct {
     const char *name;
     int32_t number;
-  } cases[] = {{"sincrot", 0}, {"sdecrot", 1}, {"sincpos", 2}, {"sdecpos", 3},
-               {"SINCROT", -1}, {"sinc", -1}, {"", -1}};
+  } cases[] = {{"sincrot", 0},  {"sdecrot", 1}, {"sincpos", 2}, {"sdecpos", 3},
+               {"SINCROT", -1}, {"sinc", -1},   {"", -1}};
   for (const auto &c : cases) EXPECT_EQ(findfunction(c.name), c.number) << c.name;
   registerbuiltins();
   EXPECT_EQ(scripttables.functioncount, 4) << "registering again does not add entries";

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "scriptfile.h"
 #include "script/listing.h"
+#include "scriptfile.h"
 
 namespace {
 
@@ -21,16 +21,24 @@ std::vector<std::string> listed(const Script &s) {
 }
 
 TEST_F(Listing, CompiledCodeReadsWithItsNames) {
-  const Script *s = compile(
-      "variable counter\n:top\ninc counter\ncmp counter, 300\njle :wait\nmov counter, 0\n"
-      ":wait\npush 7\npush counter\ncall sdecpos\nvcmp onobject, 1\nvcmp activated, 0\n"
-      "dec counter\npop\nreturn\njmp :top\nje :wait\n");
-  const std::vector<std::string> expected = {
-      "0 inc counter",         "2 cmp counter, 300",  "6 jle 13 (:wait)",
-      "9 mov counter, 0",      "13 push 7",           "17 push counter",
-      "20 call sdecpos",       "22 vcmp onobject, 1", "26 vcmp activated, 0",
-      "30 dec counter",        "32 pop",              "33 return",
-      "34 jmp 0 (:top)",       "37 je 13 (:wait)"};
+  const Script *s =
+      compile("variable counter\n:top\ninc counter\ncmp counter, 300\njle :wait\nmov counter, 0\n"
+              ":wait\npush 7\npush counter\ncall sdecpos\nvcmp onobject, 1\nvcmp activated, 0\n"
+              "dec counter\npop\nreturn\njmp :top\nje :wait\n");
+  const std::vector<std::string> expected = {"0 inc counter",
+                                             "2 cmp counter, 300",
+                                             "6 jle 13 (:wait)",
+                                             "9 mov counter, 0",
+                                             "13 push 7",
+                                             "17 push counter",
+                                             "20 call sdecpos",
+                                             "22 vcmp onobject, 1",
+                                             "26 vcmp activated, 0",
+                                             "30 dec counter",
+                                             "32 pop",
+                                             "33 return",
+                                             "34 jmp 0 (:top)",
+                                             "37 je 13 (:wait)"};
   EXPECT_EQ(listed(*s), expected);
 }
 

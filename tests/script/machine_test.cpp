@@ -107,9 +107,8 @@ TEST_F(Machine, ConditionalJumpsAfterCmp) {
 }
 
 TEST_F(Machine, FlagsStartAtZeroAndLastAcrossFrames) {
-  Script *s = compile(
-      "variable v\nje :t\njl :t\njg :t\njle :t\njge :t\ncmp v, 10\nreturn\n"
-      "je :t\nreturn\n:t\ninc v\nreturn\n");
+  Script *s = compile("variable v\nje :t\njl :t\njg :t\njle :t\njge :t\ncmp v, 10\nreturn\n"
+                      "je :t\nreturn\n:t\ninc v\nreturn\n");
   runscript(s);
   EXPECT_EQ(s->vars[0], 10) << "no jump is taken before the first comparison";
   EXPECT_EQ(s->flags, 13) << "a variable starts at 10";
@@ -121,7 +120,7 @@ TEST_F(Machine, TheBuiltInsTakeThreeValuesPushedFirstToLast) {
   const struct {
     const char *function;
     int pushed[3];
-    int ax, ay, az, x, y, z;      // the placement before
+    int ax, ay, az, x, y, z;        // the placement before
     int eax, eay, eaz, ex, ey, ez;  // and after
   } cases[] = {
       {"sincpos", {10, 20, 30}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30},
@@ -180,9 +179,8 @@ TEST_F(Machine, ACallOfAnotherNumberTakesNothing) {
 }
 
 TEST_F(Machine, VcmpSeesATouchOnlyInItsFrame) {
-  Script *s = compile(
-      "variable touches\n:loop\nvcmp activated, 1\nje :touched\nreturn\njmp :loop\n"
-      ":touched\ninc touches\nreturn\njmp :loop\n");
+  Script *s = compile("variable touches\n:loop\nvcmp activated, 1\nje :touched\nreturn\njmp :loop\n"
+                      ":touched\ninc touches\nreturn\njmp :loop\n");
   const int touchedframe = 3;
   std::vector<int> seen;
   for (int f = 1; f <= 6; f++) {
@@ -210,30 +208,40 @@ TEST_F(Machine, EveryCheckEndsWithItsMessage) {
     std::string message;
   } cases[] = {
       {{0}, 0, "<abort> Script 'hand' of 'thing' pops from an empty stack at position 0"},
-      {{1, 0, 0, 1, 1, 0, 0, 2, 7, 2, 6}, 0,
+      {{1, 0, 0, 1, 1, 0, 0, 2, 7, 2, 6},
+       0,
        "<abort> Script 'hand' of 'thing' calls sincpos with 2 values on the stack, not 3 at "
        "position 8"},
-      {{7, 0}, 0,
+      {{7, 0},
+       0,
        "<abort> Script 'hand' of 'thing' calls sincrot with 0 values on the stack, not 3 at "
        "position 0"},
       {{10, 1, 6}, 1, "<abort> Script 'hand' of 'thing' uses variable 1 of its 1 at position 0"},
       {{1, 1, 0, 6}, 0, "<abort> Script 'hand' of 'thing' uses variable 0 of its 0 at position 0"},
-      {{3, 30, 0, 0, 6}, 30,
+      {{3, 30, 0, 0, 6},
+       30,
        "<abort> Script 'hand' of 'thing' uses variable 30 of its 30 at position 0"},
-      {{2, 0, 3}, 0,
+      {{2, 0, 3},
+       0,
        "<abort> Script 'hand' of 'thing' jumps to 3, outside its 3 bytes of code at position 0"},
-      {{2, 1, 0}, 0,
+      {{2, 1, 0},
+       0,
        "<abort> Script 'hand' of 'thing' jumps to 256, outside its 3 bytes of code at position "
        "0"},
-      {{1, 0, 0}, 0,
+      {{1, 0, 0},
+       0,
        "<abort> Script 'hand' of 'thing' has an instruction cut short by the end of its code at "
        "position 0"},
-      {{12, 0}, 0,
+      {{12, 0},
+       0,
        "<abort> Script 'hand' of 'thing' has an instruction cut short by the end of its code at "
        "position 0"},
-      {{1, 0, 0, 1}, 0, "<abort> Script 'hand' of 'thing' ran out of its 4 bytes of code at position 4"},
+      {{1, 0, 0, 1},
+       0,
+       "<abort> Script 'hand' of 'thing' ran out of its 4 bytes of code at position 4"},
       {{}, 0, "<abort> Script 'hand' of 'thing' ran out of its 0 bytes of code at position 0"},
-      {{2, 0, 0}, 0,
+      {{2, 0, 0},
+       0,
        "<abort> Script 'hand' of 'thing' ran 100000 instructions without reaching a return"},
       {{4}, 0, "<abort> Unrecognized Opcode :  4"},
       {{255}, 0, "<abort> Unrecognized Opcode :  255"},

@@ -20,10 +20,9 @@ class WorldScripts : public ScriptFile {
   }
 };
 
-const std::string crate =
-    "  object \"box\"\n  {\n    box \"b\" (1, 1, 1, 0, 0, 0, 1, 0);\n  }\n"
-    "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (0, 0, 0);\n"
-    "    putobject \"other\" \"box\" (5, 0, 0);\n  }\n";
+const std::string crate = "  object \"box\"\n  {\n    box \"b\" (1, 1, 1, 0, 0, 0, 1, 0);\n  }\n"
+                          "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (0, 0, 0);\n"
+                          "    putobject \"other\" \"box\" (5, 0, 0);\n  }\n";
 
 TEST_F(WorldScripts, StatementsCompileInFileOrderOnceTheWorldIsLinked) {
   resetscripting();
@@ -52,7 +51,8 @@ TEST_F(WorldScripts, FailuresEndWithTheCompilersMessages) {
     std::string message;
     int compiling;
   } cases[] = {
-      {"objectscript \"turn.oas\" \"crate\" \"ok\";\n  objectscript \"turn.oas\" \"nothere\" \"t\";",
+      {"objectscript \"turn.oas\" \"crate\" \"ok\";\n  objectscript \"turn.oas\" \"nothere\" "
+       "\"t\";",
        "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT", 1},
       {"objectscript \"none.oas\" \"crate\" \"t\";", "Could not find an oas file, get the file", 0},
       {"objectscript \"bad.oas\" \"crate\" \"t\";",

@@ -52,12 +52,31 @@ class PcxReading : public HeadlessFolder {};
 TEST_F(PcxReading, RowsDecodeByTheRunRules) {
   const DecodeCase cases[] = {
       {"bytes below 192 are single pixels", 0, 0, 2, 0, {1, 2, 191}, true, {1, 2, 191}},
-      {"a run marker of 192 stores nothing and eats its value", 0, 0, 1, 0, {192, 9, 5, 6}, true, {5, 6}},
-      {"a run past the row's end is dropped, the next row starts afresh", 0, 0, 2, 1,
-       {197, 7, 1, 2, 3}, true, {7, 7, 7, 1, 2, 3}},
+      {"a run marker of 192 stores nothing and eats its value",
+       0,
+       0,
+       1,
+       0,
+       {192, 9, 5, 6},
+       true,
+       {5, 6}},
+      {"a run past the row's end is dropped, the next row starts afresh",
+       0,
+       0,
+       2,
+       1,
+       {197, 7, 1, 2, 3},
+       true,
+       {7, 7, 7, 1, 2, 3}},
       {"width and height come from both bounds", 2, 5, 4, 5, {195, 8}, true, {8, 8, 8}},
       {"the bounds are signed", -1, -2, 1, -1, {1, 2, 3, 4, 5, 6}, true, {1, 2, 3, 4, 5, 6}},
-      {"reads past the end give 255: runs of 63 pixels of 255", 0, 0, 3, 1, {1}, false,
+      {"reads past the end give 255: runs of 63 pixels of 255",
+       0,
+       0,
+       3,
+       1,
+       {1},
+       false,
        {1, 255, 255, 255, 255, 255, 255, 255}},
   };
   for (const DecodeCase &c : cases) {
@@ -90,7 +109,7 @@ TEST_F(PcxReading, ImagePaletteIsTheFilePaletteDividedByFourAndIsShown) {
 }
 
 TEST(PcxPalette, GammaStepTellingValues) {
-  const int cases[][2] = {{0, 0},   {4, 0},    {16, 2},   {32, 4},  {64, 11},
+  const int cases[][2] = {{0, 0},    {4, 0},    {16, 2},   {32, 4},  {64, 11},
                           {128, 26}, {192, 44}, {224, 54}, {255, 63}};
   for (const auto &c : cases) EXPECT_EQ(gammacomponent(static_cast<uint8_t>(c[0])), c[1]) << c[0];
 }
@@ -102,7 +121,7 @@ TEST_F(PcxReading, ProgramPaletteTakesTheGammaStepAndIsShown) {
   // trunc((c / 256)^1.25 * 256) / 4, worked out by hand.
   const struct {
     int entry, r, g, b;
-  } cases[] = {{0, 0, 63, 0},     {16, 2, 58, 0},   {64, 11, 44, 4},
+  } cases[] = {{0, 0, 63, 0},     {16, 2, 58, 0},    {64, 11, 44, 4},
                {128, 26, 26, 11}, {192, 44, 11, 18}, {255, 63, 0, 26}};
   for (const auto &c : cases) {
     EXPECT_EQ(pictures.programpalette[c.entry * 3], c.r) << c.entry;
@@ -171,7 +190,8 @@ class Screenshots : public HeadlessFolder {
     settings.mousepresent = 0;
     setvideomode();
     for (int y = 0; y < 200; y++)
-      for (int x = 0; x < 320; x++) video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+      for (int x = 0; x < 320; x++)
+        video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
   }
 };
 
@@ -179,9 +199,14 @@ TEST_F(Screenshots, ThumbnailTakesTheNearestPixelByTruncatingDivision) {
   Bytes thumb(160 * 125);
   shrinkscreen(thumb.data(), 160, 125);
   const int cases[][4] = {// column, row, screen x, screen y
-                          {0, 0, 0, 0}, {1, 1, 2, 1}, {3, 2, 6, 3}, {159, 124, 318, 198}, {80, 62, 160, 99}};
+                          {0, 0, 0, 0},
+                          {1, 1, 2, 1},
+                          {3, 2, 6, 3},
+                          {159, 124, 318, 198},
+                          {80, 62, 160, 99}};
   for (const auto &c : cases)
-    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3])) << c[0] << "," << c[1];
+    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3]))
+        << c[0] << "," << c[1];
 }
 
 TEST_F(Screenshots, PairHoldsTheScreenAndItsThumbnail) {
@@ -205,7 +230,8 @@ TEST_F(SmallFrames, ASmallFrameStillGetsAWholeThumbnail) {
   setvideomode();
   ASSERT_EQ(view.framewidth, 100u);
   for (int y = 0; y < 80; y++)
-    for (int x = 0; x < 100; x++) video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+    for (int x = 0; x < 100; x++)
+      video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
   std::memset(video.frame, 7, 100 * 80);
   savescreenshot(20);
 
@@ -215,10 +241,11 @@ TEST_F(SmallFrames, ASmallFrameStillGetsAWholeThumbnail) {
   loadpcx("t7-15-20.pcx", thumb.data(), thumb.size());
   // column j shows x = j * 100 / 160, row i shows y = i * 80 / 125
   const int cases[][4] = {// column, row, screen x, screen y
-                          {0, 0, 0, 0},     {1, 1, 0, 0},      {2, 2, 1, 1},
-                          {16, 25, 10, 16}, {80, 62, 50, 39},  {159, 124, 99, 79}};
+                          {0, 0, 0, 0},     {1, 1, 0, 0},     {2, 2, 1, 1},
+                          {16, 25, 10, 16}, {80, 62, 50, 39}, {159, 124, 99, 79}};
   for (const auto &c : cases)
-    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3])) << c[0] << "," << c[1];
+    EXPECT_EQ(thumb[c[1] * 160 + c[0]], static_cast<uint8_t>(c[2] + 3 * c[3]))
+        << c[0] << "," << c[1];
   for (int i = 0; i < 100 * 80; i++) ASSERT_EQ(video.frame[i], 7) << "frame buffer byte " << i;
 }
 

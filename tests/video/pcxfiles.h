@@ -39,8 +39,8 @@ class HeadlessFolder : public testing::Test {
 
 // A PCX file: the 128-byte header with the given bounds, the coded rows as
 // given, then the marker and a palette whose entry i is (i, 255 - i, i / 2).
-inline std::string pcxbytes(int xmin, int ymin, int xmax, int ymax, const std::vector<uint8_t> &rows,
-                            bool withpalette = true) {
+inline std::string pcxbytes(int xmin, int ymin, int xmax, int ymax,
+                            const std::vector<uint8_t> &rows, bool withpalette = true) {
   std::string file(128, '\0');
   auto word = [&](int at, int v) {
     file[at] = static_cast<char>(v & 255);

@@ -73,8 +73,9 @@ TEST_F(Video, ModeSetsTheFrameBufferScreenAndConstants) {
 TEST_F(Video, RefusedOrTooTallModesEndTheRun) {
   EXPECT_EQ(exitmessage([&] { mode(0, 240); }),
             "Unable to select a 0x240 8 bit screen mode\n\n<press a key>\n");
-  EXPECT_EQ(exitmessage([&] { mode(320, 1281); }),
-            "(setvideomode) A 320x1281 screen is taller than the 1280 rows the renderer can draw\n");
+  EXPECT_EQ(
+      exitmessage([&] { mode(320, 1281); }),
+      "(setvideomode) A 320x1281 screen is taller than the 1280 rows the renderer can draw\n");
   EXPECT_EQ(exitmessage([&] { mode(64, 1280); }), "<no exit>");
 }
 
@@ -128,11 +129,13 @@ TEST_F(Video, EveryCodeDrawsItsGlyphOverATransparentBackground) {
         const bool set = font[code * 8 + r] & (0x80 >> c);
         ASSERT_EQ(frame[(8 + r) * 320 + 16 + c], set ? 250 : 7) << "code " << code;
       }
-    ASSERT_EQ(countnot7(frame), [&] {
-      int bits = 0;
-      for (int r = 0; r < 8; r++) bits += __builtin_popcount(font[code * 8 + r]);
-      return bits;
-    }()) << "nothing outside the cell, code " << code;
+    ASSERT_EQ(countnot7(frame),
+              [&] {
+                int bits = 0;
+                for (int r = 0; r < 8; r++) bits += __builtin_popcount(font[code * 8 + r]);
+                return bits;
+              }())
+        << "nothing outside the cell, code " << code;
   }
   EXPECT_NE(font['A' * 8 + 3], 0) << "printable glyphs are not blank";
 }
@@ -143,7 +146,8 @@ TEST_F(Video, PrintTextFormatsThenDrawsAndEmptyTextDrawsNothing) {
   const auto plain = drawn([] { drawtext(0, 40, 250, "fps 35"); });
   EXPECT_EQ(printed, plain);
   EXPECT_EQ(countnot7(drawn([] { printtext(0, 0, 250, "%s", ""); })), 0);
-  EXPECT_EQ(countnot7(drawn([] { drawtext(0, 0, 250, "\x80\xff"); })), 0) << "codes above 127 are blank";
+  EXPECT_EQ(countnot7(drawn([] { drawtext(0, 0, 250, "\x80\xff"); })), 0)
+      << "codes above 127 are blank";
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ TEST(BouncingPixel, StepsAlongXThenYAndTurnsAtPixelsAndEdges) {
   setviewsize(320, 200);
   const BounceCase cases[] = {
       {"open space: one step along both", {150, 100, 1, 1}, {}, {151, 101, 1, 1}},
-      {"a pixel ahead along x turns x and stays", {150, 100, 1, 1}, {{151, 100}}, {150, 101, -1, 1}},
+      {"a pixel ahead along x turns x and stays",
+       {150, 100, 1, 1},
+       {{151, 100}},
+       {150, 101, -1, 1}},
       {"the y test is made at the new x", {150, 100, 1, 1}, {{151, 101}}, {151, 100, 1, -1}},
       {"a diagonal pixel alone does not stop it", {150, 100, 1, 1}, {{150, 101}}, {151, 101, 1, 1}},
       {"past column 317 the x step turns", {317, 50, 1, 1}, {}, {318, 51, -1, 1}},
@@ -86,13 +89,15 @@ TEST_F(WarningScreen, ShowsTheWarningPictureAndEndsAtAKeyLeavingTheKey) {
   Screen picture(320 * 200);
   loadpcx("warn.pcx", picture.data(), picture.size());
   EXPECT_EQ(0, std::memcmp(video.screen, picture.data(), picture.size()));
-  EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.imagepalette, 768)) << "its own palette";
+  EXPECT_EQ(0, std::memcmp(platform::currentdac(), pictures.imagepalette, 768))
+      << "its own palette";
   EXPECT_TRUE(platform::keywaiting());
   EXPECT_EQ(platform::readkey(), 'q');
 }
 
 TEST_F(WarningScreen, MissingPictureEndsTheRun) {
-  EXPECT_EQ(exitmessage([] { warnscreen(); }), "Loading PCX Graphics File (warn.pcx).... FAILED \n");
+  EXPECT_EQ(exitmessage([] { warnscreen(); }),
+            "Loading PCX Graphics File (warn.pcx).... FAILED \n");
 }
 
 }  // namespace

@@ -86,10 +86,8 @@ TEST_F(CollisionTest, APushPastTheIntLimitStopsAtTheLimit) {
   for (const auto &c : cases) {
     fresh();
     Sector *room = sector("room", -5000, -5000, MIN, 5000, 5000, MAX);
-    if (c.facingminus)
-      facingminusz(room, "room", 1, c.wallz);
-    else
-      facingplusz(room, "room", 1, c.wallz);
+    if (c.facingminus) facingminusz(room, "room", 1, c.wallz);
+    else facingplusz(room, "room", 1, c.wallz);
     setportals();
     walk(at(0, 0, c.fromz), at(0, 0, c.toz));
     collide(room);
@@ -206,8 +204,8 @@ TEST_F(CollisionTest, BrokenSectorsEndTheRun) {
     const char *message;
   } const cases[] = {
       {"no sector", [] { collide(nullptr); }, "BAD SECTOR IN COLLISION"},
-      {"a sector without polys",
-       [] { collide(sector("empty", 0, 0, 0, 10, 10, 10)); }, "BAD plane end IN COLLISION"},
+      {"a sector without polys", [] { collide(sector("empty", 0, 0, 0, 10, 10, 10)); },
+       "BAD plane end IN COLLISION"},
       {"no placed object", [] { collideobject(nullptr); }, "BAD OBJECT IN OBJECT COLLISION"},
       {"a placed object without a definition",
        [] { collideobject(makeputobject("thing", "none", 0, 0, 0)); },
@@ -224,8 +222,8 @@ TEST_F(CollisionTest, BrokenSectorsEndTheRun) {
       {"a marker naming no placed object",
        [] {
          Sector *s = sector("s", -5000, -5000, -5000, 5000, 5000, 5000);
-         Poly *marker = createpoly4("nobody", at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), at(0, 0, 0),
-                                    15, 1);
+         Poly *marker =
+             createpoly4("nobody", at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), 15, 1);
          addpoly(s, marker);
          collide(s);
        },
@@ -252,16 +250,14 @@ TEST_F(CollisionTest, PlacedObjectsPushToThreeHundredAndAreActivatedByAnyTouch) 
       {"solid polys push to 300", 1, at(0, 0, 1100), at(0, 0, 1300), at(0, 0, 1199), 1, 0},
       {"a non-solid poly is touched without a push", 9, at(0, 0, 1100), at(0, 0, 1300),
        at(0, 0, 1300), 1, 0},
-      {"a see-through portal poly is touched without a push", 14, at(0, 0, 1100),
-       at(0, 0, 1300), at(0, 0, 1300), 1, 0},
+      {"a see-through portal poly is touched without a push", 14, at(0, 0, 1100), at(0, 0, 1300),
+       at(0, 0, 1300), 1, 0},
       {"farther than 300 is no touch", 1, at(0, 0, 1000), at(0, 0, 1150), at(0, 0, 1150), 0, 0},
       {"behind the poly is no touch", 1, at(0, 0, 1600), at(0, 0, 1550), at(0, 0, 1550), 0, 0},
-      {"on the placed edge counts", 1, at(499, 0, 1100), at(499, 0, 1300), at(499, 0, 1199), 1,
-       0},
+      {"on the placed edge counts", 1, at(499, 0, 1100), at(499, 0, 1300), at(499, 0, 1199), 1, 0},
       {"one unit outside the edge does not: no margin for objects", 1, at(500, 0, 1100),
        at(500, 0, 1300), at(500, 0, 1300), 0, 0},
-      {"exactly 300 in front is a touch", 1, at(0, 0, 1100), at(0, 0, 1199), at(0, 0, 1199), 1,
-       0},
+      {"exactly 300 in front is a touch", 1, at(0, 0, 1100), at(0, 0, 1199), at(0, 0, 1199), 1, 0},
       {"301 in front is none", 1, at(0, 0, 1100), at(0, 0, 1198), at(0, 0, 1198), 0, 0},
       {"the outline test uses where the movement started", 1, at(2000, 0, 1100), at(0, 0, 1300),
        at(0, 0, 1300), 0, 0},
@@ -275,8 +271,8 @@ TEST_F(CollisionTest, PlacedObjectsPushToThreeHundredAndAreActivatedByAnyTouch) 
     addobject(o);
     addobjectpoly(o, createpoly4("side", at(-500, -500, -500), at(500, -500, -500),
                                  at(500, 500, -500), at(-500, 500, -500), c.type, 0));
-    addpoly(s, createpoly4("c1", at(0, 0, 2000), at(0, 0, 2000), at(0, 0, 2000), at(0, 0, 2000),
-                           15, 1));
+    addpoly(s, createpoly4("c1", at(0, 0, 2000), at(0, 0, 2000), at(0, 0, 2000), at(0, 0, 2000), 15,
+                           1));
     PutObject *placed = makeputobject("c1", "crate", 0, 0, 2000);
     setportals();
     walk(c.from, c.to);

@@ -133,9 +133,9 @@ TEST_P(DemoWorld, EverySectorIsClosed) {
       for (int pitch = -512; pitch <= 512; pitch += 128) {
         const double a = yaw * 3.1415 / 1024, b = pitch * 3.1415 / 1024;
         const double far = 100000;
-        const Point end = at(m.x + int(far * std::cos(b) * std::sin(a)),
-                             m.y - int(far * std::sin(b)),
-                             m.z + int(far * std::cos(b) * std::cos(a)));
+        const Point end =
+            at(m.x + int(far * std::cos(b) * std::sin(a)), m.y - int(far * std::sin(b)),
+               m.z + int(far * std::cos(b) * std::cos(a)));
         EXPECT_NE(hitpoly(m, end), nullptr)
             << s->name << ": a hole at yaw " << yaw << " pitch " << pitch;
       }
@@ -164,9 +164,9 @@ TEST_P(DemoWorld, WalkingNeverLeavesTheWorld) {
           collision.lastviewpoint = model.viewpoint;
           render.viewsector = insector(model.viewpoint, model.curworld);
           ASSERT_NE(render.viewsector, nullptr)
-              << "left the world from " << start.x << "," << start.y << "," << start.z
-              << " at yaw " << yaw << " pitch " << pitch << ", frame " << frame << " at "
-              << model.viewpoint.x << "," << model.viewpoint.y << "," << model.viewpoint.z;
+              << "left the world from " << start.x << "," << start.y << "," << start.z << " at yaw "
+              << yaw << " pitch " << pitch << ", frame " << frame << " at " << model.viewpoint.x
+              << "," << model.viewpoint.y << "," << model.viewpoint.z;
         }
       }
 }

@@ -83,13 +83,23 @@ struct MoveCase {
 TEST_F(MovementTest, TheViewerMovesAlongTheViewDirection) {
   const MoveCase cases[] = {
       {"Up straight ahead moves along +z by the speed", {key::up}, 0, 0, 0, 100, at(0, 0, 100)},
-      {"Up at a quarter turn moves 99 along +x (3.1415, truncated)", {key::up}, 0, 512, 0, 100,
+      {"Up at a quarter turn moves 99 along +x (3.1415, truncated)",
+       {key::up},
+       0,
+       512,
+       0,
+       100,
        at(99, 0, 0)},
       {"Down moves back", {key::down}, 0, 0, 0, -100, at(0, 0, -100)},
       {"Up and Down together stand still", {key::up, key::down}, 0, 0, 0, 0, at(0, 0, 0)},
       {"Shift moves 200", {key::up, key::lshift}, 0, 0, 0, 200, at(0, 0, 200)},
       {"Alt moves 10", {key::up, key::alt}, 0, 0, 0, 10, at(0, 0, 10)},
-      {"looking up and walking climbs (y grows downwards)", {key::up}, 0, 0, 256, 100,
+      {"looking up and walking climbs (y grows downwards)",
+       {key::up},
+       0,
+       0,
+       256,
+       100,
        at(0, -70, 70)},
       {"left button walks forward 100", {}, 1, 0, 0, 100, at(0, 0, 100)},
       {"right button walks back 100", {}, 2, 0, 0, -100, at(0, 0, -100)},
@@ -216,8 +226,8 @@ TEST_F(MovementTest, RunningStraightAtAWallStopsInFrontOfIt) {
 // to 200 in front of it.
 TEST_F(MovementTest, EachStepOfARunTestsTheOutlineFromWhereThatStepBegan) {
   Sector *room = sector("room", -5000, -5000, -5000, 5000, 5000, 5000);
-  addpoly(room, createpoly4("wall", at(200, -1000, 300), at(2000, -1000, 300),
-                            at(2000, 1000, 300), at(200, 1000, 300), 1, 0));
+  addpoly(room, createpoly4("wall", at(200, -1000, 300), at(2000, -1000, 300), at(2000, 1000, 300),
+                            at(200, 1000, 300), 1, 0));
   ASSERT_DOUBLE_EQ(room->polystail->c, -1);
   render.viewsector = room;
   model.yaw = 256;
@@ -237,7 +247,9 @@ TEST_F(MovementTest, ARunInTheOpenEndsWhereOneWholeStepWould) {
     int yaw;
     Point expected;  // from the viewpoint (0, 0, 0)
   } const cases[] = {
-      {"a quarter turn: 200 x 0.99999... truncates to 199", {key::up, key::lshift}, 512,
+      {"a quarter turn: 200 x 0.99999... truncates to 199",
+       {key::up, key::lshift},
+       512,
        at(199, 0, 0)},
       {"backwards, truncated toward zero", {key::down, key::lshift}, 512, at(-199, 0, 0)},
       {"an eighth turn: 141.4 on both axes", {key::up, key::lshift}, 256, at(141, 0, 141)},
@@ -311,8 +323,8 @@ TEST_F(ViewerLoopTest, EachFrameWaitsAfterItIsShownUntilItsPeriodIsOver) {
     });
     viewerloop();
     slept.push_back(platform::headless::sleptmicroseconds());
-    const std::vector<long long> expected =
-        maxfps ? std::vector<long long>{0, 27571, 55142, 82713} : std::vector<long long>{0, 0, 0, 0};
+    const std::vector<long long> expected = maxfps ? std::vector<long long>{0, 27571, 55142, 82713}
+                                                   : std::vector<long long>{0, 0, 0, 0};
     EXPECT_EQ(slept, expected) << "maxfps " << maxfps;
   }
 }
@@ -414,8 +426,7 @@ TEST_F(ViewerLoopTest, PositionsNearTheIntLimitSaturate) {
     Point viewpoint;
     Point light, reached;
   } const cases[] = {
-      {"light ahead along +z", 0, false, at(0, 0, 2147483600), at(0, 0, MAX),
-       at(0, 0, 2147483600)},
+      {"light ahead along +z", 0, false, at(0, 0, 2147483600), at(0, 0, MAX), at(0, 0, 2147483600)},
       {"light ahead along -z", 1024, false, at(0, 0, -2147483600), at(0, 0, MIN),
        at(0, 0, -2147483600)},
       {"light ahead along +x", 512, false, at(2147483000, 5, 0), at(MAX, 5, 0),

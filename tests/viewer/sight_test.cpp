@@ -31,7 +31,10 @@ TEST_F(SightTest, PlaneThroughThreePointsIsNormalisedAndHoldsTheFirst) {
     Point a, b, c;
     Plane expected;
   } const cases[] = {
-      {"(A - B) x (C - A) in the plane z = 5", at(0, 0, 5), at(10, 0, 5), at(0, 10, 5),
+      {"(A - B) x (C - A) in the plane z = 5",
+       at(0, 0, 5),
+       at(10, 0, 5),
+       at(0, 10, 5),
        {0, 0, -1, -5}},
       {"reversed order flips the normal", at(0, 0, 5), at(0, 10, 5), at(10, 0, 5), {0, 0, 1, 5}},
       {"collinear points give no normal", at(0, 0, 0), at(1, 1, 1), at(2, 2, 2), {0, 0, 0, 0}},
@@ -113,10 +116,8 @@ TEST_F(SightTest, HitPolyFindsTheNearestPolyTheSegmentCrosses) {
   };
   for (const HitCase &c : cases) {
     const Poly *hit = hitpoly(at(0, 0, 0), c.end);
-    if (!c.expected)
-      EXPECT_EQ(hit, nullptr) << c.rule;
-    else
-      EXPECT_STREQ(hit ? hit->name : "(none)", c.expected) << c.rule;
+    if (!c.expected) EXPECT_EQ(hit, nullptr) << c.rule;
+    else EXPECT_STREQ(hit ? hit->name : "(none)", c.expected) << c.rule;
   }
 }
 
@@ -181,10 +182,8 @@ int32_t shadowthroughslices(int sectors) {
     const std::string name = "slice" + std::to_string(i);
     Sector *s = sector(name.c_str(), -5000, -5000, 990 + 10 * i, 5000, 5000, 1000 + 10 * i);
     const std::string next = "slice" + std::to_string(i + 1);
-    if (i + 1 < sectors)
-      facingminusz(s, next.c_str(), 13, 1000 + 10 * i);
-    else
-      facingminusz(s, "end", 1, 1000 + 10 * i);
+    if (i + 1 < sectors) facingminusz(s, next.c_str(), 13, 1000 + 10 * i);
+    else facingminusz(s, "end", 1, 1000 + 10 * i);
   }
   setportals();
   Point start = at(0, 0, 995);

@@ -81,12 +81,13 @@ std::string mismatch(Display *display, const std::vector<uint8_t> &frame, const 
     for (int x = 0; x < WIDTH * scale && found.empty(); x++) {
       const unsigned long pixel = XGetPixel(image, x, y);
       const int index = frame[size_t(y / scale) * WIDTH + size_t(x / scale)];
-      const int got[3] = {channel(pixel, image->red_mask) >> 2, channel(pixel, image->green_mask) >> 2,
+      const int got[3] = {channel(pixel, image->red_mask) >> 2,
+                          channel(pixel, image->green_mask) >> 2,
                           channel(pixel, image->blue_mask) >> 2};
       for (int c = 0; c < 3 && found.empty(); c++)
         if (got[c] != palette[size_t(index) * 3 + size_t(c)])
-          found = "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is not colour " +
-                  std::to_string(index);
+          found = "window pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") is not colour " + std::to_string(index);
     }
   XDestroyImage(image);
   return found;

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "world/prepare.h"
 #include "core/world.h"
 #include "world/lint.h"
 #include "world/places.h"
+#include "world/prepare.h"
 #include "worldfile.h"
 
 namespace {
@@ -76,8 +76,8 @@ TEST_F(Lint, TheWhereLineNamesTheLineAndTheBlockTheLoadEndedIn) {
       {"a portal to a missing sector: the portal's line, in the sector that holds it",
        sector("    poly \"wall\" texture(1);\n    poly \"kitchen\" type(13);\n"),
        "6: in sector \"s\""},
-      {"a portal made by a box",
-       sector("    box \"cellar\" (0, 0, 0, 10, 10, 10, 13, 1);\n"), "5: in sector \"s\""},
+      {"a portal made by a box", sector("    box \"cellar\" (0, 0, 0, 10, 10, 10, 13, 1);\n"),
+       "5: in sector \"s\""},
       {"a placement of a missing definition",
        sector("    putobject \"lamp1\" \"lamp\" (0, 0, 0);\n") +
            "world \"v\"\n{\n  object \"chair\"\n  {\n  }\n}\n",
@@ -128,9 +128,12 @@ const std::string northroom =
     "    vertex (1600, 0, 1600); vertex (3200, 0, 1600); vertex (3200, 0, 3200);\n"
     "    vertex (1600, 0, 3200); vertex (1600, -800, 1600); vertex (3200, -800, 1600);\n"
     "    vertex (3200, -800, 3200); vertex (1600, -800, 3200);\n"
-    "    poly \"sectorboundary\" vertex(0, 3, 2, 1);\n    poly \"sectorboundary\" vertex(4, 5, 6, 7);\n"
-    "    poly \"sectorboundary\" vertex(0, 1, 5, 4);\n    poly \"sectorboundary\" vertex(2, 3, 7, 6);\n"
-    "    poly \"sectorboundary\" vertex(3, 0, 4, 7);\n    poly \"sectorboundary\" vertex(1, 2, 6, 5);\n"
+    "    poly \"sectorboundary\" vertex(0, 3, 2, 1);\n    poly \"sectorboundary\" vertex(4, 5, 6, "
+    "7);\n"
+    "    poly \"sectorboundary\" vertex(0, 1, 5, 4);\n    poly \"sectorboundary\" vertex(2, 3, 7, "
+    "6);\n"
+    "    poly \"sectorboundary\" vertex(3, 0, 4, 7);\n    poly \"sectorboundary\" vertex(1, 2, 6, "
+    "5);\n"
     "    poly \"floor\" texture(3) vertex(0, 3, 2, 1);\n"
     "    poly \"ceiling\" texture(2) vertex(4, 5, 6, 7);\n"
     "    poly \"east\" type(13) vertex(0, 1, 5, 4);\n"
@@ -177,11 +180,13 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
                 "    light pos(400, -600, 400) distance(500);\n"}}),
        {}},
       {"a wall that faces out of its sector",
-       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(4, 5, 1, 0)"}}),
+       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)",
+                "\"south\" texture(2) vertex(4, 5, 1, 0)"}}),
        {"24: warning: wall \"south\" of sector \"west\" faces out of its sector: it can never "
         "be seen from inside"}},
       {"a wall whose corners lie on one line",
-       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)", "\"south\" texture(2) vertex(0, 1, 1, 0)"}}),
+       edited({{"\"south\" texture(2) vertex(0, 1, 5, 4)",
+                "\"south\" texture(2) vertex(0, 1, 1, 0)"}}),
        {"24: warning: wall \"south\" of sector \"west\" has no area: nothing of it can be seen"}},
       {"a doorway of 400 units",
        edited({{westcorners, "    vertex (0, -800, 1600); vertex (1600, 0, 400); "
@@ -194,7 +199,8 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
                              "vertex (1600, -800, 401);\n"},
                {westportal, "    poly \"east\" type(13) vertex(1, 8, 9, 5);\n"}}),
        {}},
-      {"a world block without its \"}\"", edited({{theend, "  }\n"}}),
+      {"a world block without its \"}\"",
+       edited({{theend, "  }\n"}}),
        {"3: warning: world \"two rooms\" has no closing \"}\""}},
       {"a sector without its \"}\": the world's closes it, so the world is left open",
        edited({{theend, "}\n"}}),
@@ -225,9 +231,10 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
        {"28: warning: wall \"crate\" of sector \"west\" faces out of its sector: it can never "
         "be seen from inside"}},
       {"a vwall without its \";\", a long text skipped",
-       edited({{"    light pos(800, -600, 800) distance(2000);\n",
-                "    vwall \"wall\" (0, 0, 1, 0, -800, 0, 1, 2)\n"
-                "    light pos(800, -600, 800) distance(2000) intensity(30) color(63, 50, 30);\n"}}),
+       edited(
+           {{"    light pos(800, -600, 800) distance(2000);\n",
+             "    vwall \"wall\" (0, 0, 1, 0, -800, 0, 1, 2)\n"
+             "    light pos(800, -600, 800) distance(2000) intensity(30) color(63, 50, 30);\n"}}),
        {"28: warning: vwall statement without its \";\": the text after it, "
         "\"lightpos(800,-600,800)distance(2000)inte...\", was skipped up to the next \";\""}},
       {"a \";\" on the next line is only late",
@@ -247,9 +254,9 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
 TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
   // The second vertex goes with the first one's statement, so the block has
   // three vertices and the poly's index 3 is outside them.
-  const std::string message = startwith(sector(
-      "    vertex (0, 0, 0);\n    vertex (800, 0, 0)\n    vertex (800, 0, 800);\n"
-      "    vertex (0, 0, 800);\n    poly \"floor\" vertex(0, 1, 2, 3);\n"));
+  const std::string message =
+      startwith(sector("    vertex (0, 0, 0);\n    vertex (800, 0, 0)\n    vertex (800, 0, 800);\n"
+                       "    vertex (0, 0, 800);\n    poly \"floor\" vertex(0, 1, 2, 3);\n"));
   EXPECT_NE(message.find("Vertex index 3 is outside the 3 vertices"), std::string::npos) << message;
   EXPECT_EQ(whereline(message), path + ":9: in poly \"floor\"");
   EXPECT_EQ(skippedwarnings(),
@@ -258,8 +265,8 @@ TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
                                             "to the next \";\""});
 }
 
-// With the first-world tutorial's world. The generated bench world's last light is its last room's only light: it
-// is drawn by the bench, never walked, so the warning stands.
+// With the first-world tutorial's world. The generated bench world's last light is its last room's
+// only light: it is drawn by the bench, never walked, so the warning stands.
 TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
   const std::string bench = std::string(OSTREL_DATA) + "/bench-world.txt";
   const struct {

@@ -13,9 +13,8 @@ std::string sector(const std::string &body) {
   return "world \"w\"\n{\n  sector \"s\"\n  {\n" + body + "  }\n}\n";
 }
 
-const std::string square =
-    "    vertex (0, 0, 0);\n    vertex (800, 0, 0);\n"
-    "    vertex (800, 0, 800);\n    vertex (0, 0, 800);\n";
+const std::string square = "    vertex (0, 0, 0);\n    vertex (800, 0, 0);\n"
+                           "    vertex (800, 0, 800);\n    vertex (0, 0, 800);\n";
 
 class Loader : public WorldFile {
  protected:
@@ -88,7 +87,8 @@ TEST_F(Loader, VariableHidesALaterKeyword) {
 }
 
 TEST_F(Loader, PolyCommands) {
-  const std::string vertices = "    vertex (0,0,0);\n    vertex (800,0,0);\n    vertex (0,0,800);\n";
+  const std::string vertices =
+      "    vertex (0,0,0);\n    vertex (800,0,0);\n    vertex (0,0,800);\n";
   const struct {
     const char *statement;
     int type, texture, texsize, gridu, gridv, count;
@@ -223,8 +223,8 @@ TEST_F(Loader, OutsectorIsASector) {
 
 TEST_F(Loader, TwoWorlds) {
   load("world \"first\"\n{\n  sector \"a\"\n  {\n  }\n}\n"
-       "world \"second\"\n{\n  sector \"b\"\n  {\n" + square +
-       "    poly \"a\" type(13) vertex(0,1,2,3);\n  }\n}\n");
+       "world \"second\"\n{\n  sector \"b\"\n  {\n" +
+       square + "    poly \"a\" type(13) vertex(0,1,2,3);\n  }\n}\n");
   ASSERT_NE(model.worldlist->next, nullptr);
   EXPECT_EQ(model.curworld, model.worldlist->next) << "the last world is the current one";
   setportals();
@@ -304,7 +304,7 @@ TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
       {sector("    vwall \"w\" (0, 0, 1, 0, -1073741824, 0, 1, 0);\n"),
        "Coordinate -1073741824" + range + " at line 5 : vwall '0, 0, 1, 0, -1073741824, 0, 1, 0'\n",
        "a wall's height past it"},
-      {sector("    putobject \"p\" \"o\" (0, 0, 1073741823);\n") , "", "a placement at the bound"},
+      {sector("    putobject \"p\" \"o\" (0, 0, 1073741823);\n"), "", "a placement at the bound"},
       {sector("    putobject \"p\" \"o\" (0, 0, 2147483000);\n"),
        "Coordinate 2147483000" + range + " at line 5 : putobject '0, 0, 2147483000'\n",
        "a placement past it"},
@@ -312,10 +312,8 @@ TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
   for (const auto &c : cases) {
     resetlanguage();
     const std::string message = failure(c.text);
-    if (c.message.empty())
-      EXPECT_EQ(message, "<no exit>") << c.rule;
-    else
-      EXPECT_EQ(message, "<abort> " + c.message + aborting) << c.rule;
+    if (c.message.empty()) EXPECT_EQ(message, "<no exit>") << c.rule;
+    else EXPECT_EQ(message, "<abort> " + c.message + aborting) << c.rule;
   }
 }
 
@@ -372,8 +370,7 @@ TEST_F(Loader, Errors) {
        "expression in a statement"},
       {sector("    vertex (8/0, 0, 0);\n"), "Unknown expression in : '8/0' at 1\n",
        "division by zero"},
-      {sector("    vertex (q, 0, 0);\n"), "Donot know how to handle this : 'q'\n",
-       "unknown name"},
+      {sector("    vertex (q, 0, 0);\n"), "Donot know how to handle this : 'q'\n", "unknown name"},
       {std::string(128, 'x') + "\n",
        "Word longer than 127 characters in " + f + " at line 1 : '" + std::string(127, 'x') +
            "...'\n",
@@ -402,26 +399,23 @@ TEST_F(Loader, Errors) {
            std::string(28, 'v') + "'\n",
        "variable name limit"},
       {"#define abcdefghijklmnopqrst 1\n",
-       "Name of global longer than 19 characters in " + f +
-           " at line 1 : 'abcdefghijklmnopqrst'\n",
+       "Name of global longer than 19 characters in " + f + " at line 1 : 'abcdefghijklmnopqrst'\n",
        "#define name limit"},
       {"#define\n", "#define needs a name and a value in " + f + " at line 1\n",
        "#define without its words"},
-      {sector(many),
-       "Too many variables (at most 200) in " + f + " at line 205 : 'v200'\n", "variable table"},
-      {manyglobals,
-       "Too many globals (at most 200) in " + f + " at line 201 : 'g200'\n", "global table"},
+      {sector(many), "Too many variables (at most 200) in " + f + " at line 205 : 'v200'\n",
+       "variable table"},
+      {manyglobals, "Too many globals (at most 200) in " + f + " at line 201 : 'g200'\n",
+       "global table"},
       {sector(manyvertices),
        "Too many vertices (at most 500 in a block) in " + f + " at line 505\n", "vertex table"},
       {sector(square + "    poly \"p\" vertex(" + corners41 + ");\n"),
        "Too many corners (at most 40) in " + f + " at line 9 : poly 'p'\n", "corner limit"},
       {sector(square + "    poly \"p\" vertex(0,1,4);\n"),
-       "Vertex index 4 is outside the 4 vertices of the block in " + f +
-           " at line 9 : poly 'p'\n",
+       "Vertex index 4 is outside the 4 vertices of the block in " + f + " at line 9 : poly 'p'\n",
        "index past the table"},
       {sector(square + "    poly \"p\" vertex(0,-1,2);\n"),
-       "Vertex index -1 is outside the 4 vertices of the block in " + f +
-           " at line 9 : poly 'p'\n",
+       "Vertex index -1 is outside the 4 vertices of the block in " + f + " at line 9 : poly 'p'\n",
        "negative index"},
       {sector("    vertex (1, 2);\n"), "vertex needs 3 numbers in " + f + " at line 5 : '1, 2'\n",
        "vertex with two numbers"},
@@ -436,8 +430,8 @@ TEST_F(Loader, Errors) {
       {sector("    poly \"p\" grid(257, 2);\n"),
        "A light grid needs 2 to 256 nodes each way in " + f + " at line 5 : poly 'p' grid 257\n",
        "a grid past the bound"},
-      {sector("    poly \"p\" texsize(0);\n"),
-       "A texsize of 0 in " + f + " at line 5 : poly 'p'\n", "texsize 0 would divide by zero"},
+      {sector("    poly \"p\" texsize(0);\n"), "A texsize of 0 in " + f + " at line 5 : poly 'p'\n",
+       "texsize 0 would divide by zero"},
       {sector("    light distance(0);\n"),
        "A light's distance must be at least 1 in " + f + " at line 5 : distance(0)\n",
        "a light of range 0 would divide by zero"},

@@ -31,16 +31,16 @@ class Description {
     }
     for (int32_t i = 0; i < model.lightcount; i++) {
       const Light &l = model.lights[i];
-      out_ << "light " << l.x << " " << l.y << " " << l.z << " " << l.distance << " "
-           << l.intensity << " " << int(l.r) << " " << int(l.g) << " " << int(l.b) << "\n";
+      out_ << "light " << l.x << " " << l.y << " " << l.z << " " << l.distance << " " << l.intensity
+           << " " << int(l.r) << " " << int(l.g) << " " << int(l.b) << "\n";
     }
     for (const Object *o = model.objects; o; o = o->next) {
       out_ << "object " << o->name << "\n";
       polys(o->polys, "  poly ");
     }
     for (const PutObject *p = model.putobjects; p; p = p->next)
-      out_ << "putobject " << p->name << " " << p->objname << " " << p->pos->x << " "
-           << p->pos->y << " " << p->pos->z << (p->object ? " linked" : "") << "\n";
+      out_ << "putobject " << p->name << " " << p->objname << " " << p->pos->x << " " << p->pos->y
+           << " " << p->pos->z << (p->object ? " linked" : "") << "\n";
     for (const ScriptUse &use : scriptuses.list)
       out_ << "objectscript " << use.file << " " << use.putobject << " " << use.name << "\n";
     return out_.str();
@@ -115,8 +115,7 @@ class RoundTrip : public WorldFile {
     const Loaded first = loadlikestartup(in);
     if (!first.failure.empty()) return false;
     const std::string once = dir.file("once.txt"), twice = dir.file("twice.txt");
-    EXPECT_EQ(exitmessage([&] { writeworld(once.c_str(), model.viewpoint); }), "<no exit>")
-        << name;
+    EXPECT_EQ(exitmessage([&] { writeworld(once.c_str(), model.viewpoint); }), "<no exit>") << name;
     const Loaded second = loadlikestartup(once);
     EXPECT_EQ(second.failure, "") << name << ": the written world does not load";
     EXPECT_EQ(second.model, first.model) << name << ": writing changed the world";
@@ -136,11 +135,10 @@ TEST_F(RoundTrip, EveryKeptWorldThatLoadsLoadsAgainWhenWritten) {
 // The second world has no sector: the loader only asks the first for one, so
 // both worlds are written and the file loads again with nothing lost.
 TEST_F(RoundTrip, AWorldWithoutSectorsAfterTheFirst) {
-  const std::string text =
-      "world \"a\"\n{\n  sector \"room\"\n  {\n"
-      "    box \"sectorboundary\" (0, 0, 0, 100, 100, 100, 1, 0);\n"
-      "    light pos(5, 5, 5);\n  }\n}\n"
-      "world \"b\"\n{\n}\n";
+  const std::string text = "world \"a\"\n{\n  sector \"room\"\n  {\n"
+                           "    box \"sectorboundary\" (0, 0, 0, 100, 100, 100, 1, 0);\n"
+                           "    light pos(5, 5, 5);\n  }\n}\n"
+                           "world \"b\"\n{\n}\n";
   ASSERT_TRUE(check("two worlds", text));
   const std::string written = readfile(dir.file("once.txt"));
   EXPECT_NE(written.find("world \"a\""), std::string::npos) << written;
@@ -180,11 +178,10 @@ TEST_F(RoundTrip, AModelThatWouldNotLoadIsNotWritten) {
 TEST_F(RoundTrip, NamesDoNotSpanLines) {
   const std::string head = "world \"w\"\n{\n  sector \"s\"\n  {\n";
   const std::string tail = "  }\n}\n";
-  for (const std::string &statement :
-       {std::string("box \"cr\nate\" (0, 0, 0, 1, 1, 1, 1, 0);"),
-        std::string("vwall \"cr\nate\" (0, 0, 1, 0, 0, 1, 1, 0);"),
-        std::string("putobject \"cr\nate\" \"thing\" (0, 0, 0);"),
-        std::string("putobject \"p\" \"cr\nate\" (0, 0, 0);")}) {
+  for (const std::string &statement : {std::string("box \"cr\nate\" (0, 0, 0, 1, 1, 1, 1, 0);"),
+                                       std::string("vwall \"cr\nate\" (0, 0, 1, 0, 0, 1, 1, 0);"),
+                                       std::string("putobject \"cr\nate\" \"thing\" (0, 0, 0);"),
+                                       std::string("putobject \"p\" \"cr\nate\" (0, 0, 0);")}) {
     EXPECT_EQ(failure(head + "    " + statement + "\n" + tail),
               "<abort> Name without closing quote in " + path() +
                   " at line 5 : 'cr'\nAborting due to error")

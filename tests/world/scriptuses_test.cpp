@@ -8,8 +8,7 @@ namespace {
 
 using ScriptStatement = WorldFile;
 
-const std::string placed =
-    "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n  }\n";
+const std::string placed = "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n  }\n";
 
 TEST_F(ScriptStatement, IsRecordedWithItsLineAndMakesNothing) {
   load("world \"w\"\n{\n  objectscript \"turn.oas\" \"crate\" \"turner\";\n" + placed +
@@ -44,8 +43,7 @@ TEST_F(ScriptStatement, Errors) {
       // Text before a name's quote is dropped, so the third name is missing.
       {"objectscript turn.oas \"crate\" \"t\";",
        "Name without quotes in " + f + " at line 3 : ';'"},
-      {"objectscript \"turn.oas\" \"crate\";",
-       "Name without quotes in " + f + " at line 3 : ';'"},
+      {"objectscript \"turn.oas\" \"crate\";", "Name without quotes in " + f + " at line 3 : ';'"},
       {"objectscript \"turn.oas\" \"crate\" \"t\"",
        "objectscript needs its three names and a ; on one line in " + f + " at line 3 : ''"},
       {"objectscript \"turn.oas\" \"crate\" \"t\" x;",
@@ -57,7 +55,8 @@ TEST_F(ScriptStatement, Errors) {
   };
   for (const auto &c : cases) {
     resetlanguage();
-    EXPECT_EQ(failure(start + c.statement + "\n}\n"), "<abort> " + c.message + "\nAborting due to error")
+    EXPECT_EQ(failure(start + c.statement + "\n}\n"),
+              "<abort> " + c.message + "\nAborting due to error")
         << c.statement;
   }
   resetlanguage();

@@ -73,7 +73,8 @@ TEST_F(Writer, Format) {
 }
 
 TEST_F(Writer, BoxSharesItsEdgeVertices) {
-  load("world \"w\"\n{\n  sector \"s\"\n  {\n    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n}\n");
+  load(
+      "world \"w\"\n{\n  sector \"s\"\n  {\n    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n}\n");
   const std::string text = written(at(0, 0, 0));
   EXPECT_NE(text.find("  // 7\n"), std::string::npos);
   EXPECT_EQ(text.find("  // 8\n"), std::string::npos) << "eight corners for six faces";
@@ -221,7 +222,8 @@ TEST_F(Writer, ScriptStatementsOfWrittenPlacementsSurviveAReload) {
                       "  objectscript \"sub/bob.oas\" \"crate\" \"bobber\";\n}\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(text.find("lost"), std::string::npos) << "a statement without its placement would not load";
+  EXPECT_EQ(text.find("lost"), std::string::npos)
+      << "a statement without its placement would not load";
 
   resetlanguage();
   loadworld(dir.file("out.txt").c_str());
@@ -256,11 +258,11 @@ TEST_F(Writer, ScriptNamesResolveFromTheFolderOfTheWrittenFile) {
   std::filesystem::create_directories(dir.file("maps/sub"));
   for (const ScriptNameCase &c : cases) {
     resetlanguage();
-    const std::string world = dir.write("maps/world.txt",
-                                        std::string("world \"w\"\n{\n  sector \"s\"\n  {\n"
-                                                    "    putobject \"crate\" \"box\" (1, 2, 3);\n"
-                                                    "  }\n  objectscript \"") +
-                                            c.written + "\" \"crate\" \"turner\";\n}\n");
+    const std::string world =
+        dir.write("maps/world.txt", std::string("world \"w\"\n{\n  sector \"s\"\n  {\n"
+                                                "    putobject \"crate\" \"box\" (1, 2, 3);\n"
+                                                "  }\n  objectscript \"") +
+                                        c.written + "\" \"crate\" \"turner\";\n}\n");
     loadworld(world.c_str());
     const std::string out = dir.file("maps/") + c.into;
     writeworld(out.c_str(), Point{});

@@ -20,8 +20,7 @@ long ticks() {
 void delayms(int ms) {
   if (ms <= 0) return;
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0) {
-  }
+  while (nanosleep(&ts, &ts) != 0) {}
 }
 
 long long microseconds() { return (monotonicnanoseconds() - allegrostate.starttime) / 1000; }
@@ -29,8 +28,7 @@ long long microseconds() { return (monotonicnanoseconds() - allegrostate.startti
 void sleepuntil(long long until) {
   const long long target = allegrostate.starttime + until * 1000;
   timespec ts{static_cast<time_t>(target / 1000000000LL), static_cast<long>(target % 1000000000LL)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
-  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {}
 }
 
 }  // namespace platform

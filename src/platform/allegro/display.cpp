@@ -81,10 +81,8 @@ void finishrows(int y0, int y1) {
 void showpresented() {
   BITMAP *b = shown();
   if (!b) return;
-  if (allegrostate.xbands)
-    xscreen::put();
-  else
-    blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+  if (allegrostate.xbands) xscreen::put();
+  else blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
   endinputframe();
 }
 

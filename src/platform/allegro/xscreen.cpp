@@ -47,8 +47,8 @@ struct Image {
 };
 Image images[2];
 bool twoimages = false;
-int back = 0;        // the image the bands write this frame (set before they start)
-bool unput = false;  // nothing put yet: the driver may have put image 0 itself
+int back = 0;                        // the image the bands write this frame (set before they start)
+bool unput = false;                  // nothing put yet: the driver may have put image 0 itself
 unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
 
 void pointrows(Image &image) {
@@ -64,8 +64,8 @@ XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
   XImage *image = XShmCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap,
                                   nullptr, &info, unsigned(like->width), unsigned(like->height));
   if (!image) return nullptr;
-  info.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
-                      IPC_CREAT | 0600);
+  info.shmid =
+      shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
   info.shmaddr = info.shmid < 0 ? reinterpret_cast<char *>(-1)
                                 : static_cast<char *>(shmat(info.shmid, nullptr, 0));
   if (info.shmaddr == reinterpret_cast<char *>(-1)) {
@@ -90,7 +90,8 @@ XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
 XShmSegmentInfo secondinfo;
 
 XImage *makeplainimage(const XImage *like) {
-  char *data = static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
+  char *data =
+      static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
   if (!data) return nullptr;
   XImage *image = XCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap, 0, data,
                                unsigned(like->width), unsigned(like->height), like->bitmap_pad,
@@ -156,9 +157,9 @@ struct Putter {
   Crew crew;
   std::mutex lock;
   std::condition_variable changed;
-  bool running = false;  // the put loop is on the pool (only the frame loop's thread reads it)
-  ImageTurns turns;      // under lock
-  bool sleeping = false; // under lock: the put loop waits on `changed`
+  bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
+  ImageTurns turns;       // under lock
+  bool sleeping = false;  // under lock: the put loop waits on `changed`
   // Puts asked for, and the stop, as the put loop watches for them between
   // puts without the lock.
   std::atomic<long> asks{0};
@@ -174,10 +175,8 @@ struct Putter {
       _xwin.buffer_line = images[image].rows.data();
     }
     _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-    if (twoimages)
-      XSync(_xwin.display, False);
-    else
-      XFlush(_xwin.display);
+    if (twoimages) XSync(_xwin.display, False);
+    else XFlush(_xwin.display);
     XUNLOCK();
   }
 
@@ -273,7 +272,6 @@ struct Putter {
 };
 Putter putter;
 
-
 // The driver converts an 8-bit screen for a 32-bit display through a table of
 // 256 pixels that it keeps up to date with the palette. When that table can be
 // found, and the driver's own conversion of every index is shown to match it,
@@ -283,7 +281,8 @@ int **pixeltable = nullptr;
 
 bool probetable() {
   pixeltable = nullptr;
-  if (!_xwin.screen_to_buffer || !_xwin.buffer_line || _xwin.ximage->bits_per_pixel != 32) return false;
+  if (!_xwin.screen_to_buffer || !_xwin.buffer_line || _xwin.ximage->bits_per_pixel != 32)
+    return false;
   int **table = static_cast<int **>(dlsym(RTLD_DEFAULT, "_colorconv_indexed_palette"));
   const int width = SCREEN_W, rows = (256 + width - 1) / width;
   if (!table || rows > SCREEN_H) return false;
@@ -299,7 +298,8 @@ bool probetable() {
     probe[i].filler = 0;
   }
   set_palette(probe);
-  for (int i = 0; i < 256; i++) _xwin.screen_line[i / width][i % width] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 256; i++)
+    _xwin.screen_line[i / width][i % width] = static_cast<unsigned char>(i);
   _xwin.screen_to_buffer(0, 0, width, rows);
   bool same = *table != nullptr;
   for (int i = 0; same && i < 256; i++) {
@@ -323,13 +323,15 @@ void lookuprow(const unsigned char *from, int width, int scale, int y, const int
     int x = 0;
 #if defined(__SSE2__)
     if (scale == 1) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++) to[x] = uint32_t(table[from[x]]);
+      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
+        to[x] = uint32_t(table[from[x]]);
       for (; x + 4 <= out; x += 4)
         _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
                          _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
                                        table[from[x]]));
     } else if (scale == 2) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++) to[x] = uint32_t(table[from[x / 2]]);
+      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
+        to[x] = uint32_t(table[from[x / 2]]);
       for (; x + 4 <= out; x += 4)
         _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
                          _mm_set_epi32(table[from[(x + 3) / 2]], table[from[(x + 2) / 2]],
@@ -343,12 +345,12 @@ void lookuprow(const unsigned char *from, int width, int scale, int y, const int
 }  // namespace
 
 bool usable() {
-  const bool driver =
-      gfx_driver && gfx_driver->id == GFX_XWINDOWS && screen && _xwin.display &&
-      _xwin.window != None && _xwin.ximage && _xwin.screen_line && _xwin.screen_line[0] &&
-      screen->line[0] == _xwin.screen_line[0] && _xwin_window_redrawer && _xwin.scroll_x == 0 &&
-      _xwin.scroll_y == 0 && _xwin.virtual_width == SCREEN_W && _xwin.virtual_height == SCREEN_H &&
-      _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
+  const bool driver = gfx_driver && gfx_driver->id == GFX_XWINDOWS && screen && _xwin.display &&
+                      _xwin.window != None && _xwin.ximage && _xwin.screen_line &&
+                      _xwin.screen_line[0] && screen->line[0] == _xwin.screen_line[0] &&
+                      _xwin_window_redrawer && _xwin.scroll_x == 0 && _xwin.scroll_y == 0 &&
+                      _xwin.virtual_width == SCREEN_W && _xwin.virtual_height == SCREEN_H &&
+                      _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
   if (driver && probetable()) {
     XLOCK();
     twoimages = makesecond();

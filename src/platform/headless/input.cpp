@@ -38,7 +38,9 @@ void advancescript() {
   for (char c : f.typed) in.queued.push_back(static_cast<unsigned char>(c));
 }
 
-MouseState mouse() { return screenmouse(headlessinput.mousex, headlessinput.mousey, headlessinput.mousebuttons); }
+MouseState mouse() {
+  return screenmouse(headlessinput.mousex, headlessinput.mousey, headlessinput.mousebuttons);
+}
 
 void mousemickeys(int *mx, int *my) {
   screenmickeys(headlessinput.mickeyx, headlessinput.mickeyy, mx, my);
