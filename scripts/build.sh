@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Release tree in build/ (and, with --sanitize, the ASan+UBSan tree in
-# build-asan/). The assets the engine reads are generated into <tree>/assets.
+# build-asan/ and the TSan tree in build-tsan/). The assets the engine reads are
+# generated into <tree>/assets. Every tree fails on a compiler warning
+# (OSTREL_WERROR); OSTREL_WERROR=OFF scripts/build.sh builds past them, for a
+# compiler newer than the one the code was last checked with.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # One job per CPU this process may run on (nproc follows the CPU affinity);
 # JOBS=N overrides.
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+werror=${OSTREL_WERROR:-ON}
 
 build_tree() {
   local dir=$1; shift
-  cmake -S "$top" -B "$top/$dir" "$@" >/dev/null
+  cmake -S "$top" -B "$top/$dir" -DOSTREL_WERROR="$werror" "$@" >/dev/null
   cmake --build "$top/$dir" -j"$jobs"
 }
 
@@ -21,6 +25,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   # world's light file) come from instrumented tools too; what they report is
   # not what this tree is for, so it is kept out of the build (the tests run
   # with it on).
-  cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TSAN=ON >/dev/null
+  cmake -S "$top" -B "$top/build-tsan" -DOSTREL_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TSAN=ON >/dev/null
   TSAN_OPTIONS="report_bugs=0" cmake --build "$top/build-tsan" -j"$jobs" --target render_tests raster_tests
 fi

@@ -108,10 +108,10 @@ ShadowFrame::Moved ShadowFrame::moved(const Poly *poly) const {
   Poly copy;
   copy.count = poly->count;
   copy.a = poly->a, copy.b = poly->b, copy.c = poly->c, copy.d = poly->d;
-  std::vector<Point> corners(poly->count);
+  std::vector<Point> points(poly->count);
   std::vector<Point *> pointers(poly->count, nullptr);
   for (int i = 0; i < poly->count; i++)
-    if (poly->points[i]) corners[i] = *poly->points[i], pointers[i] = &corners[i];
+    if (poly->points[i]) points[i] = *poly->points[i], pointers[i] = &points[i];
   copy.points = pointers.data();
   transformpoly(&copy, matrix);
   placedplane(&copy);

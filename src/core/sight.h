@@ -39,7 +39,7 @@ constexpr double SHADOWREACH = 2;
 // can cross within its reach is passed over for the whole pass.
 class ShadowFrame {
  public:
-  explicit ShadowFrame(const Matrix &matrix) : matrix(matrix) {}
+  explicit ShadowFrame(const Matrix &frame) : matrix(frame) {}
 
   // start carries the world position in x, y, z and the same point in the
   // frame in rx, ry, rz; the pass's ends lie in x0..x1, y0..y1 at z.

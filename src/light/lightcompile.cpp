@@ -127,7 +127,7 @@ class Phases {
 
  private:
   struct Phase {
-    Phase(int count, std::function<void(int)> work) : count(count), work(std::move(work)) {}
+    Phase(int pieces, std::function<void(int)> piece) : count(pieces), work(std::move(piece)) {}
     const int count;
     const std::function<void(int)> work;
     std::atomic<int> next{0};

@@ -278,14 +278,14 @@ constexpr int64_t PIECETEXELS = 1024;
 // painted in any order, on any thread.
 class SpotPaint {
  public:
-  SpotPaint(Poly *poly, const SpotMark &spot, const Covered &c)
-      : poly(poly),
-        spot(spot),
-        c(c),
-        columns(size_t(c.xb - c.xa)),
-        colours(spot.intensity, spot.amp) {
-    for (int32_t x = c.xa; x < c.xb; x++)
-      columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
+  SpotPaint(Poly *lit, const SpotMark &mark, const Covered &square)
+      : poly(lit),
+        spot(mark),
+        c(square),
+        columns(size_t(square.xb - square.xa)),
+        colours(mark.intensity, mark.amp) {
+    for (int32_t x = square.xa; x < square.xb; x++)
+      columns[size_t(x - square.xa)] = sinefifth(x - mark.x0, mark.diam);
   }
   // Rows from .. to - 1.
   void paintrows(int32_t from, int32_t to) {

@@ -314,14 +314,14 @@ struct Boundary {
 template <bool Surface>
 class Perspective {
  public:
-  Perspective(const Span &s, double nearguard)
+  Perspective(const Span &s, double guard)
       : uz(s.uz),
         vz(s.vz),
         wz(s.wz),
         duz16(s.duz * BLOCK),
         dvz16(s.dvz * BLOCK),
         dwz16(s.dwz * BLOCK),
-        nearguard(nearguard),
+        nearguard(guard),
         x(s.x1),
         x2(s.x2) {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;

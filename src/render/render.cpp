@@ -75,7 +75,7 @@ void drawmarkersquare(const Poly *poly) {
 // outlines it opens.
 class PortalWalk {
  public:
-  PortalWalk(const Matrix &view, int height) : view(view) {
+  PortalWalk(const Matrix &camera, int height) : view(camera) {
     clearrows(std::clamp(height, 0, MAXROWS));
   }
 

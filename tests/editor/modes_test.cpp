@@ -421,15 +421,15 @@ TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
               setportals();
             }),
             "<no exit>");
-  Sector *room = model.curworld->sectors;
-  for (Poly *list : {room->bounds, room->polys})
+  Sector *hall = model.curworld->sectors;
+  for (Poly *list : {hall->bounds, hall->polys})
     for (Poly *p = list; p; p = p->next) makeplane(p);
-  EXPECT_EQ(count(room->bounds), 10);
-  EXPECT_EQ(named(room->polys, "circle"), 10);
-  EXPECT_EQ(insector(rendertest::at(0, -400, 0), model.curworld), room);
+  EXPECT_EQ(count(hall->bounds), 10);
+  EXPECT_EQ(named(hall->polys, "circle"), 10);
+  EXPECT_EQ(insector(rendertest::at(0, -400, 0), model.curworld), hall);
   EXPECT_EQ(lintwarnings(), std::vector<std::string>{});
   int floor = -100000, ceiling = 100000;
-  for (const Poly *p = room->polys; p; p = p->next)
+  for (const Poly *p = hall->polys; p; p = p->next)
     for (int i = 0; i < p->count; i++)
       floor = std::max(floor, p->points[i]->y), ceiling = std::min(ceiling, p->points[i]->y);
   EXPECT_EQ(floor, -200) << "200 below the eye";

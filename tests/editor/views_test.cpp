@@ -135,7 +135,7 @@ TEST_F(ViewsTest, TheTexturedViewIsItsCamerasPictureAndLeavesTheViewersCamera) {
   const Point viewpoint = rendertest::at(-50, -410, 60);
   model.viewpoint = viewpoint;
   model.yaw = 7, model.pitch = 8, model.roll = 9;
-  uint8_t *const frame = video.frame;
+  uint8_t *const shown = video.frame;
   t->dirty = 1;
   drawallwindows();
   EXPECT_EQ(model.viewpoint.x, viewpoint.x);
@@ -144,7 +144,7 @@ TEST_F(ViewsTest, TheTexturedViewIsItsCamerasPictureAndLeavesTheViewersCamera) {
   EXPECT_EQ(model.yaw, 7);
   EXPECT_EQ(model.pitch, 8);
   EXPECT_EQ(model.roll, 9);
-  EXPECT_EQ(video.frame, frame);
+  EXPECT_EQ(video.frame, shown);
 
   std::vector<uint8_t> alone(size_t(t->width) * t->height, 0);
   const uint32_t width = view.framewidth, height = view.frameheight;
@@ -155,7 +155,7 @@ TEST_F(ViewsTest, TheTexturedViewIsItsCamerasPictureAndLeavesTheViewersCamera) {
   cleardepthbuffer();
   renderview();
   setviewsize(int(width), int(height));
-  video.frame = frame;
+  video.frame = shown;
   EXPECT_TRUE(std::equal(alone.begin(), alone.end(), t->pixels));
   EXPECT_GT(count(t, 100) + count(t, 110), 200 * 125 / 2) << "the room's walls are in view";
 }

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Worlds, EveryMapByte,
                          testing::Values(WorldCase{"world.txt", 0}, WorldCase{"world.txt", 1},
                                          WorldCase{"bench-world.txt", 0},
                                          WorldCase{"bench-world.txt", 1}),
-                         [](const testing::TestParamInfo<WorldCase> &info) {
-                           return std::string(info.param.file[0] == 'w' ? "demo" : "bench") +
-                                  (info.param.shadows ? "_shadows" : "_plain");
+                         [](const testing::TestParamInfo<WorldCase> &testcase) {
+                           return std::string(testcase.param.file[0] == 'w' ? "demo" : "bench") +
+                                  (testcase.param.shadows ? "_shadows" : "_plain");
                          });
 
 class LightCompilerTest : public testing::Test {

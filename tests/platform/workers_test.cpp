@@ -39,7 +39,7 @@ int threadsafterjoin(int want) {
 
 // Jobs that return only once `count` of them have arrived, or after PATIENCE.
 struct Meeting {
-  explicit Meeting(int count) : count(count) {}
+  explicit Meeting(int expected) : count(expected) {}
   bool attend() {
     std::unique_lock<std::mutex> hold(lock);
     if (++arrived == count) all.notify_all();

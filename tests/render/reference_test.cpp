@@ -104,9 +104,9 @@ TEST_P(Frames, MatchTheKeptPicture) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, Frames,
                          testing::Combine(testing::ValuesIn(references),
                                           testing::Values(1, 2, 3, 7, 16)),
-                         [](const testing::TestParamInfo<std::tuple<Reference, int>> &info) {
-                           std::string n = picturename(std::get<0>(info.param)) + "_threads" +
-                                           std::to_string(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<Reference, int>> &testcase) {
+                           std::string n = picturename(std::get<0>(testcase.param)) + "_threads" +
+                                           std::to_string(std::get<1>(testcase.param));
                            for (char &c : n)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

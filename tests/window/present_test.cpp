@@ -180,8 +180,8 @@ TEST_P(PresentTest, APictureWrittenStraightToTheScreenIsShownByARefresh) {
 TEST_P(PresentTest, TheDisplaysOwnThreadIsCounted) { EXPECT_EQ(platform::displaycores(), 1); }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PresentTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int> &info) {
-                           return "scale" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int> &testcase) {
+                           return "scale" + std::to_string(testcase.param);
                          });
 
 }  // namespace

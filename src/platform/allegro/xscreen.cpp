@@ -210,9 +210,9 @@ struct Putter {
     }
   }
 
-  void start(int images) {
+  void start(int imagecount) {
     const std::lock_guard<std::mutex> hold(lock);
-    turns.reset(images);
+    turns.reset(imagecount);
   }
 
   // The image the bands write next.
