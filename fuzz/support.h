@@ -38,7 +38,7 @@ inline const std::string &scratch() {
 inline std::string scratchfile(const std::string &name) { return scratch() + "/" + name; }
 
 inline std::string writefile(const std::string &name, const uint8_t *data, size_t size) {
-  const std::string path = scratchfile(name);
+  std::string path = scratchfile(name);
   FILE *f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();

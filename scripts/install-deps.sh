@@ -5,9 +5,9 @@
 set -euo pipefail
 
 # dpkg-dev and file: scripts/package.sh names the package's dependencies with
-# dpkg-shlibdeps.
+# dpkg-shlibdeps. clang-format and clang-tidy: scripts/check-style.sh.
 packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgtest-dev
-          xvfb xauth xdotool imagemagick valgrind dpkg-dev file)
+          xvfb xauth xdotool imagemagick valgrind dpkg-dev file clang-format clang-tidy)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release and the sanitizer trees, and runs
-# every test in both: unit tests and end-to-end tests (under a virtual X display),
-# then installs the Release tree into a temporary prefix and checks what was
+# Installs what is missing, builds the Release and the sanitizer trees (a
+# compiler warning fails the build), checks formatting and tidy
+# (scripts/check-style.sh), and runs every test in both: unit tests and
+# end-to-end tests (under a virtual X display), then installs the Release tree into a temporary prefix and checks what was
 # installed and the Debian package.
 # Jobs: one per CPU this process may run on (nproc follows the CPU affinity);
 # JOBS=N overrides.
@@ -14,11 +15,14 @@ timeout=${TEST_TIMEOUT:-300}
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" --sanitize
 
+status=0
+echo "=== style: formatting and tidy ==="
+"$top/scripts/check-style.sh" || status=1
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$top/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-status=0
 for tree in build build-asan; do
   echo "=== tests in $tree ==="
   (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1600x1200x24" \

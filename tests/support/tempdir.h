@@ -23,7 +23,7 @@ class TempDir {
   std::string file(const std::string &name) const { return path_ + "/" + name; }
 
   std::string write(const std::string &name, const std::string &content) const {
-    const std::string full = file(name);
+    std::string full = file(name);
     std::ofstream(full, std::ios::binary) << content;
     return full;
   }

@@ -30,7 +30,7 @@ class WorldFile : public testing::Test {
 
   // Writes text as world.txt and loads it; returns the file's path.
   std::string load(const std::string &text) {
-    const std::string path = dir.write("world.txt", text);
+    std::string path = dir.write("world.txt", text);
     loadworld(path.c_str());
     return path;
   }
