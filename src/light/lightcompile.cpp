@@ -4,9 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -105,53 +103,6 @@ void fill(PolyJob &job, bool shadows, int32_t ambience) {
   }
 }
 
-// The compiler's phases on the process's worker pool. Each phase runs work(k)
-// for k = 0..count-1 on whichever threads are ready, the calling thread one of
-// them; a thread that starts after a phase's work is all taken finds nothing
-// and returns. The first ending thrown stops the phase and is thrown again on
-// the calling thread.
-class Phases {
- public:
-  explicit Phases(int threads) : helpers(threads - 1) {}
-
-  // poll runs on the calling thread after each piece of work it did, and at the end.
-  void run(int count, std::function<void(int)> work, const std::function<void()> &poll) {
-    Phase phase(count, std::move(work));
-    platform::Crew crew;
-    for (int t = 0; t < helpers; t++) crew.add([&] { take(phase, nullptr); });
-    take(phase, &poll);
-    crew.wait();
-    poll();
-    if (phase.failure) std::rethrow_exception(phase.failure);
-  }
-
- private:
-  struct Phase {
-    Phase(int pieces, std::function<void(int)> piece) : count(pieces), work(std::move(piece)) {}
-    const int count;
-    const std::function<void(int)> work;
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex lock;
-    std::exception_ptr failure;  // under lock
-  };
-
-  static void take(Phase &phase, const std::function<void()> *poll) {
-    try {
-      for (int k; !phase.stop && (k = phase.next++) < phase.count;) {
-        phase.work(k);
-        if (poll) (*poll)();
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> hold(phase.lock);
-      if (!phase.failure) phase.failure = std::current_exception();
-      phase.stop = true;
-    }
-  }
-
-  const int helpers;
-};
-
 double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -187,9 +138,10 @@ LightTimes compilelights(const LightCompiler &how) {
   std::vector<std::atomic<bool>> started(n);
   std::atomic<int> traced{0};
   int shown = 0;
-  Phases phases(threads);
-  phases.run(
-      n,
+  // Each phase's pieces go to the calling thread and threads - 1 of the pool;
+  // the first ending thrown stops the phase and is thrown again here.
+  platform::runpieces(
+      threads, n,
       [&](int i) {
         started[i] = true;
         std::vector<const Sector *> active;
@@ -225,8 +177,8 @@ LightTimes compilelights(const LightCompiler &how) {
   const auto mapsbegin = std::chrono::steady_clock::now();
   std::atomic<int> filled{0};
   const int total = static_cast<int>(polys.size());
-  phases.run(
-      total,
+  platform::runpieces(
+      threads, total,
       [&](int k) {
         fill(polys[k], shadows, ambience);
         filled++;

@@ -98,6 +98,50 @@ void Crew::wait() {
   done.wait(hold, [this] { return running == 0; });
 }
 
+bool Pieces::run(int k) noexcept {
+  if (failed()) return false;
+  try {
+    work(k);
+    return true;
+  } catch (...) {
+    fail();
+    return false;
+  }
+}
+
+void Pieces::take(const std::function<void()> *after) noexcept {
+  for (int k; !failed() && (k = next++) < total;) {
+    if (!run(k) || !after) continue;
+    try {
+      (*after)();
+    } catch (...) {
+      fail();
+    }
+  }
+}
+
+void Pieces::fail() noexcept {
+  const std::lock_guard<std::mutex> hold(lock);
+  if (!failure) failure = std::current_exception();
+  stopped.store(true, std::memory_order_release);
+}
+
+void Pieces::rethrow() const {
+  if (failed()) std::rethrow_exception(failure);
+}
+
+void runpieces(int threads, int count, const std::function<void(int)> &piece,
+               const std::function<void()> &after) {
+  Pieces job(count, piece);
+  {
+    Crew crew;
+    for (int t = 1; t < threads; t++) crew.add([&job] { job.take(); });
+    job.take(&after);
+  }
+  after();
+  job.rethrow();
+}
+
 void stopworkers() {
   std::vector<std::thread> joining;
   {

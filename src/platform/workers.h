@@ -4,8 +4,10 @@
 // later jobs; stopworkers() joins them all at the program's ending.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,6 +41,50 @@ class Crew {
   std::condition_variable done;
   int running = 0;
 };
+
+// A job of independent pieces, piece(0) .. piece(count - 1), handed out to
+// several threads: each piece runs at most once, in no set order, on any of
+// them. Every hand-out of pieces (runpieces below, the bands' runonbands)
+// keeps the one rule for a piece that throws: no piece starts after it, and
+// once every piece that started has returned, its exception (the first, when
+// several threw) is thrown again on the thread that handed the job out.
+class Pieces {
+ public:
+  Pieces(int count, const std::function<void(int)> &piece) : total(count), work(piece) {}
+  Pieces(const Pieces &) = delete;
+  Pieces &operator=(const Pieces &) = delete;
+
+  int count() const { return total; }
+  // Runs piece k under the rule: passed over once a piece has failed, its own
+  // exception kept. True when it ran and returned. Any thread.
+  bool run(int k) noexcept;
+  // Takes pieces off the job's own counter and runs them until none is left
+  // or one has failed; after each piece it ran that returned, calls after,
+  // when given, on this thread (an exception there fails the job too).
+  void take(const std::function<void()> *after = nullptr) noexcept;
+  bool failed() const { return stopped.load(std::memory_order_acquire); }
+  // On the thread that handed the job out, once every piece has returned or
+  // been passed over: throws the first failure again, if any.
+  void rethrow() const;
+
+ private:
+  void fail() noexcept;
+
+  const int total;
+  const std::function<void(int)> &work;
+  std::atomic<int> next{0};
+  std::atomic<bool> stopped{false};
+  std::mutex lock;
+  std::exception_ptr failure;  // under lock
+};
+
+// Runs the pieces on the calling thread and on threads - 1 jobs of a crew of
+// the pool, each taking the next piece off one counter; the calling thread
+// calls after once after each piece it ran and once more when every piece has
+// returned. Throws as Pieces says.
+void runpieces(
+    int threads, int count, const std::function<void(int)> &piece,
+    const std::function<void()> &after = [] {});
 
 // Watches for done() to hold, as a thread does that expects another one to
 // act within microseconds: it spins, and from `fast` on gives its core away

@@ -70,7 +70,7 @@ struct Pool {
   bool present = false;
   Task task = Task::Draw;
   // The job of a Pieces hand-out: chunk c is its piece firstpiece + c.
-  const std::function<void(int)> *piece = nullptr;
+  platform::Pieces *pieces = nullptr;
   int firstpiece = 0;
   ~Pool();
 };
@@ -102,7 +102,7 @@ void drawchunk(int c) {
 
 void runchunk(int c) {
   if (pool.task == Task::Pieces) {
-    (*pool.piece)(pool.firstpiece + c);
+    pool.pieces->run(pool.firstpiece + c);
   } else {
     drawchunk(c);
   }
@@ -251,15 +251,17 @@ void runbands(bool present) {
 }
 
 void runonbands(int pieces, const std::function<void(int)> &piece) {
+  platform::Pieces job(pieces, piece);
   if (pool.bands == 1) {
-    for (int k = 0; k < pieces; k++) piece(k);
-    return;
+    for (int k = 0; k < pieces; k++) job.run(k);
+  } else {
+    pool.task = Task::Pieces;
+    pool.pieces = &job;
+    for (int first = 0; first < pieces && !job.failed(); first += MAXCHUNKS) {
+      pool.firstpiece = first;
+      joinin(handout(std::min(MAXCHUNKS, pieces - first)));
+    }
+    pool.pieces = nullptr;
   }
-  pool.task = Task::Pieces;
-  pool.piece = &piece;
-  for (int first = 0; first < pieces; first += MAXCHUNKS) {
-    pool.firstpiece = first;
-    joinin(handout(std::min(MAXCHUNKS, pieces - first)));
-  }
-  pool.piece = nullptr;
+  job.rethrow();
 }

@@ -29,5 +29,7 @@ void runbands(bool present = false);
 // thread, each exactly once and in no set order, and returns when all have
 // returned; with one band, in order on the calling thread. For the thread
 // that draws the frames, between frames: the pieces must be independent of
-// one another, must not throw, and must not hand out work themselves.
+// one another and must not hand out work themselves. A piece that throws
+// stops the job as platform::Pieces says, and its exception is thrown again
+// here; the bands go on drawing frames.
 void runonbands(int pieces, const std::function<void(int)> &piece);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -75,6 +76,102 @@ TEST(Workers, ACrewWaitsForItsOwnJobsOnly) {
   release = true;
   slow.wait();
   EXPECT_FALSE(gaveup) << "the quick crew waited for the slow one's job";
+}
+
+// --- pieces handed out on the pool -----------------------------------------
+
+// How many times each piece ran, with the calls of `after` on the caller.
+struct Tally {
+  explicit Tally(int pieces) : runs(new std::atomic<int>[size_t(pieces) + 1]()), total(pieces) {}
+  void count(int k) { runs[size_t(k < 0 || k >= total ? total : k)].fetch_add(1); }
+  int of(int k) const { return runs[size_t(k)].load(); }
+  std::unique_ptr<std::atomic<int>[]> runs;
+  const int total;
+};
+
+TEST(Pieces, EveryPieceRunsOnceAndAfterFollowsEachOfTheCallersPieces) {
+  for (int threads : {1, 2, 5, 16})
+    for (int pieces : {0, 1, 3, 16, 1000}) {
+      Tally tally(pieces);
+      const std::thread::id caller = std::this_thread::get_id();
+      std::atomic<int> bycaller{0};
+      int afters = 0;
+      bool afterelsewhere = false;
+      platform::runpieces(
+          threads, pieces,
+          [&](int k) {
+            tally.count(k);
+            if (std::this_thread::get_id() == caller) bycaller++;
+          },
+          [&] {
+            afters++;
+            afterelsewhere = afterelsewhere || std::this_thread::get_id() != caller;
+          });
+      for (int k = 0; k < pieces; k++)
+        ASSERT_EQ(tally.of(k), 1) << "piece " << k << " of " << pieces << ", " << threads;
+      EXPECT_EQ(tally.of(pieces), 0) << "pieces outside 0.." << pieces - 1;
+      EXPECT_EQ(afters, bycaller + 1) << "after each of the caller's pieces, and at the end";
+      EXPECT_FALSE(afterelsewhere);
+    }
+}
+
+struct Failure {
+  int piece;
+};
+
+// A piece that throws: no piece starts after it (on one thread, none past it),
+// and its exception reaches the caller once every piece begun has returned.
+TEST(Pieces, AThrownPieceStopsTheJobAndReachesTheCaller) {
+  for (int threads : {1, 2, 7}) {
+    constexpr int PIECES = 20000, FAILING = 40;
+    Tally tally(PIECES);
+    std::atomic<int> running{0}, stillrunning{-1};
+    int caught = -1;
+    try {
+      platform::runpieces(threads, PIECES, [&](int k) {
+        running++;
+        if (k == FAILING) {
+          running--;
+          throw Failure{k};
+        }
+        // Long enough that the other threads are amid pieces when it throws.
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        tally.count(k);
+        running--;
+      });
+    } catch (const Failure &f) {
+      caught = f.piece;
+      stillrunning = running.load();
+    }
+    EXPECT_EQ(caught, FAILING) << threads << " threads";
+    EXPECT_EQ(stillrunning, 0) << "the caller was left while pieces ran";
+    int ran = 0;
+    for (int k = 0; k < PIECES; k++) ran += tally.of(k);
+    if (threads == 1) {
+      EXPECT_EQ(ran, FAILING) << "the pieces before the failing one, no more";
+    }
+    EXPECT_LT(ran, PIECES - 1) << threads << " threads: the job went on past its failure";
+  }
+}
+
+TEST(Pieces, OfSeveralFailuresOneReachesTheCaller) {
+  int caught = 0;
+  try {
+    platform::runpieces(4, 100, [](int k) { throw Failure{k}; });
+  } catch (const Failure &f) {
+    caught++;
+    EXPECT_GE(f.piece, 0);
+    EXPECT_LT(f.piece, 100);
+  }
+  EXPECT_EQ(caught, 1);
+  bool afterthrew = false;
+  try {
+    platform::runpieces(
+        1, 5, [](int) {}, [] { throw Failure{-1}; });
+  } catch (const Failure &f) {
+    afterthrew = f.piece == -1;
+  }
+  EXPECT_TRUE(afterthrew) << "an exception of after is the job's failure";
 }
 
 TEST(Workers, TheShutdownJoinsThePoolsThreads) {

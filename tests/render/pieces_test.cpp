@@ -85,6 +85,52 @@ TEST(Pieces, PiecesAndFramesTakeTurnsAcrossRestarts) {
   frame.close();
 }
 
+// A piece that throws on the bands: its exception reaches the caller once the
+// pieces begun have returned, none starts after it, and the bands go on with
+// frames and pieces.
+TEST(Pieces, AThrownPieceReachesTheCallerAndTheBandsGoOn) {
+  struct Failure {
+    int piece;
+  };
+  Frame frame;
+  frame.open(64, 48);
+  for (int bands : {1, 2, 7}) {
+    startbands(bands);
+    for (int pieces : {1, 5, 70000}) {
+      const int failing = pieces / 2;
+      std::atomic<int> running{0}, ran{0};
+      int caught = -1, stillrunning = -1;
+      try {
+        runonbands(pieces, [&](int k) {
+          running++;
+          if (k == failing) {
+            running--;
+            throw Failure{k};
+          }
+          ran++;
+          running--;
+        });
+      } catch (const Failure &f) {
+        caught = f.piece;
+        stillrunning = running.load();
+      }
+      EXPECT_EQ(caught, failing) << bands << " bands, " << pieces << " pieces";
+      EXPECT_EQ(stillrunning, 0) << "the caller was left while pieces ran";
+      if (bands == 1) {
+        EXPECT_EQ(ran, failing) << "in order: the pieces before it, no more";
+      }
+      if (pieces > 2 * MAXTHREADS) {
+        EXPECT_LT(ran, pieces - 1) << bands << " bands: the job went on past its failure";
+      }
+      beginframe(frametarget(), true);
+      finishframe();
+      expecteachonce(bands, 100);
+    }
+    stopbands();
+  }
+  frame.close();
+}
+
 // --- the spot painted by many bands ---------------------------------------
 
 constexpr int SURFW = 600, SURFH = 400;
