@@ -206,6 +206,7 @@ bool reloadworld(bool worldchanged) {
     scriptuses = keptuses;
     gridsectors(model.curworld);
     watch.error = failure;
+    watch.failures++;
     notefiles();
     for (const std::string &line : failure) std::printf("%s\n", line.c_str());
     std::printf("ostrel: %s did not load; the world before it runs on until the file is fixed\n",

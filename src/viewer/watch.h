@@ -38,6 +38,7 @@ struct WatchState {
   std::vector<WatchedFile> files;  // the world, its scripts, the light file
   int64_t nextlook = 0;            // microseconds: the clock of the next look
   int32_t reloads = 0;             // good reloads so far
+  int32_t failures = 0;            // loads that failed so far
   std::vector<std::string> error;  // the last failed load's message lines, until a good one
   std::string note;                // a short note over the picture
   int64_t noteuntil = 0;

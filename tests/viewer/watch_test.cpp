@@ -215,6 +215,7 @@ TEST_F(WatchTest, ABrokenFileIsReadOnceAndTheFixedOneIsTaken) {
   look();
   look();
   EXPECT_EQ(watch.error, shown);
+  EXPECT_EQ(watch.failures, 1) << "a file that did not load is not read again until it changes";
   rewrite("w.txt", worldof(room("a", 0) + room("b", 4000)));
   look();
   look();
@@ -246,6 +247,13 @@ TEST_F(WatchTest, TheLightFileIsTakenWhenItChangedAndTheWorldIsLitOnTheSpotWhenO
 
   ASSERT_TRUE(reloadworld(false));
   EXPECT_EQ(watch.light, ReloadLight::File) << "the world did not change: its light file fits";
+
+  const std::vector<uint8_t> maps = lightfilebytes();
+  rewrite("w.alm", std::string(maps.begin(), maps.end()));
+  look();
+  look();
+  EXPECT_EQ(watch.reloads, 4);
+  EXPECT_EQ(watch.light, ReloadLight::File) << "only the light file changed: it is loaded";
 }
 
 }  // namespace
