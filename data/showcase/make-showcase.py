@@ -30,7 +30,7 @@ class Room:
         self.fl, self.ce = fl, ce
         self.floor, self.ceiling, self.wall = floor, ceiling, wall
         self.openings = {'n': [], 'e': [], 's': [], 'w': []}
-        self.floorhole = None    # (x0, x1, z0, z1, target) in grid steps
+        self.floorhole = None    # (x0, x1, z0, z1, target) in world units
         self.floorholetype = 13  # a portal, or a mirror (9) in the floor
         self.ceilinghole = None
         self.extra = []          # lines of the room's own (lights, boxes)
@@ -41,6 +41,48 @@ class Room:
 
 def vwall(name, xa, za, xb, zb, low, high, ptype, texture):
     return f'    vwall "{name}" ({xa}, {za}, {xb}, {zb}, {low}, {high}, {ptype}, {texture});'
+
+
+MIRRORS = (9, 10, 11)
+# A mirror is drawn in panes this wide with as much wall between them: the
+# walls beside a pane hold the viewer off it (a wall's hold reaches 150 units
+# past its edges), so nobody walks through the glass and out of the world.
+PANE = 300
+
+
+def quad(r, name, ptype, texture, corner, start, end, top, bottom):
+    """A poly in a wall from start to end along the wall's running direction
+    (world units), facing into the room: corners top start, top end, bottom
+    end, bottom start."""
+    base = len(r.vertexlist)
+    for t, y in ((start, top), (end, top), (end, bottom), (start, bottom)):
+        x, z = corner(t)
+        r.vertexlist.append(f'    vertex ({x}, {y}, {z});')
+    kind = '' if ptype == 1 else f' type({ptype})'
+    return (f'    poly "{name}" vertex({base},{base + 1},{base + 2},{base + 3}){kind}'
+            f' texture({texture});')
+
+
+def mirror_panes(r, corner, first, last, ptype, bottom, top):
+    """The stretch of wall from first to last (grid steps, in running order)
+    as mirror panes framed by the wall."""
+    step = 1 if last > first else -1
+    start, end = first * G, last * G
+    length = abs(end - start)
+    count = max(1, (length - PANE) // (2 * PANE))
+    margin = (length - (2 * count - 1) * PANE) // 2
+    world = lambda t: tuple(round(c * G) for c in corner(t / G))
+    lines, at = [], start
+    for k in range(count):
+        a = start + step * (margin + 2 * k * PANE)
+        b = a + step * PANE
+        lines.append(quad(r, 'wall', 1, r.wall, world, at, a, r.ce, r.fl))
+        lines.append(quad(r, 'wall', 1, r.wall, world, a, b, r.ce, top))
+        lines.append(quad(r, 'mirror', ptype, 0, world, a, b, top, bottom))
+        lines.append(quad(r, 'wall', 1, r.wall, world, a, b, bottom, r.fl))
+        at = b
+    lines.append(quad(r, 'wall', 1, r.wall, world, at, end, r.ce, r.fl))
+    return lines
 
 
 def side_walls(r, side):
@@ -70,6 +112,10 @@ def side_walls(r, side):
         solid(at, first, r.fl, r.ce)
         bottom = r.fl if bottom is None else bottom
         top = r.ce if top is None else top
+        if ptype in MIRRORS:
+            lines += mirror_panes(r, corner, first, last, ptype, bottom, top)
+            at = last
+            continue
         solid(first, last, r.fl, bottom, 'step')
         (xa, za), (xb, zb) = corner(first), corner(last)
         lines.append(vwall(target, xa, za, xb, zb, bottom, top, ptype, texture))
@@ -93,19 +139,20 @@ def flat(r, y, hole, facing_up, name, texture, hole_type=13):
         else:
             corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
         for x, z in corners:
-            r.vertexlist.append(f'    vertex ({x * G}, {y}, {z * G});')
+            r.vertexlist.append(f'    vertex ({x}, {y}, {z});')
         kind = '' if ptype == 1 else f' type({ptype})'
         lines.append(f'    poly "{pname}" vertex({base},{base + 1},{base + 2},{base + 3})'
                      f'{kind} texture({ptexture});')
 
+    x0, x1, z0, z1 = r.x0 * G, r.x1 * G, r.z0 * G, r.z1 * G
     if hole is None:
-        rect(r.x0, r.x1, r.z0, r.z1, name, 1, texture)
+        rect(x0, x1, z0, z1, name, 1, texture)
         return lines
     hx0, hx1, hz0, hz1, target = hole
-    rect(r.x0, r.x1, r.z0, hz0, name, 1, texture)
-    rect(r.x0, r.x1, hz1, r.z1, name, 1, texture)
-    rect(r.x0, hx0, hz0, hz1, name, 1, texture)
-    rect(hx1, r.x1, hz0, hz1, name, 1, texture)
+    rect(x0, x1, z0, hz0, name, 1, texture)
+    rect(x0, x1, hz1, z1, name, 1, texture)
+    rect(x0, hx0, hz0, hz1, name, 1, texture)
+    rect(hx1, x1, hz0, hz1, name, 1, texture)
     rect(hx0, hx1, hz0, hz1, target, hole_type, 0)
     return lines
 
@@ -118,9 +165,9 @@ def room_text(r):
                 f'{r.x1 * G}, {r.fl}, {r.z1 * G}, 1, 0);')
     polys = flat(r, r.fl, r.floorhole, True, 'floor', r.floor, r.floorholetype)
     polys += flat(r, r.ce, r.ceilinghole, False, 'ceiling', r.ceiling)
-    body += r.vertexlist + polys
     for side in 'nesw':
-        body += side_walls(r, side)
+        polys += side_walls(r, side)
+    body += r.vertexlist + polys
     body += ['    ' + line for line in r.extra]
     body.append('  }')
     return body
@@ -144,14 +191,14 @@ def tower():
                   if i else 'The tower\'s ground floor, west of it the south hall',
                   'and the one in the ceiling up.' if not top else 'and the sky above.'])
         if i:
-            r.floorhole = (3, 5, -7, -5, names[i - 1])
+            r.floorhole = (3 * G, 5 * G, -7 * G, -5 * G, names[i - 1])
         if not top:
-            r.ceilinghole = (3, 5, -7, -5, names[i + 1])
+            r.ceilinghole = (3 * G, 5 * G, -7 * G, -5 * G, names[i + 1])
         if i == 0:
             r.opening('w', -7, -5, 'south hall', top=-1000)
         red, green, blue = TOWER_COLOURS[i]
-        r.extra.append(f'light pos({2 * G + 400}, {fl - 1000}, {-4 * G - 400}) distance(2600) '
-                       f'intensity(42) color({red}, {green}, {blue});')
+        r.extra.append(f'light pos({4 * G}, {fl - 1200}, {-6 * G}) distance(3400) '
+                       f'intensity(48) color({red}, {green}, {blue});')
         rooms.append(r)
     return rooms
 
@@ -168,7 +215,10 @@ def stair():
         east = 'south hall' if i == 0 else f'stair {i}'
         west = 'cellar' if i == 3 else f'stair {i + 2}'
         r.opening('e', -7, -5, east, bottom=fl - 200)
-        r.opening('w', -7, -5, west)
+        r.opening('w', -7, -5, west, top=fl - 1200)
+        if i % 2:
+            r.extra.append(f'light pos({(x1 - 1) * G}, {fl - 1000}, {-6 * G}) distance(2400) '
+                           'intensity(36) color(36, 26, 12);')
         rooms.append(r)
     return rooms
 
@@ -184,7 +234,7 @@ def cellar():
     c = Room('cellar', -16, -10, -8, -4, fl, ce, 2, 25, 25,
              ['Under the south hall, at the foot of the stair: three vaults open off it,',
               'each lit by a lamp of its own colour.'])
-    c.opening('e', -7, -5, 'stair 4', bottom=800)
+    c.opening('e', -7, -5, 'stair 4', bottom=800, top=-400)
     c.opening('s', -14, -12, 'red vault', top=-200)
     c.opening('w', -7, -5, 'green vault', top=-200)
     c.extra.append(f'light pos({-13 * G}, {ce + 500}, {-6 * G}) distance(3000) '
