@@ -175,7 +175,10 @@ def room_text(r):
 
 # The tower: five storeys of 1600 units, one above the other, each open to
 # the next through a shaft in its ceiling (a portal in the ceiling below and
-# in the floor above). Looking up and walking forward climbs.
+# in the floor above). Looking up and walking forward climbs. The shafts
+# alternate between two corners, so that no line of sight runs up through
+# every storey at once: a frame's walk stays within its 15 sector passes.
+SHAFTS = [(2 * G, 4 * G, -6 * G, -4 * G), (4 * G, 6 * G, -8 * G, -6 * G)]
 TOWER_COLOURS = [(40, 20, 8), (8, 28, 40), (40, 8, 30), (20, 40, 10), (40, 36, 20)]
 
 
@@ -191,11 +194,11 @@ def tower():
                   if i else 'The tower\'s ground floor, west of it the south hall',
                   'and the one in the ceiling up.' if not top else 'and the sky above.'])
         if i:
-            r.floorhole = (3 * G, 5 * G, -7 * G, -5 * G, names[i - 1])
+            r.floorhole = SHAFTS[(i - 1) % 2] + (names[i - 1],)
         if not top:
-            r.ceilinghole = (3 * G, 5 * G, -7 * G, -5 * G, names[i + 1])
+            r.ceilinghole = SHAFTS[i % 2] + (names[i + 1],)
         if i == 0:
-            r.opening('w', -7, -5, 'south hall', top=-1000)
+            r.opening('w', -5, -4, 'south hall', top=-1000)
         red, green, blue = TOWER_COLOURS[i]
         r.extra.append(f'light pos({4 * G}, {fl - 1200}, {-6 * G}) distance(3400) '
                        f'intensity(48) color({red}, {green}, {blue});')
