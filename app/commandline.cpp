@@ -23,6 +23,7 @@ bool readoption(ParsedLaunch &p, int argc, const char *const *argv, int &i) {
   if (a == "--help" || a == "-h") p.ask = LaunchAsk::Help;
   else if (a == "--version") p.ask = LaunchAsk::Version;
   else if (a == "--editor") l.editor = true;
+  else if (a == "--watch") l.sets.emplace_back("watch", "1");
   else if (a == "--config") return value(l.config);
   else if (a == "--assets") return value(l.assets);
   else if (a == "--set") {
@@ -69,7 +70,8 @@ ParsedLaunch parsecommandline(int argc, const char *const *argv) {
 }
 
 std::string enginehelp() {
-  return "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--set KEY=VALUE ...]\n"
+  return "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--watch]\n"
+         "              [--set KEY=VALUE ...]\n"
          "       ostrel --help | --version\n"
          "Walks through WORLD (a world description file), or opens it in the editor.\n"
          "Without any argument: reads ostrel.cfg, the world it names and the assets from the\n"
@@ -82,6 +84,8 @@ std::string enginehelp() {
          "  --assets DIR     the textures, pictures and colour tables (default: the current\n"
          "                   folder when it holds textest3.pcx, else " OSTREL_DATADIR ")\n"
          "  --editor         open the world editor (as editor = 1)\n"
+         "  --watch          reload the world when it, its scripts or its light file change\n"
+         "                   on disk (as watch = 1)\n"
          "  --set KEY=VALUE  a configuration key, after the configuration; may repeat\n"
          "  --help           print this and exit\n"
          "  --version        print the version and exit\n"

@@ -25,6 +25,7 @@
 #include "video/video.h"
 #include "video/warnscreen.h"
 #include "viewer/viewer.h"
+#include "viewer/watch.h"
 #include "world/loader.h"
 #include "world/prepare.h"
 
@@ -158,6 +159,7 @@ void startup(const Launch &launch) {
   // The editor only keeps the script statements; the viewer runs the scripts.
   compilescriptuses(settings.worldfile);
   if (settings.dolight) lightstep(launch);
+  if (settings.watch) startwatching();
   viewerloop();
   statusdone("All done!!!");
 }

@@ -40,6 +40,10 @@ const Command commands[] = {
      "      light a world and write its compiled light file (--threads: 1 to 1024,\n"
      "      default one per CPU it may run on; --plain: the lights one after another on\n"
      "      one thread; --repeat: light N times and print the best and median time)"},
+    {"reload", toolreload,
+     "reload WORLD [--count N] [--size WxH] [--assets DIR] [--threads N]\n"
+     "      time the viewer's live reload (watch) N times, a frame drawn after each, and\n"
+     "      print the times and the memory held"},
     {"map", toolmap,
      "map WORLD -o MAP.png [--size WxH] [--camera X,Y,Z,YAW,PITCH]\n"
      "      draw the world seen from above"},

@@ -13,6 +13,7 @@ int toolbench(int argc, char **argv);   // bench WORLD [--size WxH] [--frames N]
 int toolscript(int argc, char **argv);  // script FILE [--frames N] [--trace] [--touch F,...]
 int toolmap(int argc, char **argv);     // map WORLD -o MAP.png [--size WxH] [--camera ...]
 int toollight(int argc, char **argv);   // light WORLD [--shadows] [--threads N] [-o FILE]
+int toolreload(int argc, char **argv);  // reload WORLD [--count N] [--size WxH]
 
 // Defined in light.cpp: the compiled light file's name for a world file (its
 // base name up to the first "." after the first character, with ".alm", in

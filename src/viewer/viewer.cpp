@@ -21,6 +21,7 @@
 #include "video/video.h"
 #include "viewer/camerapath.h"
 #include "viewer/collision.h"
+#include "viewer/watch.h"
 
 namespace key = platform::key;
 
@@ -92,6 +93,7 @@ static void drawandshow() {
   runscripts();
   measureframerate();
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
+  recordwatchtext();
   finishframe(true);
   viewer.countdown--;
 }
@@ -117,6 +119,7 @@ void viewerloop() {
   if (settings.timedemo > 0) timedemo();
   startpacing();
   while (!platform::keydown(key::escape)) {
+    watchturn();
     clearbuffers();
     movement();
     drawandshow();

@@ -24,7 +24,8 @@ namespace key = platform::key;
 
 namespace {
 
-const char *const DEMOWORLDS[] = {OSTREL_DATA "/world.txt", OSTREL_DATA "/bench-world.txt"};
+const char *const DEMOWORLDS[] = {OSTREL_DATA "/world.txt", OSTREL_DATA "/bench-world.txt",
+                                  OSTREL_DATA "/showcase/showcase.txt"};
 
 void loadlikestartup(const char *file) {
   fresh();
@@ -107,13 +108,27 @@ bool onboundary(const Poly *p, const Sector *s) {
   return false;
 }
 
+// The hidden face of a solid thing standing on the floor (or against a wall or
+// the ceiling): it faces out, back to back with a drawn poly of the sector that
+// lies in the same plane and faces in.
+bool restsagainstapoly(const Poly *p, const Sector *s, const Point &m) {
+  for (const Poly *q = s->polys; q; q = q->next) {
+    if (q == p || q->type == POLY_OBJECT_MARKER || distancefrom(q, m.x, m.y, m.z) <= 0) continue;
+    bool all = true;
+    for (int i = 0; i < p->count && all; i++)
+      all = std::abs(distancefrom(q, p->points[i]->x, p->points[i]->y, p->points[i]->z)) < 0.5;
+    if (all) return true;
+  }
+  return false;
+}
+
 TEST_P(DemoWorld, EveryPolyLiesInItsSectorAndTheOnesOnItsBoundaryFaceInwards) {
   for (Sector *s = model.curworld->sectors; s; s = s->next) {
     const Point m = middle(s);
     ASSERT_EQ(insector(m, model.curworld), s) << s->name << ": its middle is not inside it";
     for (const Poly *p = s->polys; p; p = p->next) {
       if (p->type == POLY_OBJECT_MARKER) continue;
-      if (onboundary(p, s)) {
+      if (onboundary(p, s) && !restsagainstapoly(p, s, m)) {
         EXPECT_GT(distancefrom(p, m.x, m.y, m.z), 0) << s->name << ": " << p->name << " faces out";
       }
       for (int i = 0; i < p->count; i++)
