@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/commandline.h"
 #include "app/startup.h"
+#include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "support/tempdir.h"
@@ -285,6 +287,86 @@ TEST_F(Startup, ALightFileThatCannotBeLoadedSaysHowToMakeIt) {
           "To make rooms.alm: ostrel-tool light rooms.txt -o rooms.alm --shadows --ambience 20" +
           fix);
   EXPECT_EQ(status_, 1);
+}
+
+// A world whose light file would be itself (NAME.alm, or a light file that is
+// a link to the world) is refused by name before lighting can read it as
+// light maps or write light maps over it; the world file stays as it was.
+// Without lighting such a world runs as before.
+TEST_F(CommandLine, AWorldThatWouldBeItsOwnLightFileIsRefusedByName) {
+  const std::string world = readfile(dir_.file("game/a-long-world-name.txt"));
+  dir_.write("game/room.alm", world);
+  dir_.write("game/linked.txt", world);
+  std::filesystem::create_symlink("linked.txt", dir_.file("game/linked.alm"));
+  const std::vector<std::pair<std::string, std::string>> saving = {
+      {"dolight", "1"}, {"loadlight", "0"}, {"savelight", "1"}};
+  const std::string refusal = " itself, which lighting would write over; give the world file a "
+                              "name that does not end in .alm";
+  const struct {
+    const char *rule;
+    std::string config;  // in the current folder, read without a command line
+    std::string world;   // on the command line
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"named on the command line", "", dir_.file("game/room.alm"), saving,
+       "The light file " + dir_.file("game/room.alm") + " is the world file " +
+           dir_.file("game/room.alm") + refusal + BANNER,
+       1},
+      {"loading, too",
+       "",
+       dir_.file("game/room.alm"),
+       {{"dolight", "1"}},
+       "The light file " + dir_.file("game/room.alm") + " is the world file " +
+           dir_.file("game/room.alm") + refusal + BANNER,
+       1},
+      {"named in the configuration",
+       "disclamer = 0\nworld = room.alm\ndolight = 1\nloadlight = 0\nsavelight = 1\n",
+       "",
+       {},
+       "The light file room.alm is the world file room.alm" + refusal + BANNER,
+       1},
+      {"a light file that is a link to the world", "", dir_.file("game/linked.txt"), saving,
+       "The light file " + dir_.file("game/linked.alm") + " is the world file " +
+           dir_.file("game/linked.txt") + refusal + BANNER,
+       1},
+      {"without lighting", "", dir_.file("game/room.alm"), {}, "All done!!!" + BANNER, 0},
+  };
+  for (const auto &c : cases) {
+    Launch l;
+    if (c.config.empty()) {
+      l = launch(c.sets);
+      l.world = c.world;
+      std::filesystem::remove("ostrel.cfg");
+    } else {
+      std::filesystem::copy_file(dir_.file("game/room.alm"), "room.alm",
+                                 std::filesystem::copy_options::overwrite_existing);
+      for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
+        std::filesystem::copy_file(dir_.file(std::string("game/assets/") + name), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      std::ofstream("ostrel.cfg") << c.config;
+    }
+    EXPECT_EQ(runengine(l).output, c.output) << c.rule;
+    EXPECT_EQ(readfile(dir_.file("game/room.alm")), world) << c.rule;
+    EXPECT_EQ(readfile(dir_.file("game/linked.txt")), world) << c.rule;
+    if (!c.config.empty()) {
+      EXPECT_EQ(readfile("room.alm"), world) << c.rule;
+    }
+  }
+}
+
+// A path with no dot of the longest length the command line takes would have
+// a light file name cut back to the path itself: it is refused.
+TEST_F(CommandLine, ALightFileNameTooLongForAPathIsRefused) {
+  Launch l = launch({{"dolight", "1"}, {"loadlight", "0"}, {"savelight", "1"}});
+  l.world = "/" + std::string(PATHSIZE - 2, 'w');
+  const std::string output = runengine(l).output;
+  EXPECT_EQ(output.rfind("The light file name for world file /www", 0), 0u) << output.substr(0, 80);
+  EXPECT_NE(output.find("would be longer than 4095 characters"), std::string::npos);
+  l.world = "/" + std::string(PATHSIZE - 6, 'w');  // "/www...w.alm" just fits
+  const std::string fits = runengine(l).output;
+  EXPECT_EQ(fits.rfind("Could not find world files /www", 0), 0u) << fits.substr(0, 80);
 }
 
 struct ParseCase {
