@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/construct.h"
+#include "core/files.h"
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "world/places.h"
@@ -219,6 +220,8 @@ void loadworld(const char *filename) {
   resetplaces();
   resetscriptuses();
   scriptuses.worldfile = filename;
+  if (const char *what = notaregularfile(filename))
+    statusexit("%s is %s, not a world file", filename, what);
   reader.infile = std::fopen(filename, "r");
   if (!reader.infile)
     statusexit("Could not find world files %s --Check name and try again", filename);

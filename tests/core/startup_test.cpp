@@ -167,6 +167,10 @@ TEST_F(Startup, EveryEndingHasItsExitStatus) {
        "Could not find world files nothere.txt --Check name and try again" + BANNER, 1},
       {"a world syntax error", "disclamer = 0\nworld = bad.txt\n",
        "(world) Unknown Command : 'bogus'\nAborting due to error\n", 1},
+      {"a folder as the world", "disclamer = 0\nworld = maps\n",
+       "maps is a folder, not a world file" + BANNER, 1},
+      {"a device as the world", "disclamer = 0\nworld = /dev/null\n",
+       "/dev/null is a device, not a world file" + BANNER, 1},
       {"a missing light file", "disclamer = 0\ndolight = 1\n",
        "Cannot load alm file, recompile it with savefile option!!!" + BANNER, 1},
       {"a script that does not compile", "disclamer = 0\nworld = scripted.txt\n",
@@ -176,6 +180,7 @@ TEST_F(Startup, EveryEndingHasItsExitStatus) {
   std::filesystem::copy_file(room, dir_.file("world.txt"));
   dir_.write("bad.txt", "bogus\n");
   dir_.write("bad.oas", "bogus\n");
+  std::filesystem::create_directory(dir_.file("maps"));
   std::string objects = readfile(std::string(OSTREL_FIXTURES) + "/world/objects.txt");
   objects.insert(objects.rfind('}'), "objectscript \"bad.oas\" \"first\" \"s\";\n");
   dir_.write("scripted.txt", objects);
@@ -255,6 +260,21 @@ TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
   const std::string written = readfile(alm());
   EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER) << "then it is loaded";
   EXPECT_EQ(readfile(alm()), written);
+}
+
+// A folder named as the world or as the configuration is refused by name,
+// not read as an empty file.
+TEST_F(CommandLine, AFolderIsNeitherAWorldNorAConfiguration) {
+  Launch world = launch();
+  world.world = dir_.file("game");
+  EXPECT_EQ(run("", world), dir_.file("game") + " is a folder, not a world file" + BANNER);
+  EXPECT_EQ(status_, 1);
+  Launch config = launch({{"disclamer", "0"}});  // the warning screen would wait for a key
+  config.config = dir_.file("game/assets");
+  EXPECT_EQ(run("", config),
+            dir_.file("game/assets") + " is a folder, not a configuration file" + BANNER);
+  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(run("", launch()), "All done!!!" + BANNER) << "the world itself is read";
 }
 
 TEST_F(CommandLine, AssetsComeFromTheFolderNamedElseTheCurrentOne) {
