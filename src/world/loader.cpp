@@ -52,6 +52,13 @@ struct ObjectMode {
 };
 
 std::string checkedname(const std::string &name, int longest = NAMESIZE - 1) {
+  // A name ends at a NUL wherever it is kept as text, so one that holds a
+  // NUL would be another name once written.
+  if (name.find('\0') != std::string::npos) {
+    std::string shown;
+    for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    readerfault("Name holding a NUL byte", " : '" + shown + "'");
+  }
   if (name.size() > static_cast<size_t>(longest))
     readerfault("Name longer than " + std::to_string(longest) + " characters", " : '" + name + "'");
   return name;
