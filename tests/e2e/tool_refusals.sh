@@ -37,4 +37,43 @@ cmp -s room.txt "$fixtures/two-rooms.txt" && ok "room.txt is untouched" || fail 
 "$tool" light room.txt > /dev/null 2>&1 && [ -s room.alm ] && ! cmp -s room.alm room.txt &&
   ok "room.txt lights into room.alm" || fail "room.txt did not light into room.alm"
 
+# Colour tables from what is no PCX picture with a palette: refused, and the
+# tables already there stay as they were.
+assets=${OSTREL_ASSETS:?}
+for t in shade mix rgb; do printf 'the old %s table\n' "$t" > "$t.dat"; cp "$t.dat" "old-$t"; done
+unchanged() {
+  for t in shade mix rgb; do cmp -s "$t.dat" "old-$t" || return 1; done
+}
+head -c 2000 "$assets/textest3.pcx" > cut.pcx
+tail -c 770 "$assets/textest3.pcx" > tail.pcx
+mkdir folder.pcx
+cp "$assets/textest3.pcx" onebit.pcx
+printf '\001' | dd of=onebit.pcx bs=1 seek=3 conv=notrunc 2> /dev/null
+for case in "room.txt:it has no PCX header" "cut.pcx:it has no palette of 256 colours at its end" \
+  "tail.pcx:it is too short for a header and a palette" "folder.pcx:it is a folder" \
+  "onebit.pcx:it is not an image of 8 bits a pixel in one plane" \
+  "none.pcx:it cannot be read"; do
+  file=${case%%:*} why=${case#*:}
+  refused "tables from $file" 1 \
+    "ostrel-tool tables: $file is not a PCX picture with a palette ($why); no table was written" \
+    "$tool" tables "$file"
+  unchanged && ok "tables from $file leaves the tables" || fail "tables from $file wrote a table"
+done
+
+# A table that cannot be written whole is not written at all: the others are
+# replaced, that one stays as it was.
+mkdir mix.dat.tmp
+cp "$assets/textest3.pcx" .
+refused "tables with mix.dat unwritable" 1 "ostrel-tool tables: cannot write mix.dat" \
+  "$tool" tables textest3.pcx
+cmp -s mix.dat old-mix && ok "mix.dat is as it was" || fail "mix.dat was cut"
+cmp -s shade.dat "$assets/shade.dat" && ok "shade.dat was replaced" || fail "shade.dat was not made"
+rmdir mix.dat.tmp
+"$tool" tables textest3.pcx > /dev/null 2>&1 && ok "tables from the palette picture exit 0" ||
+  fail "tables from the palette picture failed"
+for t in shade mix rgb; do
+  cmp -s "$t.dat" "$assets/$t.dat" && ok "$t.dat is the built one" || fail "$t.dat differs"
+done
+ls ./*.tmp > /dev/null 2>&1 && fail "a temporary file was left" || ok "no temporary file is left"
+
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
