@@ -252,6 +252,21 @@ TEST_F(CommandLine, SetComesAfterTheConfiguration) {
   EXPECT_TRUE(std::filesystem::exists("test.txt")) << "the editor writes into the current folder";
 }
 
+// A key given twice keeps the last value, as in a configuration file: on the
+// command line, and the command line's after the configuration's.
+TEST_F(CommandLine, ARepeatedSetTakesTheLastValue) {
+  dir_.write("game/ostrel.cfg", "disclamer = 0\ntimedemo = 5\ntimedemo = 4\n");
+  const std::string world = dir_.file("game/a-long-world-name.txt");
+  const std::string assets = dir_.file("game/assets");
+  const char *argv[] = {"ostrel", world.c_str(), "--assets", assets.c_str(), "--set", "timedemo=1",
+                        "--set",  "width=0",     "--set",    "timedemo=3",   "--set", "width=320"};
+  const ParsedLaunch parsed = parsecommandline(12, argv);
+  ASSERT_EQ(parsed.ask, LaunchAsk::Run) << parsed.error;
+  EXPECT_TRUE(run("", parsed.launch).starts_with("Timed 3 frames in "));
+  EXPECT_EQ(status_, 0);
+  EXPECT_TRUE(run("", launch()).starts_with("Timed 4 frames in ")) << "the file's last";
+}
+
 TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
   EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER);
   EXPECT_FALSE(std::filesystem::exists(alm()));
@@ -397,7 +412,15 @@ struct ParseCase {
 };
 
 TEST(CommandLineParse, OptionsAndTheirFaults) {
+  // A path fills at most PATHSIZE - 1 characters: one that long is taken whole,
+  // one longer would be cut short.
+  const std::string longest(PATHSIZE - 1, 'w'), toolong(PATHSIZE, 'w');
   const ParseCase cases[] = {
+      {"the longest world path", {longest.c_str()}, LaunchAsk::Run, ""},
+      {"a world path past the limit",
+       {toolong.c_str()},
+       LaunchAsk::Wrong,
+       "the world's file name must be 1 to 4095 characters"},
       {"nothing: a plain run", {}, LaunchAsk::Run, ""},
       {"a world and every option",
        {"w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"},
