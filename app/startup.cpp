@@ -76,19 +76,6 @@ std::string configfor(const Launch &launch) {
   return std::filesystem::exists(beside) ? beside.string() : "";
 }
 
-// Start-up steps 6 and 7 with what the command line adds. Without a
-// configuration the defaults hold, but a world named on the command line is
-// not kept behind the warning screen.
-void configure(const Launch &launch) {
-  const std::string config = configfor(launch);
-  if (config.empty()) settings.disclamer = 0;
-  else loadconfig(config.c_str());
-  for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
-  if (launch.editor) settings.editor = 1;
-  if (launch.world.empty()) makealmname();
-  else setworldpath(launch.world);
-}
-
 // The ambience ostrel-tool light lights with unless told.
 constexpr int TOOLAMBIENCE = 5;
 
@@ -125,6 +112,21 @@ void lightstep(const Launch &launch) {
 }
 
 }  // namespace
+
+// Start-up steps 6 and 7 with what the command line adds. Without a
+// configuration the defaults hold, but a world named on the command line is
+// not kept behind the warning screen.
+void configure(const Launch &launch) {
+  const std::string config = configfor(launch);
+  if (config.empty()) settings.disclamer = 0;
+  else loadconfig(config.c_str());
+  for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
+  if (launch.editor) settings.editor = 1;
+  if (launch.world.empty()) makealmname();
+  else setworldpath(launch.world);
+  // Only lighting reads or writes the light file.
+  if (settings.dolight && !settings.editor) refuseworldaslightfile();
+}
 
 void startup(const Launch &launch) {
   platform::clearconsole();

@@ -22,6 +22,12 @@ Ending runengine(const Launch &launch = Launch{});
 // SyntaxAbort, never by returning normally.
 [[noreturn]] void startup(const Launch &launch);
 
+// The settings of a run: the configuration (the one named, beside the world
+// or in the current folder), the command line's keys after it, and the world
+// and light file names; a light file that would be the world file itself ends
+// the run when lighting would read or write it.
+void configure(const Launch &launch);
+
 // The start-up's tables and buffers (loadtables), then the texture sheet and
 // the program palette from "textest3.pcx".
 void loadassets();

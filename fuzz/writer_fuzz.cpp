@@ -2,12 +2,17 @@
 // again. The written world must load; the second writing must give the first
 // one's model exactly; and the first must keep the loaded world's model but
 // for what writing drops (texsize and the texture coordinates that follow
-// from it). Models are compared as the companion tool's dump prints them.
+// from it). Models are compared as the companion tool's dump prints them, and
+// the script statements of the placements byte for byte, every byte of their
+// names included.
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "support.h"
 #include "tool/tool.h"
+#include "world.h"
+#include "world/scriptuses.h"
 
 namespace {
 
@@ -41,6 +46,21 @@ std::string comparable(const std::string &dump) {
   return out;
 }
 
+// The script statements of the world's placements as read: file, placement
+// and name, whole.
+std::vector<std::string> statements(const std::string &path) {
+  std::vector<std::string> out;
+  if (fuzzsupport::loadandlink(path))
+    for (const ScriptUse &use : scriptuses.list)
+      for (const PutObject *p = model.putobjects; p; p = p->next)
+        if (use.putobject == p->name) {
+          out.push_back(use.file + '\n' + use.putobject + '\n' + use.name);
+          break;
+        }
+  freeworld();
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -60,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Result d2 = run(tooldump, {"dump", twice});
   if (d2.status != 0 || d2.text != d1.text) {
     std::fprintf(stderr, "writing twice changed the world\n");
+    std::abort();
+  }
+  if (statements(in) != statements(once)) {
+    std::fprintf(stderr, "writing changed the script statements\n");
     std::abort();
   }
   if (comparable(d0.text) != comparable(d1.text)) {

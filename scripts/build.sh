@@ -20,11 +20,13 @@ build_tree() {
 build_tree build -DCMAKE_BUILD_TYPE=Release
 if [ "${1:-}" = "--sanitize" ]; then
   build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON
-  # ThreadSanitizer only needs the renderer's and the back end's tests (the
-  # band workers). The assets the build makes on the way (tables, the demo
-  # world's light file) come from instrumented tools too; what they report is
-  # not what this tree is for, so it is kept out of the build (the tests run
-  # with it on).
+  # ThreadSanitizer only needs the tests of the code that runs on threads: the
+  # renderer's and the back end's (the band workers), the light compiler's and
+  # the platform's worker pool. The assets the build makes on the way (tables,
+  # the demo world's light file) come from instrumented tools too; what they
+  # report is not what this tree is for, so it is kept out of the build (the
+  # tests run with it on).
   cmake -S "$top" -B "$top/build-tsan" -DOSTREL_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TSAN=ON >/dev/null
-  TSAN_OPTIONS="report_bugs=0" cmake --build "$top/build-tsan" -j"$jobs" --target render_tests raster_tests
+  TSAN_OPTIONS="report_bugs=0" cmake --build "$top/build-tsan" -j"$jobs" \
+    --target render_tests raster_tests light_tests platform_tests
 fi

@@ -28,9 +28,14 @@ for tree in build build-asan; do
   (cd "$top/$tree" && xvfb-run -a -s "-screen 0 1600x1200x24" \
       ctest --output-on-failure --timeout "$timeout" -j"$JOBS") || status=1
 done
-echo "=== render and raster tests under ThreadSanitizer (build-tsan) ==="
-for suite in render_tests raster_tests; do
-  (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1" ./$suite --gtest_brief=1) || status=1
+echo "=== threaded tests under ThreadSanitizer (build-tsan) ==="
+# The renderer's and the back end's whole suites; of the light and platform
+# suites, the tests of the light compiler and of the worker pool.
+for run in "render_tests" "raster_tests" \
+  "light_tests --gtest_filter=*EveryMapByte*:LightCompilerTest.*" \
+  "platform_tests --gtest_filter=Workers.*"; do
+  # shellcheck disable=SC2086
+  (cd "$top/build-tsan" && TSAN_OPTIONS="halt_on_error=1" ./$run --gtest_brief=1) || status=1
 done
 echo "=== installed tree and package ==="
 xvfb-run -a -s "-screen 0 1600x1200x24" "$top/scripts/check-install.sh" || status=1

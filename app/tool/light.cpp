@@ -81,6 +81,13 @@ int parse(int argc, char **argv, Options &o) {
   }
   if (o.world.empty()) return std::fputs(USAGE, stderr), 2;
   if (o.output.empty()) o.output = almnamefor(o.world);
+  if (samefile(o.world, o.output)) {
+    std::fprintf(stderr,
+                 "ostrel-tool light: the light file %s would be the world file %s itself; "
+                 "name another with -o, or give the world a name that does not end in .alm\n",
+                 o.output.c_str(), o.world.c_str());
+    return 1;
+  }
   if (o.plain && o.threads > 1) {
     std::fprintf(stderr, "ostrel-tool light: --plain runs on one thread\n");
     return 2;

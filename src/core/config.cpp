@@ -190,6 +190,8 @@ void setconfigkey(const std::string &key, const std::string &value) {
 }
 
 void loadconfig(const char *filename) {
+  if (const char *what = notaregularfile(filename))
+    statusexit("%s is %s, not a configuration file", filename, what);
   File file(std::fopen(filename, "r"));
   if (!file) statusexit("Could not find the configuration file!!!");
   std::string word;

@@ -26,8 +26,6 @@ constexpr double RELAX = 0.01;
 constexpr int MAXBOXPLANES = 60;
 // Corners of planes this close to parallel are too inexact to bound a box by.
 constexpr double MINDETERMINANT = 1e-6;
-// A sector spread over more cells than this is looked at for every point.
-constexpr int64_t MAXCELLS = 64;
 
 struct Corner {
   Vec3 at;
@@ -109,15 +107,21 @@ void file(SectorGrid &grid, const SectorBox &box, int number) {
     grid.everywhere.push_back(number);
     return;
   }
+  // Counted axis by axis, each count and the product of those so far at most
+  // MAXCELLS before the next is taken in, so that no product can overflow:
+  // a box as wide as the positions reach spans some 2^26 cells each way.
   int64_t lo[3], hi[3], span = 1;
   for (int k = 0; k < 3; k++) {
-    lo[k] = cellof(box.lo[k], grid.cellsize);
-    hi[k] = cellof(box.hi[k], grid.cellsize);
-    span *= hi[k] - lo[k] + 1;
-  }
-  if (span > MAXCELLS) {
-    grid.everywhere.push_back(number);
-    return;
+    const double from = std::floor(box.lo[k] / grid.cellsize);
+    const double to = std::floor(box.hi[k] / grid.cellsize);
+    const double count = to - from + 1;
+    if (!(count <= double(SectorGrid::MAXCELLS)) || span * int64_t(count) > SectorGrid::MAXCELLS) {
+      grid.everywhere.push_back(number);
+      return;
+    }
+    lo[k] = int64_t(from);
+    hi[k] = int64_t(to);
+    span *= int64_t(count);
   }
   for (int64_t x = lo[0]; x <= hi[0]; x++)
     for (int64_t y = lo[1]; y <= hi[1]; y++)

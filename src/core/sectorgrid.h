@@ -19,6 +19,10 @@ struct SectorBox {
 };
 
 struct SectorGrid {
+  // A sector whose box spreads over more cells than this is looked at for
+  // every point instead, so the grid holds at most this many cells for each
+  // sector.
+  static constexpr int64_t MAXCELLS = 64;
   struct Cell {
     int64_t x = 0, y = 0, z = 0;
     bool operator==(const Cell &o) const { return x == o.x && y == o.y && z == o.z; }

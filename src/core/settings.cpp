@@ -3,10 +3,21 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "core/statusexit.h"
 
 Settings settings;
+
+namespace {
+
+// A status exit whose message may be longer than statusexit's buffer: names
+// of whole paths are given in full.
+[[noreturn]] void failwith(std::string message) {
+  throw StatusExit{std::move(message), EXIT_FAILED, {}};
+}
+
+}  // namespace
 
 void resetsettings() {
   settings = Settings{};
@@ -49,6 +60,36 @@ std::string lightfilefor(const std::string &path) {
 
 void setworldpath(const std::string &path) {
   const std::string alm = lightfilefor(path);
+  // Cut short, the light file's name would name another file, or the world
+  // file itself.
+  if (alm.size() > static_cast<size_t>(PATHSIZE - 1))
+    failwith("The light file name for world file " + path + " would be longer than " +
+             std::to_string(PATHSIZE - 1) +
+             " characters; use a shorter path or a world file name with a \".\" in it");
   std::snprintf(settings.worldfile, PATHSIZE, "%s", path.c_str());
   std::snprintf(settings.almfile, PATHSIZE, "%s", alm.c_str());
+}
+
+bool samefile(const std::string &a, const std::string &b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error) && !error) return true;
+  // Resolved as far as the file system lets (a path too long for it is
+  // compared as written, made absolute).
+  const auto resolved = [](const std::string &name) {
+    std::error_code e;
+    fs::path path = fs::weakly_canonical(name, e);
+    if (e) path = fs::absolute(name, e).lexically_normal();
+    if (e) path = fs::path(name).lexically_normal();
+    return path;
+  };
+  return resolved(a) == resolved(b);
+}
+
+void refuseworldaslightfile() {
+  if (samefile(settings.worldfile, settings.almfile))
+    failwith(std::string("The light file ") + settings.almfile + " is the world file " +
+             settings.worldfile +
+             " itself, which lighting would write over; give the world file a name that does not "
+             "end in .alm");
 }

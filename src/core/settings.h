@@ -54,5 +54,16 @@ void makealmname();
 std::string lightfilefor(const std::string &path);
 
 // A world named by its path (shorter than PATHSIZE): worldfile = path and
-// almfile = lightfilefor(path).
+// almfile = lightfilefor(path). A light file name longer than PATHSIZE - 1
+// ends the run.
 void setworldpath(const std::string &path);
+
+// Whether the two names lead to one file: the same file when both exist (a
+// link, a hard link, another spelling of the path), else the same path once
+// both are made absolute and resolved.
+bool samefile(const std::string &a, const std::string &b);
+
+// Ends the run when almfile would be worldfile itself (a world named
+// NAME.alm is its own light file), so that lighting never reads a world as
+// its light maps or writes light maps over it.
+void refuseworldaslightfile();

@@ -14,6 +14,9 @@
 #include "raster/framelist.h"
 #include "video/video.h"
 
+// Made before the pool, so that it outlives the pool's own stop at exit.
+BandSeams bandseams;
+
 namespace {
 
 // A frame is cut into about this many chunks of rows per band, handed out one
@@ -141,7 +144,11 @@ uint32_t awaitgeneration(uint32_t seen) {
 void work(int band, uint32_t seen) {
   for (;;) {
     seen = awaitgeneration(seen);
-    if (pool.stopping.load(std::memory_order_acquire)) return;
+    if (bandseams.woke) bandseams.woke(band);
+    if (pool.stopping.load(std::memory_order_acquire)) {
+      if (bandseams.leaving) bandseams.leaving(band);
+      return;
+    }
     runchunks(band, seen);
   }
 }
@@ -152,13 +159,14 @@ void wake() {
 
 }  // namespace
 
+// One per CPU, less those the display keeps busy: a band sharing its CPU with
+// the display's put holds up the frame it draws.
+int automaticbands(int usable, int display) { return std::clamp(usable - display, 1, MAXTHREADS); }
+
 void startbands(int threads) {
   stopbands();
-  int n = threads;
-  // One per CPU, less those the display keeps busy: a band sharing its CPU
-  // with the display's put holds up the frame it draws.
-  if (n <= 0) n = std::max(1, platform::usablecores() - platform::displaycores());
-  n = std::clamp(n, 1, MAXTHREADS);
+  const int n = threads > 0 ? std::min(threads, MAXTHREADS)
+                            : automaticbands(platform::usablecores(), platform::displaycores());
   pool.bands = n;
   pool.stopping = false;
   const uint32_t seen = pool.generation.load();
@@ -168,6 +176,7 @@ void startbands(int threads) {
 void stopbands() {
   if (pool.bands > 1) {
     pool.stopping.store(true);
+    if (bandseams.midstop) bandseams.midstop();
     pool.generation.fetch_add(1);
     pool.generation.notify_all();
     pool.workers.wait();

@@ -14,6 +14,9 @@ constexpr int MAXTHREADS = 16;
 // platform::displaycores), up to MAXTHREADS. Bands started before are stopped
 // first.
 void startbands(int threads);
+// The bands of threads 0 on a process that may run on `usable` CPUs, of which
+// the display keeps `display` busy: the rest, at least 1, at most MAXTHREADS.
+int automaticbands(int usable, int display);
 // Stops the workers and waits for them; the back end then draws on the
 // calling thread.
 void stopbands();
@@ -33,3 +36,14 @@ void runbands(bool present = false);
 // stops the job as platform::Pieces says, and its exception is thrown again
 // here; the bands go on drawing frames.
 void runonbands(int pieces, const std::function<void(int)> &piece);
+
+// Seams for the tests of the stop's hand-over, unset in the program (set them
+// only while no bands run). woke(band): a worker has the generation it waited
+// for and is about to look at the stop flag; leaving(band): it saw the flag
+// and returns; midstop(): stopbands between raising the flag and moving the
+// generation on.
+struct BandSeams {
+  std::function<void(int band)> woke, leaving;
+  std::function<void()> midstop;
+};
+extern BandSeams bandseams;

@@ -24,24 +24,30 @@ ViewShape viewshape(int width, int height) {
 }
 
 void setviewsize(int width, int height) {
+  if (width > MAXCOLUMNS)
+    statusexit("(setviewsize) A %dx%d view is wider than the %d columns the renderer can draw\n",
+               width, height, MAXCOLUMNS);
   static_cast<ViewShape &>(view) = viewshape(width, height);
   for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
 }
 
-static void refuseheight(int width, int height) {
+static void refusesize(int width, int height) {
   if (height > MAXROWS)
     statusexit("(setvideomode) A %dx%d screen is taller than the %d rows the renderer can draw\n",
                width, height, MAXROWS);
+  if (width > MAXCOLUMNS)
+    statusexit("(setvideomode) A %dx%d screen is wider than the %d columns the renderer can draw\n",
+               width, height, MAXCOLUMNS);
 }
 
 void setvideomode() {
-  refuseheight(settings.screenwidth, settings.screenheight);
+  refusesize(settings.screenwidth, settings.screenheight);
   if (!platform::setmode(settings.screenwidth, settings.screenheight, settings.scale))
     statusexit("Unable to select a %dx%d 8 bit screen mode\n\n<press a key>\n",
                settings.screenwidth, settings.screenheight);
   const int width = platform::screenwidth();
   const int height = platform::screenheight();
-  refuseheight(width, height);
+  refusesize(width, height);
   if (settings.mousepresent) platform::setmouserange(0, 0, width - 1, height - 1);
 
   freevideo();

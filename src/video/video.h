@@ -7,7 +7,10 @@
 
 #include "platform/display.h"
 
-constexpr int MAXROWS = 1280;       // every per-row table has this many entries
+constexpr int MAXROWS = 1280;  // every per-row table has this many entries
+// The widest frame whose every pixel offset, rowoffset[y] + x for MAXROWS
+// rows, is still a 32-bit int: 1677721 columns.
+constexpr int MAXCOLUMNS = INT32_MAX / MAXROWS;
 constexpr int READOUTCOLOUR = 250;  // palette index of the on-screen read-outs
 
 // The view constants a frame of a size is projected with.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/construct.h"
+#include "core/files.h"
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "world/places.h"
@@ -51,6 +52,13 @@ struct ObjectMode {
 };
 
 std::string checkedname(const std::string &name, int longest = NAMESIZE - 1) {
+  // A name ends at a NUL wherever it is kept as text, so one that holds a
+  // NUL would be another name once written.
+  if (name.find('\0') != std::string::npos) {
+    std::string shown;
+    for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    readerfault("Name holding a NUL byte", " : '" + shown + "'");
+  }
   if (name.size() > static_cast<size_t>(longest))
     readerfault("Name longer than " + std::to_string(longest) + " characters", " : '" + name + "'");
   return name;
@@ -219,6 +227,8 @@ void loadworld(const char *filename) {
   resetplaces();
   resetscriptuses();
   scriptuses.worldfile = filename;
+  if (const char *what = notaregularfile(filename))
+    statusexit("%s is %s, not a world file", filename, what);
   reader.infile = std::fopen(filename, "r");
   if (!reader.infile)
     statusexit("Could not find world files %s --Check name and try again", filename);

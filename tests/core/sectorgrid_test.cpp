@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "core/construct.h"
 #include "core/sectorgrid.h"
 #include "core/world.h"
+#include "world/loader.h"
+#include "world/prepare.h"
 
 namespace {
 
@@ -148,6 +153,73 @@ TEST_F(SectorGridTest, BoxesHoldTheirSectorAndOpenWhereThePlanesBoundNothing) {
   addsector(world, flat);
   boundary(flat, at(5, 5, 5), at(5, 5, 5), at(5, 5, 5));
   EXPECT_TRUE(boxof(flat).open);
+}
+
+// The cell limit holds for the product of the counts each way, not only for
+// each count: a hall 5 small rooms wide each way (216 cells) is looked at
+// everywhere, a corridor 5 long (6 cells) is filed.
+TEST_F(SectorGridTest, ASectorOverMoreCellsThanTheLimitIsLookedAtEverywhere) {
+  for (int k = 0; k < 3; k++) room("small", 1000 * k, 0, 0, 1000 * k + 100, 100, 100);
+  room("hall", 0, 1000, 0, 500, 1500, 500);
+  room("corridor", 0, 2000, 0, 500, 2100, 100);
+  gridsectors(world);
+  EXPECT_EQ(sectorgrid.everywhere, std::vector<int>{3});
+  EXPECT_STREQ(nameof(fromgrid(at(250, 1250, 250))), "hall");
+  EXPECT_STREQ(nameof(fromgrid(at(450, 2050, 50))), "corridor");
+}
+
+// Two small rooms make the cells small; a sector bounded by one slanted plane
+// reaches as far as positions go every way, some 2^26 cells along each axis,
+// whose product overflows 64 bits. It is looked at for every point instead,
+// and the grid holds no more than its cell limit for each filed sector.
+TEST(SectorGridFile, ASectorSpanningTooManyCellsGoesIntoTheEverywhereList) {
+  resetmodel();
+  loadworld(OSTREL_FIXTURES "/world/slanted-sector.txt");
+  prepareworld();
+  // First in a child held to 1 GB of address space, so that a grid that grows
+  // without bound fails the test instead of taking the machine's memory.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit limit{1 << 30, 1 << 30};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    gridsectors(model.curworld);
+    _exit(sectorgrid.cells.size() <= size_t(2 * SectorGrid::MAXCELLS) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the grid of two small rooms and a slanted sector grew past its limit";
+  gridsectors(model.curworld);
+  ASSERT_EQ(sectorgrid.sectors.size(), 3u);
+  EXPECT_EQ(sectorgrid.everywhere, std::vector<int>{2});
+  size_t filed = 0;
+  for (const auto &[cell, numbers] : sectorgrid.cells) filed += numbers.size();
+  EXPECT_LE(sectorgrid.cells.size(), size_t(2 * SectorGrid::MAXCELLS));
+  EXPECT_LE(filed, size_t(2 * SectorGrid::MAXCELLS));
+  const struct {
+    Point p;
+    const char *sector;
+  } cases[] = {
+      {at(50, -50, 50), "first"},
+      {at(250, -50, 50), "second"},
+      // The slanted sector holds x + y + z <= 1000.
+      {at(2000000000, 2000000000, 2000000000), "(none)"},
+      {at(-2000000000, -2000000000, 2000000000), "half of space"},
+      {at(-2000000000, 2000000000, -2000000000), "half of space"},
+      {at(1000, 0, 0), "half of space"},
+      {at(1000, 1, 0), "(none)"},
+  };
+  for (const auto &c : cases) {
+    bool served = false;
+    EXPECT_STREQ(nameof(gridsector(c.p, model.curworld, served)), c.sector)
+        << c.p.x << " " << c.p.y << " " << c.p.z;
+    EXPECT_TRUE(served);
+    EXPECT_STREQ(nameof(scansectors(c.p, model.curworld)), c.sector);
+  }
+  resetmodel();
 }
 
 }  // namespace

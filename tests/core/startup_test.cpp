@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/commandline.h"
 #include "app/startup.h"
+#include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "support/tempdir.h"
@@ -165,6 +167,10 @@ TEST_F(Startup, EveryEndingHasItsExitStatus) {
        "Could not find world files nothere.txt --Check name and try again" + BANNER, 1},
       {"a world syntax error", "disclamer = 0\nworld = bad.txt\n",
        "(world) Unknown Command : 'bogus'\nAborting due to error\n", 1},
+      {"a folder as the world", "disclamer = 0\nworld = maps\n",
+       "maps is a folder, not a world file" + BANNER, 1},
+      {"a device as the world", "disclamer = 0\nworld = /dev/null\n",
+       "/dev/null is a device, not a world file" + BANNER, 1},
       {"a missing light file", "disclamer = 0\ndolight = 1\n",
        "Cannot load alm file, recompile it with savefile option!!!" + BANNER, 1},
       {"a script that does not compile", "disclamer = 0\nworld = scripted.txt\n",
@@ -174,6 +180,7 @@ TEST_F(Startup, EveryEndingHasItsExitStatus) {
   std::filesystem::copy_file(room, dir_.file("world.txt"));
   dir_.write("bad.txt", "bogus\n");
   dir_.write("bad.oas", "bogus\n");
+  std::filesystem::create_directory(dir_.file("maps"));
   std::string objects = readfile(std::string(OSTREL_FIXTURES) + "/world/objects.txt");
   objects.insert(objects.rfind('}'), "objectscript \"bad.oas\" \"first\" \"s\";\n");
   dir_.write("scripted.txt", objects);
@@ -245,6 +252,21 @@ TEST_F(CommandLine, SetComesAfterTheConfiguration) {
   EXPECT_TRUE(std::filesystem::exists("test.txt")) << "the editor writes into the current folder";
 }
 
+// A key given twice keeps the last value, as in a configuration file: on the
+// command line, and the command line's after the configuration's.
+TEST_F(CommandLine, ARepeatedSetTakesTheLastValue) {
+  dir_.write("game/ostrel.cfg", "disclamer = 0\ntimedemo = 5\ntimedemo = 4\n");
+  const std::string world = dir_.file("game/a-long-world-name.txt");
+  const std::string assets = dir_.file("game/assets");
+  const char *argv[] = {"ostrel", world.c_str(), "--assets", assets.c_str(), "--set", "timedemo=1",
+                        "--set",  "width=0",     "--set",    "timedemo=3",   "--set", "width=320"};
+  const ParsedLaunch parsed = parsecommandline(12, argv);
+  ASSERT_EQ(parsed.ask, LaunchAsk::Run) << parsed.error;
+  EXPECT_TRUE(run("", parsed.launch).starts_with("Timed 3 frames in "));
+  EXPECT_EQ(status_, 0);
+  EXPECT_TRUE(run("", launch()).starts_with("Timed 4 frames in ")) << "the file's last";
+}
+
 TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
   EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER);
   EXPECT_FALSE(std::filesystem::exists(alm()));
@@ -253,6 +275,21 @@ TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
   const std::string written = readfile(alm());
   EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER) << "then it is loaded";
   EXPECT_EQ(readfile(alm()), written);
+}
+
+// A folder named as the world or as the configuration is refused by name,
+// not read as an empty file.
+TEST_F(CommandLine, AFolderIsNeitherAWorldNorAConfiguration) {
+  Launch world = launch();
+  world.world = dir_.file("game");
+  EXPECT_EQ(run("", world), dir_.file("game") + " is a folder, not a world file" + BANNER);
+  EXPECT_EQ(status_, 1);
+  Launch config = launch({{"disclamer", "0"}});  // the warning screen would wait for a key
+  config.config = dir_.file("game/assets");
+  EXPECT_EQ(run("", config),
+            dir_.file("game/assets") + " is a folder, not a configuration file" + BANNER);
+  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(run("", launch()), "All done!!!" + BANNER) << "the world itself is read";
 }
 
 TEST_F(CommandLine, AssetsComeFromTheFolderNamedElseTheCurrentOne) {
@@ -287,6 +324,86 @@ TEST_F(Startup, ALightFileThatCannotBeLoadedSaysHowToMakeIt) {
   EXPECT_EQ(status_, 1);
 }
 
+// A world whose light file would be itself (NAME.alm, or a light file that is
+// a link to the world) is refused by name before lighting can read it as
+// light maps or write light maps over it; the world file stays as it was.
+// Without lighting such a world runs as before.
+TEST_F(CommandLine, AWorldThatWouldBeItsOwnLightFileIsRefusedByName) {
+  const std::string world = readfile(dir_.file("game/a-long-world-name.txt"));
+  dir_.write("game/room.alm", world);
+  dir_.write("game/linked.txt", world);
+  std::filesystem::create_symlink("linked.txt", dir_.file("game/linked.alm"));
+  const std::vector<std::pair<std::string, std::string>> saving = {
+      {"dolight", "1"}, {"loadlight", "0"}, {"savelight", "1"}};
+  const std::string refusal = " itself, which lighting would write over; give the world file a "
+                              "name that does not end in .alm";
+  const struct {
+    const char *rule;
+    std::string config;  // in the current folder, read without a command line
+    std::string world;   // on the command line
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"named on the command line", "", dir_.file("game/room.alm"), saving,
+       "The light file " + dir_.file("game/room.alm") + " is the world file " +
+           dir_.file("game/room.alm") + refusal + BANNER,
+       1},
+      {"loading, too",
+       "",
+       dir_.file("game/room.alm"),
+       {{"dolight", "1"}},
+       "The light file " + dir_.file("game/room.alm") + " is the world file " +
+           dir_.file("game/room.alm") + refusal + BANNER,
+       1},
+      {"named in the configuration",
+       "disclamer = 0\nworld = room.alm\ndolight = 1\nloadlight = 0\nsavelight = 1\n",
+       "",
+       {},
+       "The light file room.alm is the world file room.alm" + refusal + BANNER,
+       1},
+      {"a light file that is a link to the world", "", dir_.file("game/linked.txt"), saving,
+       "The light file " + dir_.file("game/linked.alm") + " is the world file " +
+           dir_.file("game/linked.txt") + refusal + BANNER,
+       1},
+      {"without lighting", "", dir_.file("game/room.alm"), {}, "All done!!!" + BANNER, 0},
+  };
+  for (const auto &c : cases) {
+    Launch l;
+    if (c.config.empty()) {
+      l = launch(c.sets);
+      l.world = c.world;
+      std::filesystem::remove("ostrel.cfg");
+    } else {
+      std::filesystem::copy_file(dir_.file("game/room.alm"), "room.alm",
+                                 std::filesystem::copy_options::overwrite_existing);
+      for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
+        std::filesystem::copy_file(dir_.file(std::string("game/assets/") + name), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      std::ofstream("ostrel.cfg") << c.config;
+    }
+    EXPECT_EQ(runengine(l).output, c.output) << c.rule;
+    EXPECT_EQ(readfile(dir_.file("game/room.alm")), world) << c.rule;
+    EXPECT_EQ(readfile(dir_.file("game/linked.txt")), world) << c.rule;
+    if (!c.config.empty()) {
+      EXPECT_EQ(readfile("room.alm"), world) << c.rule;
+    }
+  }
+}
+
+// A path with no dot of the longest length the command line takes would have
+// a light file name cut back to the path itself: it is refused.
+TEST_F(CommandLine, ALightFileNameTooLongForAPathIsRefused) {
+  Launch l = launch({{"dolight", "1"}, {"loadlight", "0"}, {"savelight", "1"}});
+  l.world = "/" + std::string(PATHSIZE - 2, 'w');
+  const std::string output = runengine(l).output;
+  EXPECT_EQ(output.rfind("The light file name for world file /www", 0), 0u) << output.substr(0, 80);
+  EXPECT_NE(output.find("would be longer than 4095 characters"), std::string::npos);
+  l.world = "/" + std::string(PATHSIZE - 6, 'w');  // "/www...w.alm" just fits
+  const std::string fits = runengine(l).output;
+  EXPECT_EQ(fits.rfind("Could not find world files /www", 0), 0u) << fits.substr(0, 80);
+}
+
 struct ParseCase {
   const char *rule;
   std::vector<const char *> args;
@@ -295,7 +412,15 @@ struct ParseCase {
 };
 
 TEST(CommandLineParse, OptionsAndTheirFaults) {
+  // A path fills at most PATHSIZE - 1 characters: one that long is taken whole,
+  // one longer would be cut short.
+  const std::string longest(PATHSIZE - 1, 'w'), toolong(PATHSIZE, 'w');
   const ParseCase cases[] = {
+      {"the longest world path", {longest.c_str()}, LaunchAsk::Run, ""},
+      {"a world path past the limit",
+       {toolong.c_str()},
+       LaunchAsk::Wrong,
+       "the world's file name must be 1 to 4095 characters"},
       {"nothing: a plain run", {}, LaunchAsk::Run, ""},
       {"a world and every option",
        {"w.txt", "--config", "c", "--assets", "a", "--editor", "--set", "width=640"},

@@ -335,6 +335,25 @@ TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
   }
 }
 
+// An edit that no turn has kept as a step yet (a failure in the very turn of
+// the edit) is unsaved too, and the rescue writes it.
+TEST_F(SessionTest, AnEditNotYetKeptAsAStepIsUnsaved) {
+  EXPECT_FALSE(unsaved()) << "the world as loaded counts as saved";
+  room->polys->texture = 9;
+  EXPECT_TRUE(unsaved());
+  marksaved();
+  EXPECT_FALSE(unsaved());
+  room->polys->texture = 10;
+  EXPECT_TRUE(unsaved()) << "changed since it was saved, in this turn";
+  StatusExit failure{"a failure in the same turn", EXIT_FAILED, {}};
+  std::remove("test.rescue.txt");
+  rescueedits(failure);
+  EXPECT_EQ(failure.message,
+            "a failure in the same turn; the edits were written to test.rescue.txt");
+  writeworld("probe.txt", editor.textured->camera);
+  EXPECT_EQ(contents("test.rescue.txt"), contents("probe.txt"));
+}
+
 TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
   // More corner positions in one sector than the writer's table holds: the
   // save fails, and so would the rescue.
@@ -383,8 +402,9 @@ struct EditorView {
   Point viewpoint;
   int16_t pitch, yaw, roll;
   Poly *aim;
-  Sector *cursector, *sectors;
-  int32_t editorswitch, lightcount;
+  Sector *cursector, *sectors, *sectorstail;
+  int32_t editorswitch, timedemo, lightcount;
+  std::vector<uint8_t> pointlights;  // every corner's light, in list order
 
   static EditorView now() {
     EditorView v;
@@ -396,8 +416,11 @@ struct EditorView {
     v.aim = render.aimpoly;
     v.cursector = model.cursector;
     v.sectors = model.curworld->sectors;
+    v.sectorstail = model.curworld->sectorstail;
     v.editorswitch = settings.editor;
+    v.timedemo = settings.timedemo;
     v.lightcount = model.lightcount;
+    v.pointlights = pointlightsof(model.curworld->sectors);
     return v;
   }
   void expectsame(const EditorView &o) const {
@@ -411,8 +434,19 @@ struct EditorView {
     EXPECT_EQ(aim, o.aim);
     EXPECT_EQ(cursector, o.cursector);
     EXPECT_EQ(sectors, o.sectors);
+    EXPECT_EQ(sectorstail, o.sectorstail) << "the tail is the editor's last sector again";
     EXPECT_EQ(editorswitch, o.editorswitch);
+    EXPECT_EQ(timedemo, o.timedemo);
     EXPECT_EQ(lightcount, o.lightcount);
+    EXPECT_EQ(pointlights, o.pointlights) << "the editor's corners keep their light";
+  }
+  static std::vector<uint8_t> pointlightsof(const Sector *sectors) {
+    std::vector<uint8_t> lights;
+    for (const Sector *s = sectors; s; s = s->next)
+      for (const Poly *list : {s->polys, s->bounds})
+        for (const Poly *p = list; p; p = p->next)
+          for (int32_t i = 0; p->points && i < p->count; i++) lights.push_back(p->points[i]->light);
+    return lights;
   }
 };
 
@@ -421,6 +455,7 @@ struct WalkFrame {
   bool walking;  // the viewer's world, not the editor's
   int32_t z;
   bool lit;
+  bool plain;  // every corner at the viewer's plain light, 63
 };
 
 struct WalkTest : SessionTest {
@@ -430,8 +465,11 @@ struct WalkTest : SessionTest {
     platform::headless::onpresent([this](int n) {
       if (n > 5000) throw Runaway{};
       const Sector *s = model.curworld->sectors;
-      seen.push_back({settings.editor == 0 && s != room, model.viewpoint.z,
-                      s && s->polys && s->polys->lightmap != nullptr});
+      const std::vector<uint8_t> lights = EditorView::pointlightsof(s);
+      seen.push_back(
+          {settings.editor == 0 && s != room, model.viewpoint.z,
+           s && s->polys && s->polys->lightmap != nullptr,
+           std::all_of(lights.begin(), lights.end(), [](uint8_t l) { return l == 63; })});
     });
   }
   // F5, forward for the given frames, Escape held, then released.
@@ -483,6 +521,42 @@ TEST_F(WalkTest, WithLightAskedForTheWalkedWorldIsLitAndTheEditorsIsNot) {
     }
   EXPECT_EQ(room->polys->lightmap, nullptr);
   EXPECT_EQ(written(), before) << "the light the viewer moves is the walk's own";
+}
+
+// The editor marks its aimed poly in the corners' light; the walk's world is
+// a copy at the viewer's plain light, so the mark does not show in an unlit
+// walk, and the editor's own corners keep it.
+TEST_F(WalkTest, TheWalkedCopyIsAtPlainLightAndTheEditorsWorldKeepsItsMark) {
+  editor.textured->camera = rendertest::at(0, -400, -200);
+  editor.textured->yaw = 0;
+  play(keys({}));
+  ASSERT_NE(render.aimpoly, nullptr);
+  ASSERT_EQ(render.aimpoly->points[0]->light, 32) << "the aim mark";
+  const EditorView view = EditorView::now();
+  watch();
+  walk(3);
+  ASSERT_EQ(walkingframes(), 4);
+  for (const WalkFrame &w : seen)
+    if (w.walking) {
+      EXPECT_TRUE(w.plain) << "a corner of the walked world is not at plain light";
+    }
+  view.expectsame(EditorView::now());
+}
+
+// The configuration's timedemo is for the viewer run, not the editor's walk:
+// the walk is a walk, and the editor goes on after it.
+TEST_F(WalkTest, F5WalksWithTimedemoSetAndTheEditorGoesOn) {
+  settings.timedemo = 5;
+  const EditorView view = EditorView::now();
+  watch();
+  walk(8);
+  EXPECT_EQ(walkingframes(), 9) << "walked until Escape, not for the timed frames";
+  EXPECT_NE(windows.head, nullptr);
+  view.expectsame(EditorView::now());
+  EXPECT_EQ(settings.timedemo, 5);
+  addsector(model.curworld, startserctor("after the walk"));
+  EXPECT_EQ(annex->next, model.curworld->sectorstail)
+      << "a sector added after the walk follows the annex";
 }
 
 TEST_F(WalkTest, AFailureDuringTheWalkRescuesTheEditorsWorld) {

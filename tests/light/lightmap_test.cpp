@@ -482,6 +482,30 @@ TEST_F(SpotTest, TheLightsColourThroughThePalette) {
   }
 }
 
+// Each channel of the spot takes its own component of the light's colour:
+// the rgb table here gives back one component of its target, and the three
+// components differ, so a channel taken from another's component shows.
+TEST_F(SpotTest, EachChannelTakesItsOwnComponentOfTheLightsColour) {
+  const struct {
+    const char *channel;
+    int shift;  // of the component in an rgb table index
+    int want;
+  } cases[] = {
+      {"red", 12, 12},   // 37 x 21 / 63
+      {"green", 6, 37},  // 37 x 63 / 63
+      {"blue", 0, 24},   // 37 x 42 / 63
+  };
+  for (const auto &c : cases) {
+    for (int k = 0; k < RGBSIZE; k++) rgb[k] = static_cast<uint8_t>((k >> c.shift) & 63);
+    freshspot();
+    settings.lightr = 21, settings.lightg = 63, settings.lightb = 42;
+    Poly *w = litwall(900, 1, 1800);
+    w->surface[900 * 1800 + 900] = 0;
+    dynamiclight(0, model.curworld->sectors);
+    EXPECT_EQ(texel(w, 900, 900), c.want) << c.channel;
+  }
+}
+
 // The wall's surface built by the renderer from its light maps: a black
 // texture shaded to colours 64 and up, reds of half the light level, which
 // the rgb table gives back as colours below 64: every texel the spot touches

@@ -100,6 +100,18 @@ TEST(Bands, ThePoolsSize) {
   EXPECT_EQ(bandcount(), 1);
 }
 
+// threads = 0 leaves the display the CPUs it keeps busy, so that no band
+// shares its CPU with the display's put.
+TEST(Bands, AutomaticBandsLeaveTheDisplayItsCpus) {
+  const struct {
+    int usable, display, bands;
+  } cases[] = {
+      {15, 1, 14}, {15, 0, 15}, {2, 1, 1}, {1, 1, 1}, {1, 0, 1}, {40, 1, 16}, {17, 1, 16},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(automaticbands(c.usable, c.display), c.bands) << c.usable << " less " << c.display;
+}
+
 // A corridor of 16 sectors one behind the other ends the walk with the status
 // exit; the pool is still there for the next frame, which draws as one thread
 // does, and is joined afterwards.

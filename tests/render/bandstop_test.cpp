@@ -1,6 +1,7 @@
 // Stopping the band pool is never lost, whenever it lands: many bands on two
 // cores, each round started, drawn, left long enough for the workers to fall
-// asleep, drawn again while they wake, and stopped at once. A stop that a
+// asleep, drawn again while they wake, and stopped at once; and one worker let
+// go in the middle of the stop, by the pool's seams. A stop that a
 // worker takes for a frame already seen leaves it waiting for ever, and the
 // stop's join with it; the watchdog then fails the run instead of letting it
 // hang.
@@ -136,6 +137,67 @@ TEST(BandStop, PiecesHandedOutWhileTheWorkersWakeAreNeverLost) {
     }
   }
   EXPECT_EQ(missed, 0);
+  EXPECT_EQ(bandcount(), 1);
+  frame.close();
+}
+
+// The stop's two steps in the one order that cannot be lost, made certain
+// rather than left to chance: a worker is held just after it woke for a
+// frame, and let go in the middle of the stop. The stop flag is raised before
+// the generation moves on, so the worker sees the flag and leaves; were the
+// generation moved first, the worker would take the stop's generation for a
+// frame without the flag, and wait for a frame that never comes.
+TEST(BandStop, AWorkerLetGoInTheMiddleOfTheStopSeesTheFlag) {
+  Frame frame;
+  frame.open(64, 48);
+  std::mutex lock;
+  std::condition_variable changed;
+  int woken = 0;
+  bool held = false, release = false, left = false, tookthestop = false, stopped = false;
+  bandseams.woke = [&](int) {
+    std::unique_lock<std::mutex> hold(lock);
+    woken++;
+    changed.notify_all();
+    if (woken > 1) {
+      // Woken by the stop's generation without its flag: wait until the flag
+      // is up, so that this worker leaves and the test can say what went
+      // wrong instead of hanging.
+      changed.wait(hold, [&] { return stopped; });
+      hold.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return;
+    }
+    held = true;
+    changed.wait(hold, [&] { return release; });
+  };
+  bandseams.leaving = [&](int) {
+    const std::lock_guard<std::mutex> hold(lock);
+    left = true;
+    changed.notify_all();
+  };
+  bandseams.midstop = [&] {
+    std::unique_lock<std::mutex> hold(lock);
+    release = true;
+    changed.notify_all();
+    changed.wait_for(hold, LIMIT, [&] { return left || woken > 1; });
+    tookthestop = woken > 1 && !left;
+    stopped = true;
+    changed.notify_all();
+  };
+  {
+    const Watchdog watchdog("the band pool's stop with a worker let go in the middle of it");
+    startbands(2);
+    drawempty();
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      ASSERT_TRUE(changed.wait_for(hold, LIMIT, [&] { return held; }));
+    }
+    stopbands();
+  }
+  bandseams = BandSeams{};
+  EXPECT_FALSE(tookthestop) << "the worker woke again before the stop flag was up";
+  EXPECT_TRUE(left);
+  EXPECT_EQ(woken, 1);
   EXPECT_EQ(bandcount(), 1);
   frame.close();
 }

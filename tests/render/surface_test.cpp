@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/harness.h"
@@ -206,6 +207,20 @@ TEST_F(SurfaceBudget, SurfacesNotDrawnForAWhileAreFreedAndMadeAgainWhenDrawn) {
   ASSERT_NE(polys[0]->surface, nullptr);
   EXPECT_EQ(surfacebytes(polys[0]), freshsurface(polys[0], 1));
   EXPECT_FALSE(polys[0]->store.freed);
+}
+
+// A sweep frees the least lately drawn surfaces down to three quarters of the
+// budget, not just below it, so that the frames after it do not sweep again
+// at once; and no further: 6 of the 8 surfaces of 267 kB bring 2.1 MB to
+// 535 kB, under 768 kB, where 5 would leave 802 kB.
+TEST_F(SurfaceBudget, ASweepFreesDownToThreeQuartersOfTheBudget) {
+  for (int f = 0; f < 10; f++) frameof(0, 8);
+  for (int f = 0; f < 20; f++) frameof(0, 0);  // none drawn: all of them may go
+  EXPECT_LE(surfacememory.bytes, (1 << 20) / 4 * 3);
+  const int kept = int(std::count_if(polys.begin(), polys.end(),
+                                     [](const Poly *p) { return p->surface != nullptr; }));
+  EXPECT_EQ(kept, 2) << "freed down to three quarters and no further";
+  EXPECT_EQ(surfacememory.bytes, 2 * int64_t(surfacesize(polys[0], 1)));
 }
 
 TEST_F(SurfaceBudget, AFreedSurfaceDrawnAtAnotherLevelIsThatLevels) {

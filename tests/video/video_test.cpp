@@ -77,6 +77,16 @@ TEST_F(Video, RefusedOrTooTallModesEndTheRun) {
       exitmessage([&] { mode(320, 1281); }),
       "(setvideomode) A 320x1281 screen is taller than the 1280 rows the renderer can draw\n");
   EXPECT_EQ(exitmessage([&] { mode(64, 1280); }), "<no exit>");
+  // Wider, and the offset of the last row's pixels would pass the int range.
+  EXPECT_EQ(exitmessage([&] { mode(1677722, 1); }),
+            "(setvideomode) A 1677722x1 screen is wider than the 1677721 columns the renderer can "
+            "draw\n");
+  EXPECT_EQ(exitmessage([&] { mode(MAXCOLUMNS, 1); }), "<no exit>");
+  EXPECT_EQ(view.rowoffset[MAXROWS - 1], (MAXROWS - 1) * MAXCOLUMNS);
+  EXPECT_EQ(exitmessage([&] { setviewsize(MAXCOLUMNS + 1, 2); }),
+            "(setviewsize) A 1677722x2 view is wider than the 1677721 columns the renderer can "
+            "draw\n");
+  mode(320, 200);
 }
 
 TEST_F(Video, ShowFrameCopiesTheFrameToTheScreen) {

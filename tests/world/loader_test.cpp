@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // A sector block around body, inside a world block.
 std::string sector(const std::string &body) {
   return "world \"w\"\n{\n  sector \"s\"\n  {\n" + body + "  }\n}\n";
@@ -382,6 +384,11 @@ TEST_F(Loader, Errors) {
       {"world \"w\"\n{\n  sector \"abcdefghijklmnopqrst\"\n  {\n  }\n}\n",
        "Name longer than 19 characters in " + f + " at line 3 : 'abcdefghijklmnopqrst'\n",
        "name limit"},
+      {"world \"w\"\n{\n  sector \"hall\0b\"\n  {\n  }\n}\n"s,
+       "Name holding a NUL byte in " + f + " at line 3 : 'hall\\0b'\n",
+       "a NUL in a name would cut it where it is kept"},
+      {sector("    putobject \"c\0\" \"o\" (0, 0, 0);\n"s),
+       "Name holding a NUL byte in " + f + " at line 5 : 'c\\0'\n", "a NUL in a placement"},
       {"world w\n{\n}\n", "Name without quotes in " + f + " at line 1 : ' w'\n",
        "unquoted world name"},
       {"world \"w\"\n{\n  sector s\n  {\n  }\n  sector \"t\"\n  {\n  }\n}\n",

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using ScriptStatement = WorldFile;
 
 const std::string placed = "  sector \"s\"\n  {\n    putobject \"crate\" \"box\" (1, 2, 3);\n  }\n";
@@ -52,6 +54,14 @@ TEST_F(ScriptStatement, Errors) {
        "Name longer than 19 characters in " + f + " at line 3 : 'a name of twenty chr'"},
       {"objectscript \"" + longfile + "\" \"crate\" \"t\";",
        "Name longer than 127 characters in " + f + " at line 3 : '" + longfile + "'"},
+      // A name is text up to its first NUL wherever it is kept, so the writer
+      // would write another name.
+      {"objectscript \"turn.oas\" \"crate\" \"tu\0rner\";"s,
+       "Name holding a NUL byte in " + f + " at line 3 : 'tu\\0rner'"},
+      {"objectscript \"turn.oas\" \"cr\0ate\" \"t\";"s,
+       "Name holding a NUL byte in " + f + " at line 3 : 'cr\\0ate'"},
+      {"objectscript \"tu\0rn.oas\" \"crate\" \"t\";"s,
+       "Name holding a NUL byte in " + f + " at line 3 : 'tu\\0rn.oas'"},
   };
   for (const auto &c : cases) {
     resetlanguage();
