@@ -21,6 +21,7 @@
 #include "video/video.h"
 #include "viewer/camerapath.h"
 #include "viewer/collision.h"
+#include "viewer/framehash.h"
 
 namespace key = platform::key;
 
@@ -97,16 +98,23 @@ static void drawandshow() {
 }
 
 // settings.timedemo frames along the camera path as fast as they come: no
-// input is read and maxfps is not kept; the run ends with the timing.
+// input is read and maxfps is not kept; the run ends with the timing. With
+// OSTREL_FRAMEHASH set, each shown frame's hash is written too (framehash.h).
 static void timedemo() {
   const int frames = settings.timedemo;
   const std::vector<CameraPlace> stops = camerapath();
+  FrameHashFile hashes;
   const long long start = platform::microseconds();
   for (int f = 0; f < frames; f++) {
     clearbuffers();
     placecamera(cameraat(stops, f, frames));
     drawandshow();
+    if (hashes.wanted()) {
+      const RasterTarget shown = frametarget();
+      hashes.add(f, shown.pixels, shown.pitch, shown.width, shown.height);
+    }
   }
+  hashes.finish();
   const double seconds = double(platform::microseconds() - start) / 1e6;
   const double rate = seconds > 0 ? frames / seconds : 0;
   statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
