@@ -8,6 +8,8 @@
 #include "light/lightworld.h"
 #include "light/tables.h"
 #include "render/draw.h"
+#include "render/spot.h"
+#include "render/surface.h"
 #include "support/expectexit.h"
 #include "video/pcx.h"
 
@@ -329,13 +331,13 @@ class SpotTest : public LightMapTest {
   static void givesurface(Poly *w, int level, int side, uint8_t fill) {
     freesurfaces(w);
     const size_t bytes = size_t(side + 5) * size_t(side + 5);
-    w->surface = new uint8_t[bytes];
-    std::memset(w->surface, fill, bytes);
+    w->store.surface = new uint8_t[bytes];
+    std::memset(w->store.surface, fill, bytes);
     w->surfw = w->surfh = side;
     w->surflevel = level;
   }
 
-  static uint8_t texel(const Poly *w, int x, int y) { return w->surface[y * w->surfw + x]; }
+  static uint8_t texel(const Poly *w, int x, int y) { return w->store.surface[y * w->surfw + x]; }
 
   // The touched square's first and last column along row y (-1 if none).
   static std::array<int, 2> touchedcolumns(const Poly *w, int y) {
@@ -419,12 +421,12 @@ TEST_F(SpotTest, TheSurfaceIsRestoredBetweenFrames) {
 TEST_F(SpotTest, ARebuildAtAnotherLevelTakesAFreshCleanCopy) {
   Poly *w = litwall(900, 1, 1800);
   dynamiclight(0, model.curworld->sectors);
-  EXPECT_EQ(w->savedlevel, 1);
+  EXPECT_EQ(w->store.cleanseen, 1);
   // The renderer rebuilt the surface at level 2 (every texel 101 now).
   givesurface(w, 2, 900, 101);
   dynamiclight(0, model.curworld->sectors);
-  EXPECT_EQ(w->savedlevel, 2);
-  EXPECT_EQ(w->savedsurface[5 * 900 + 5], 101);
+  EXPECT_EQ(w->store.cleanseen, 2);
+  EXPECT_EQ(w->store.clean[levelindex(2)][5 * 900 + 5], 101);
   EXPECT_EQ(texel(w, 5, 5), 101);
   EXPECT_EQ(texel(w, 450, 450), 37);
   // And the frame after, that copy is what comes back.
@@ -450,10 +452,10 @@ TEST_F(SpotTest, PolysItSkips) {
     Poly *w = litwall(900, 1, 1800);
     c.change(w);
     dynamiclight(0, model.curworld->sectors);
-    if (w->surface) {
+    if (w->store.surface) {
       EXPECT_EQ(texel(w, 900, 900), CLEAN) << c.rule;
     }
-    EXPECT_EQ(w->savedsurface, nullptr) << c.rule;
+    EXPECT_EQ(w->store.cleanseen, -1) << c.rule;
   }
   dynamiclight(0, nullptr);  // no sector: nothing
 }
@@ -476,7 +478,7 @@ TEST_F(SpotTest, TheLightsColourThroughThePalette) {
     settings.lightr = c.lightr;
     Poly *w = litwall(900, 1, 1800);
     model.lights[0].intensity = c.intensity;
-    w->surface[900 * 1800 + 900] = static_cast<uint8_t>(c.base);
+    w->store.surface[900 * 1800 + 900] = static_cast<uint8_t>(c.base);
     dynamiclight(0, model.curworld->sectors);
     EXPECT_EQ(texel(w, 900, 900), c.want) << c.rule;
   }
@@ -511,13 +513,12 @@ class BuiltSpotTest : public SpotTest {
     return w;
   }
   static std::vector<uint8_t> bytes(const Poly *w) {
-    return std::vector<uint8_t>(w->surface, w->surface + surfacesize(w, w->surflevel));
+    return std::vector<uint8_t>(w->store.surface, w->store.surface + surfacesize(w, w->surflevel));
   }
   // The same wall's surface built afresh at level, without a spot.
   std::vector<uint8_t> clean(Poly *w, int level) {
     std::vector<uint8_t> out;
     Poly twin = *w;
-    twin.surface = twin.savedsurface = nullptr;
     twin.store = SurfaceStore{};
     twin.relight = 0;
     buildsurface(&twin, level);
