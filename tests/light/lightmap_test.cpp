@@ -529,6 +529,54 @@ class BuiltSpotTest : public SpotTest {
   std::vector<uint8_t> sheet, shade;
 };
 
+// The bytes the store counts are the bytes its polys hold, through level
+// changes that make the spot take a new copy, and for a surface handed in
+// from outside, which joins the store when the spot first cleans it.
+size_t heldbytes(const Poly *w) {
+  size_t held = w->store.spottedbytes;
+  for (size_t b : w->store.bytes) held += b;
+  return held;
+}
+
+TEST_F(BuiltSpotTest, TheStoreCountsWhatItHolds) {
+  Poly *w = builtwall();
+  struct Step {
+    const char *what;
+    int level;  // 0: no rebuild
+    bool spot;
+  } const steps[] = {
+      {"the spot on level 1", 0, true},
+      {"level 2", 2, false},
+      {"the spot's copy at level 2", 0, true},
+      {"back to level 1", 1, false},
+      {"the spot's copy at level 1 again", 0, true},
+      {"level 4 with the spot", 4, true},
+  };
+  for (const Step &step : steps) {
+    if (step.level) buildsurface(w, step.level);
+    if (step.spot) dynamiclight(0, model.curworld->sectors);
+    EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << step.what;
+    EXPECT_GT(w->store.spottedbytes, 0u) << step.what;
+  }
+  const size_t side = 1800 + 5;
+  // Handed in at a level the store still keeps a clean surface of: the kept
+  // one goes, the handed one takes its place.
+  uint8_t *handed = new uint8_t[side * side];
+  std::memset(handed, CLEAN, side * side);
+  w->store.surface = handed;
+  w->surfw = w->surfh = 1800;
+  w->surflevel = 1;
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(w->store.clean[levelindex(1)], handed);
+  EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << "handed in over a kept level";
+  givesurface(w, 1, 1800, CLEAN);
+  EXPECT_EQ(surfacememory.bytes, 0) << "handed in, not yet the store's";
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(w->store.bytes[levelindex(1)], side * side);
+  EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << "counted once it joins";
+  freesurfaces(w);
+}
+
 TEST_F(BuiltSpotTest, TheSpotIsLostForAFrameWhenTheLevelChanges) {
   Poly *w = builtwall();
   dynamiclight(0, model.curworld->sectors);
