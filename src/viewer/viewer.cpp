@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/framepace.h"
@@ -84,17 +86,52 @@ static void measureframerate() {
   }
 }
 
+// Where the frames of a timedemo went, summed over its frames, when
+// OSTREL_BANDSTATS asks for it: the frame loop's thread moving the light and
+// painting its spot, the rest of the front end (the walk, the surfaces, the
+// scripts), and the fill and the present; beside them the band workers' busy
+// time (timebands).
+struct FrameParts {
+  long long spot = 0, frontend = 0, fillandshow = 0;
+};
+static FrameParts *frameparts = nullptr;
+
 // One frame of the loop after the viewpoint has been moved.
 static void drawandshow() {
+  const long long start = frameparts ? platform::microseconds() : 0;
   collision.lastviewpoint = model.viewpoint;
   // A world without lights has no light to move.
   if (model.lightcount > 0) movelight();
+  const long long spotted = frameparts ? platform::microseconds() : 0;
   renderview();
   runscripts();
   measureframerate();
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
+  const long long recorded = frameparts ? platform::microseconds() : 0;
   finishframe(true);
   viewer.countdown--;
+  if (frameparts) {
+    frameparts->spot += spotted - start;
+    frameparts->frontend += recorded - spotted;
+    frameparts->fillandshow += platform::microseconds() - recorded;
+  }
+}
+
+// The lines OSTREL_BANDSTATS adds to the timing: per frame, and the workers'
+// share of the run spent waiting.
+static std::string partsreport(const FrameParts &parts, int frames, long long micros) {
+  const double f = frames > 0 ? frames : 1;
+  const int workers = bandcount() - 1;
+  const double busy = double(workerbusynanoseconds()) / 1000.0;
+  const double idle =
+      workers > 0 && micros > 0 ? 100.0 * (1.0 - busy / (double(workers) * micros)) : 0;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "\nPer frame: %.1f us, the spot %.1f us, the rest of the front end %.1f us, "
+                "the fill and the present %.1f us\nBand workers: %d, idle %.1f %% of the run",
+                double(micros) / f, double(parts.spot) / f, double(parts.frontend) / f,
+                double(parts.fillandshow) / f, workers, idle);
+  return text;
 }
 
 // settings.timedemo frames along the camera path as fast as they come: no
@@ -104,6 +141,12 @@ static void timedemo() {
   const int frames = settings.timedemo;
   const std::vector<CameraPlace> stops = camerapath();
   FrameHashFile hashes;
+  FrameParts parts;
+  const char *stats = std::getenv("OSTREL_BANDSTATS");
+  if (stats && *stats) {
+    frameparts = &parts;
+    timebands(true);
+  }
   const long long start = platform::microseconds();
   for (int f = 0; f < frames; f++) {
     clearbuffers();
@@ -114,10 +157,18 @@ static void timedemo() {
       hashes.add(f, shown.pixels, shown.pitch, shown.width, shown.height);
     }
   }
+  const long long micros = platform::microseconds() - start;
+  std::string report;
+  if (frameparts) {
+    report = partsreport(parts, frames, micros);
+    timebands(false);
+    frameparts = nullptr;
+  }
   hashes.finish();
-  const double seconds = double(platform::microseconds() - start) / 1e6;
+  const double seconds = double(micros) / 1e6;
   const double rate = seconds > 0 ? frames / seconds : 0;
-  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
+  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second%s", frames, seconds, rate,
+             report.c_str());
 }
 
 void viewerloop() {
