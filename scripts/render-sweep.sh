@@ -5,7 +5,8 @@
 #   diff OUTDIR_A/SUMS OUTDIR_B/SUMS   (each frame's checksum)
 # The frames are removed once summed (a sweep is over a gigabyte); SWEEP_KEEP=1
 # keeps them, to look at the ones that differ. SWEEP_JOBS sets the parallel
-# renders (default 6).
+# renders (default 6); SWEEP_WORLDS (default both demo worlds) the worlds swept,
+# for a sweep of one world in its own light file (--light FILE.alm --coloured).
 # Cameras stand on a grid inside every sector's boundary box of each world and
 # look eight ways, level, up and down; every camera is drawn at several sizes.
 set -euo pipefail
@@ -13,7 +14,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 tool="$1"; out="$2"; shift 2
 assets="$(dirname "$tool")/assets"
 mkdir -p "$out"
-for world in "$here/data/world.txt" "$here/data/bench-world.txt"; do
+for world in ${SWEEP_WORLDS:-"$here/data/world.txt" "$here/data/bench-world.txt"}; do
   name=$(basename "$world" .txt)
   "$tool" dump "$world" | python3 -c '
 import sys

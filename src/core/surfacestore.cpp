@@ -29,6 +29,10 @@ uint8_t *newsurfacebytes(size_t bytes, const char *who) {
   return p;
 }
 
+void freesurfacebytes(uint8_t *surface) { delete[] surface; }
+
+void countsurfacebytes(size_t bytes) { surfacememory.bytes += static_cast<int64_t>(bytes); }
+
 void forgetsurfacebytes(size_t bytes) { surfacememory.bytes -= static_cast<int64_t>(bytes); }
 
 bool instore(const SurfaceStore &store, const uint8_t *p) {
@@ -41,14 +45,12 @@ bool instore(const SurfaceStore &store, const uint8_t *p) {
 
 void freesurfaces(Poly *poly) {
   SurfaceStore &s = poly->store;
-  if (!instore(s, poly->surface)) delete[] poly->surface;
+  if (!instore(s, s.surface)) freesurfacebytes(s.surface);
   for (int i = 0; i < SURFACELEVELS; i++) {
-    delete[] s.clean[i];
+    freesurfacebytes(s.clean[i]);
     forgetsurfacebytes(s.bytes[i]);
   }
-  delete[] s.spotted;
+  freesurfacebytes(s.spotted);
   forgetsurfacebytes(s.spottedbytes);
   s = SurfaceStore{};
-  poly->surface = poly->savedsurface = nullptr;
-  poly->savedlevel = -1;
 }

@@ -1,7 +1,10 @@
-// What a poly keeps of its lit surfaces besides the one it is drawn from: the
-// clean surface of every detail level it was drawn at, the copy the moving
-// light's spot is painted into, and that spot, so that a surface freed to stay
-// within the memory budget is made again exactly as it was.
+// Every lit surface of a poly: the one it is drawn from, the clean surface of
+// every detail level it was drawn at, the copy the moving light's spot is
+// painted into, and that spot, so that a surface freed to stay within the
+// memory budget is made again exactly as it was. Surface bytes are allocated
+// here (newsurfacebytes) and freed here (freesurfacebytes); while a frame list
+// may still point at one, the renderer hands it to the frame list's
+// retiresurface instead, which frees it here once the frame is drawn.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,10 @@ struct SpotMark {
 };
 
 struct SurfaceStore {
+  // What the poly is drawn from: one of clean, spotted, or a surface handed in
+  // from outside (by new uint8_t[], not yet counted; it joins the store, and
+  // is counted, when the spot first takes it as clean).
+  uint8_t *surface = nullptr;
   uint8_t *clean[SURFACELEVELS] = {};
   size_t bytes[SURFACELEVELS] = {};
   uint32_t drawn[SURFACELEVELS] = {};  // the surface clock when each was last drawn
@@ -30,6 +37,10 @@ struct SurfaceStore {
   int32_t spottedlevel = 0;
   size_t spottedbytes = 0;
   SpotMark spot;
+  // The level whose clean surface the spot has taken as its clean copy, or -1
+  // when the surface has been made again since (the spot then takes the
+  // surface as it finds it).
+  int32_t cleanseen = -1;
   // The poly's surface at surflevel was freed for memory: it is made again,
   // with its spot, when next drawn, and the spot still moves meanwhile.
   bool freed = false;
@@ -49,7 +60,11 @@ void resetsurfacememory();
 size_t surfacesize(const Poly *poly, int level);
 // New zeroed surface bytes, counted; the status exit names who when memory is short.
 uint8_t *newsurfacebytes(size_t bytes, const char *who);
-// Counts bytes given back (the caller frees them, now or after the frame).
+// Frees surface bytes newsurfacebytes gave (their count is the caller's).
+void freesurfacebytes(uint8_t *surface);
+// Counts bytes of a surface handed in from outside that joins a store.
+void countsurfacebytes(size_t bytes);
+// Counts bytes given back (they are freed now or after the frame).
 void forgetsurfacebytes(size_t bytes);
 
 // Whether p is one of the buffers the store owns.

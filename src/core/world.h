@@ -45,11 +45,7 @@ struct Poly {
   int32_t maxu = 0, maxv = 0, uadd = 0, vadd = 0;
   int32_t surfw = 0, surfh = 0;
   int32_t surflevel = 4;
-  int32_t savedlevel = -1;
-  // surface is drawn from; it and savedsurface (the spot's clean copy) are
-  // buffers of store, except a surface handed in from outside.
-  uint8_t *surface = nullptr, *savedsurface = nullptr;
-  SurfaceStore store;
+  SurfaceStore store;  // the lit surfaces; store.surface is the one drawn
   uint8_t *lightmap = nullptr, *lmr = nullptr, *lmg = nullptr, *lmb = nullptr;
   int32_t gridu = 16, gridv = 16;
   int32_t relight = 0;

@@ -14,10 +14,9 @@ Sector *SectorMap::operator()(Sector *s) const {
 Poly *copypoly(const Poly *poly, Sector *portal) {
   Poly *copy = new Poly(*poly);
   const Poly fresh;
-  copy->surface = copy->savedsurface = nullptr;
+  copy->store = SurfaceStore{};
   copy->lightmap = copy->lmr = copy->lmg = copy->lmb = nullptr;
   copy->surflevel = fresh.surflevel;
-  copy->savedlevel = fresh.savedlevel;
   copy->relight = fresh.relight;
   copy->next = nullptr;
   copy->portal = portal;

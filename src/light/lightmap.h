@@ -1,5 +1,4 @@
-// Light maps: the static lights added into the node grids of the lit polys,
-// and the moving light's spot painted into the lit surfaces every frame.
+// Light maps: the static lights added into the node grids of the lit polys.
 #pragma once
 
 #include <cstdint>
@@ -41,15 +40,3 @@ NodeLight nodelight(const Light &light, int32_t d);
 bool shadowed(int32_t h, int32_t d);
 // After a poly's pass: intensities above 127 become 127, colours above 63 become 63.
 void clampmaps(Poly *poly);
-
-// Paints the spot of light i into the surfaces of the sector's lit polys,
-// first putting back each surface's clean copy (taken afresh when the surface
-// was rebuilt at another level). No sector, or a light of intensity 0 or
-// range 0 or less: nothing happens.
-void dynamiclight(int light, Sector *sector);
-
-// Makes the poly's surface the spot's own copy of its clean surface at
-// surflevel, without a spot.
-void spotclean(Poly *poly);
-// Paints a spot into the poly's surface (its spot copy) and remembers it there.
-void paintmark(Poly *poly, const SpotMark &spot);

@@ -112,13 +112,29 @@ void runchunk(int c) {
   pool.finished.fetch_add(1, std::memory_order_release);
 }
 
+// While bandtiming is on, the nanoseconds each band has spent in hand-outs.
+struct alignas(64) BandClock {
+  std::atomic<int64_t> busy{0};
+};
+BandClock bandclocks[MAXTHREADS];
+std::atomic<bool> bandtiming{false};
+
+int64_t nanosecondsnow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // Band `band` runs its own chunks, then helps the others from the next band on.
 void runchunks(int band, uint32_t frame) {
+  const bool timed = bandtiming.load(std::memory_order_relaxed);
+  const int64_t start = timed ? nanosecondsnow() : 0;
   const int bands = pool.bands;
   for (int k = 0; k < bands; k++) {
     const int from = (band + k) % bands;
     for (int c; (c = takechunk(from, frame)) >= 0;) runchunk(c);
   }
+  if (timed) bandclocks[band].busy.fetch_add(nanosecondsnow() - start, std::memory_order_relaxed);
 }
 
 // Waits for the generation to move on from `seen` and returns the one it
@@ -189,6 +205,18 @@ void stopbands() {
 Pool::~Pool() { stopbands(); }
 
 int bandcount() { return pool.bands; }
+
+void timebands(bool on) {
+  for (BandClock &c : bandclocks) c.busy.store(0, std::memory_order_relaxed);
+  bandtiming.store(on, std::memory_order_relaxed);
+}
+
+int64_t workerbusynanoseconds() {
+  int64_t busy = 0;
+  for (int band = 1; band < pool.bands; band++)
+    busy += bandclocks[band].busy.load(std::memory_order_relaxed);
+  return busy;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 // same way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 constexpr int MAXTHREADS = 16;
@@ -22,6 +23,12 @@ int automaticbands(int usable, int display);
 void stopbands();
 // How many bands a frame is split into (1 without a pool).
 int bandcount();
+// With on, each band counts the time it spends taking and running the chunks
+// of hand-outs (frames and pieces), from 0; off stops counting.
+void timebands(bool on);
+// The time the workers (bands 1 and up) have counted, summed: what they did
+// not wait for. A count taken while a hand-out runs may be short by it.
+int64_t workerbusynanoseconds();
 // Fills the frame from the frame list, chunk by chunk, and returns when every
 // chunk is done. With present, each chunk's rows are also made ready for the
 // display as soon as they are drawn, and once the display has taken the frame

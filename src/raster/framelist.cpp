@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/statusexit.h"
+#include "core/surfacestore.h"
 #include "raster/bands.h"
 #include "raster/span.h"
 #include "video/video.h"
@@ -26,7 +27,7 @@ void additem(const FrameItem &item) {
 namespace {
 
 void freeretired() {
-  for (uint8_t *s : framelist.retired) delete[] s;
+  for (uint8_t *s : framelist.retired) freesurfacebytes(s);
   framelist.retired.clear();
 }
 
@@ -167,7 +168,7 @@ void recordprint(int x, int y, uint8_t colour, const char *format, ...) {
 void retiresurface(uint8_t *surface) {
   if (!surface) return;
   if (framelist.recording) framelist.retired.push_back(surface);
-  else delete[] surface;
+  else freesurfacebytes(surface);
 }
 
 void fillbands(int from, int to) {

@@ -50,10 +50,12 @@ void spanshade(const DrawArea &area, int first, int last, const DrawingWindow &w
 
 void spansurface(const DrawArea &area, const Poly *poly, int first, int last,
                  const DrawingWindow &window) {
-  recordrows(area, FillKind::Surface, poly->surface, poly->surfw, poly->surfh, first, last, window);
+  recordrows(area, FillKind::Surface, poly->store.surface, poly->surfw, poly->surfh, first, last,
+             window);
 }
 
 void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
                const DrawingWindow &window) {
-  recordrows(area, FillKind::Blend, poly->surface, poly->surfw, poly->surfh, first, last, window);
+  recordrows(area, FillKind::Blend, poly->store.surface, poly->surfw, poly->surfh, first, last,
+             window);
 }

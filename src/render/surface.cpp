@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
-#include "light/lightmap.h"
 #include "light/tables.h"
 #include "raster/raster.h"
 #include "render/draw.h"
+#include "render/spot.h"
 #include "video/pcx.h"
 
 namespace {
@@ -28,10 +29,7 @@ void retirebytes(uint8_t *&buffer, size_t &bytes) {
 
 void retireclean(Poly *poly, int index) {
   SurfaceStore &s = poly->store;
-  if (poly->savedsurface == s.clean[index]) {
-    poly->savedsurface = nullptr;
-    poly->savedlevel = -1;
-  }
+  if (s.cleanseen >= 0 && levelindex(s.cleanseen) == index) s.cleanseen = -1;
   retirebytes(s.clean[index], s.bytes[index]);
 }
 
@@ -45,8 +43,9 @@ void retirespotted(Poly *poly) {
 // A surface handed in from outside the store is the caller's own; once the
 // poly no longer draws it, it goes.
 void retireforeign(Poly *poly) {
-  if (poly->surface && !instore(poly->store, poly->surface)) retiresurface(poly->surface);
-  poly->surface = nullptr;
+  SurfaceStore &s = poly->store;
+  if (s.surface && !instore(s, s.surface)) retiresurface(s.surface);
+  s.surface = nullptr;
 }
 
 void retireall(Poly *poly) {
@@ -54,6 +53,17 @@ void retireall(Poly *poly) {
   for (int i = 0; i < SURFACELEVELS; i++) retireclean(poly, i);
   retirespotted(poly);
   poly->store.freed = false;
+}
+
+// Copies the square the last spot painted back from the clean surface.
+void unpaint(const Poly *poly, uint8_t *spotted, const uint8_t *clean, const SpotMark &spot) {
+  if (spot.diam <= 0) return;
+  const SpotSquare c = spotsquare(poly, spot);
+  if (c.xa >= c.xb) return;
+  for (int32_t y = c.ya; y < c.yb; y++) {
+    const size_t at = size_t(y) * poly->surfw + size_t(c.xa);
+    std::memcpy(spotted + at, clean + at, size_t(c.xb - c.xa));
+  }
 }
 
 void setlevel(Poly *poly, int level) {
@@ -85,7 +95,7 @@ uint8_t *cleansurface(Poly *poly) {
 // into a copy of it when it had one.
 void remakesurface(Poly *poly) {
   SurfaceStore &s = poly->store;
-  poly->surface = cleansurface(poly);
+  s.surface = cleansurface(poly);
   s.freed = false;
   if (s.spot.diam <= 0) return;
   const SpotMark spot = s.spot;
@@ -182,7 +192,7 @@ void fillsurface(const Poly *poly, int level, uint8_t *surface) {
 void buildsurface(Poly *poly, int level) {
   if (!poly->lightmap) return;
   SurfaceStore &s = poly->store;
-  const bool current = (poly->surface || s.freed) && poly->surflevel == level;
+  const bool current = (s.surface || s.freed) && poly->surflevel == level;
   if (current && !poly->relight) {
     if (s.freed) remakesurface(poly);
   } else {
@@ -190,7 +200,7 @@ void buildsurface(Poly *poly, int level) {
     retireforeign(poly);
     setlevel(poly, level);
     s.freed = false;
-    poly->surface = cleansurface(poly);
+    s.surface = cleansurface(poly);
     poly->relight = 0;
   }
   s.drawn[levelindex(level)] = surfacememory.clock;
@@ -227,13 +237,13 @@ std::vector<Held> heldsurfaces() {
 void freeheld(Poly *poly, int index) {
   SurfaceStore &s = poly->store;
   const bool drawing = index == levelindex(poly->surflevel) &&
-                       (poly->surface == s.clean[index] || poly->surface == s.spotted);
+                       (s.surface == s.clean[index] || s.surface == s.spotted);
   if (drawing) {
-    const SpotMark spot = poly->surface == s.spotted ? s.spot : SpotMark{};
+    const SpotMark spot = s.surface == s.spotted ? s.spot : SpotMark{};
     retirespotted(poly);
     s.spot = spot;
     s.freed = true;
-    poly->surface = nullptr;
+    s.surface = nullptr;
   } else if (s.spotted && levelindex(s.spottedlevel) == index) {
     retirespotted(poly);
   }
@@ -255,4 +265,33 @@ void agesurfaces() {
   // Still over the budget by what was drawn lately: the next sweep waits
   // until those surfaces may have aged.
   if (surfacememory.bytes > budget) surfacememory.nextsweep = surfacememory.clock + RECENTFRAMES;
+}
+
+void spotclean(Poly *poly) {
+  SurfaceStore &s = poly->store;
+  const int index = levelindex(poly->surflevel);
+  const size_t bytes = (size_t(poly->surfw) + 5) * (size_t(poly->surfh) + 5);
+  // The surface has been made again since the spot last saw it, so it is clean:
+  // it becomes the clean copy (a surface handed in from outside joins the store).
+  if (s.cleanseen != poly->surflevel) {
+    if (s.surface != s.clean[index]) {
+      if (s.clean[index]) retirebytes(s.clean[index], s.bytes[index]);
+      s.clean[index] = s.surface;
+      s.bytes[index] = bytes;
+      countsurfacebytes(bytes);
+    }
+    s.cleanseen = poly->surflevel;
+  }
+  const uint8_t *clean = s.clean[index];
+  if (s.spotted && s.spottedlevel == poly->surflevel && s.spottedbytes == bytes) {
+    unpaint(poly, s.spotted, clean, s.spot);
+  } else {
+    if (s.spotted) retirebytes(s.spotted, s.spottedbytes);
+    s.spotted = newsurfacebytes(bytes, "dynamiclight");
+    s.spottedbytes = bytes;
+    s.spottedlevel = poly->surflevel;
+    std::memcpy(s.spotted, clean, bytes);
+  }
+  s.spot = SpotMark{};
+  s.surface = s.spotted;
 }

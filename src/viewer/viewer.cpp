@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/framepace.h"
@@ -10,17 +12,18 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/trig.h"
-#include "light/lightmap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "raster/raster.h"
 #include "render/record.h"
 #include "render/render.h"
+#include "render/spot.h"
 #include "script/machine.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "viewer/camerapath.h"
 #include "viewer/collision.h"
+#include "viewer/framehash.h"
 #include "viewer/watch.h"
 
 namespace key = platform::key;
@@ -84,34 +87,90 @@ static void measureframerate() {
   }
 }
 
+// Where the frames of a timedemo went, summed over its frames, when
+// OSTREL_BANDSTATS asks for it: the frame loop's thread moving the light and
+// painting its spot, the rest of the front end (the walk, the surfaces, the
+// scripts), and the fill and the present; beside them the band workers' busy
+// time (timebands).
+struct FrameParts {
+  long long spot = 0, frontend = 0, fillandshow = 0;
+};
+static FrameParts *frameparts = nullptr;
+
 // One frame of the loop after the viewpoint has been moved.
 static void drawandshow() {
+  const long long start = frameparts ? platform::microseconds() : 0;
   collision.lastviewpoint = model.viewpoint;
   // A world without lights has no light to move.
   if (model.lightcount > 0) movelight();
+  const long long spotted = frameparts ? platform::microseconds() : 0;
   renderview();
   runscripts();
   measureframerate();
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
   recordwatchtext();
+  const long long recorded = frameparts ? platform::microseconds() : 0;
   finishframe(true);
   viewer.countdown--;
+  if (frameparts) {
+    frameparts->spot += spotted - start;
+    frameparts->frontend += recorded - spotted;
+    frameparts->fillandshow += platform::microseconds() - recorded;
+  }
+}
+
+// The lines OSTREL_BANDSTATS adds to the timing: per frame, and the workers'
+// share of the run spent waiting.
+static std::string partsreport(const FrameParts &parts, int frames, long long micros) {
+  const double f = frames > 0 ? frames : 1;
+  const int workers = bandcount() - 1;
+  const double busy = double(workerbusynanoseconds()) / 1000.0;
+  const double idle =
+      workers > 0 && micros > 0 ? 100.0 * (1.0 - busy / (double(workers) * micros)) : 0;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "\nPer frame: %.1f us, the spot %.1f us, the rest of the front end %.1f us, "
+                "the fill and the present %.1f us\nBand workers: %d, idle %.1f %% of the run",
+                double(micros) / f, double(parts.spot) / f, double(parts.frontend) / f,
+                double(parts.fillandshow) / f, workers, idle);
+  return text;
 }
 
 // settings.timedemo frames along the camera path as fast as they come: no
-// input is read and maxfps is not kept; the run ends with the timing.
+// input is read and maxfps is not kept; the run ends with the timing. With
+// OSTREL_FRAMEHASH set, each shown frame's hash is written too (framehash.h).
 static void timedemo() {
   const int frames = settings.timedemo;
   const std::vector<CameraPlace> stops = camerapath();
+  FrameHashFile hashes;
+  FrameParts parts;
+  const char *stats = std::getenv("OSTREL_BANDSTATS");
+  if (stats && *stats) {
+    frameparts = &parts;
+    timebands(true);
+  }
   const long long start = platform::microseconds();
   for (int f = 0; f < frames; f++) {
     clearbuffers();
     placecamera(cameraat(stops, f, frames));
     drawandshow();
+    if (hashes.wanted()) {
+      const RasterTarget shown = frametarget();
+      hashes.add(f, shown.pixels, shown.pitch, shown.width, shown.height);
+    }
   }
-  const double seconds = double(platform::microseconds() - start) / 1e6;
+  const long long micros = platform::microseconds() - start;
+  std::string report;
+  if (frameparts) {
+    report = partsreport(parts, frames, micros);
+    timebands(false);
+    frameparts = nullptr;
+  }
+  hashes.finish();
+  const double seconds = double(micros) / 1e6;
   const double rate = seconds > 0 ? frames / seconds : 0;
-  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
+  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second%s", frames, seconds, rate,
+             report.c_str());
 }
 
 void viewerloop() {

@@ -42,7 +42,7 @@ TEST_F(Construct, Createpoly4GivesCornerTexelsAndPlane) {
   EXPECT_EQ(p->texsize, 100);
   EXPECT_EQ(p->gridu, 16);
   EXPECT_EQ(p->surflevel, 4);
-  EXPECT_EQ(p->savedlevel, -1);
+  EXPECT_EQ(p->store.cleanseen, -1);
   freepoly(p);
 }
 

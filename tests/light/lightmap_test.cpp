@@ -8,6 +8,8 @@
 #include "light/lightworld.h"
 #include "light/tables.h"
 #include "render/draw.h"
+#include "render/spot.h"
+#include "render/surface.h"
 #include "support/expectexit.h"
 #include "video/pcx.h"
 
@@ -329,13 +331,13 @@ class SpotTest : public LightMapTest {
   static void givesurface(Poly *w, int level, int side, uint8_t fill) {
     freesurfaces(w);
     const size_t bytes = size_t(side + 5) * size_t(side + 5);
-    w->surface = new uint8_t[bytes];
-    std::memset(w->surface, fill, bytes);
+    w->store.surface = new uint8_t[bytes];
+    std::memset(w->store.surface, fill, bytes);
     w->surfw = w->surfh = side;
     w->surflevel = level;
   }
 
-  static uint8_t texel(const Poly *w, int x, int y) { return w->surface[y * w->surfw + x]; }
+  static uint8_t texel(const Poly *w, int x, int y) { return w->store.surface[y * w->surfw + x]; }
 
   // The touched square's first and last column along row y (-1 if none).
   static std::array<int, 2> touchedcolumns(const Poly *w, int y) {
@@ -419,12 +421,12 @@ TEST_F(SpotTest, TheSurfaceIsRestoredBetweenFrames) {
 TEST_F(SpotTest, ARebuildAtAnotherLevelTakesAFreshCleanCopy) {
   Poly *w = litwall(900, 1, 1800);
   dynamiclight(0, model.curworld->sectors);
-  EXPECT_EQ(w->savedlevel, 1);
+  EXPECT_EQ(w->store.cleanseen, 1);
   // The renderer rebuilt the surface at level 2 (every texel 101 now).
   givesurface(w, 2, 900, 101);
   dynamiclight(0, model.curworld->sectors);
-  EXPECT_EQ(w->savedlevel, 2);
-  EXPECT_EQ(w->savedsurface[5 * 900 + 5], 101);
+  EXPECT_EQ(w->store.cleanseen, 2);
+  EXPECT_EQ(w->store.clean[levelindex(2)][5 * 900 + 5], 101);
   EXPECT_EQ(texel(w, 5, 5), 101);
   EXPECT_EQ(texel(w, 450, 450), 37);
   // And the frame after, that copy is what comes back.
@@ -450,10 +452,10 @@ TEST_F(SpotTest, PolysItSkips) {
     Poly *w = litwall(900, 1, 1800);
     c.change(w);
     dynamiclight(0, model.curworld->sectors);
-    if (w->surface) {
+    if (w->store.surface) {
       EXPECT_EQ(texel(w, 900, 900), CLEAN) << c.rule;
     }
-    EXPECT_EQ(w->savedsurface, nullptr) << c.rule;
+    EXPECT_EQ(w->store.cleanseen, -1) << c.rule;
   }
   dynamiclight(0, nullptr);  // no sector: nothing
 }
@@ -476,7 +478,7 @@ TEST_F(SpotTest, TheLightsColourThroughThePalette) {
     settings.lightr = c.lightr;
     Poly *w = litwall(900, 1, 1800);
     model.lights[0].intensity = c.intensity;
-    w->surface[900 * 1800 + 900] = static_cast<uint8_t>(c.base);
+    w->store.surface[900 * 1800 + 900] = static_cast<uint8_t>(c.base);
     dynamiclight(0, model.curworld->sectors);
     EXPECT_EQ(texel(w, 900, 900), c.want) << c.rule;
   }
@@ -500,7 +502,7 @@ TEST_F(SpotTest, EachChannelTakesItsOwnComponentOfTheLightsColour) {
     freshspot();
     settings.lightr = 21, settings.lightg = 63, settings.lightb = 42;
     Poly *w = litwall(900, 1, 1800);
-    w->surface[900 * 1800 + 900] = 0;
+    w->store.surface[900 * 1800 + 900] = 0;
     dynamiclight(0, model.curworld->sectors);
     EXPECT_EQ(texel(w, 900, 900), c.want) << c.channel;
   }
@@ -535,13 +537,12 @@ class BuiltSpotTest : public SpotTest {
     return w;
   }
   static std::vector<uint8_t> bytes(const Poly *w) {
-    return std::vector<uint8_t>(w->surface, w->surface + surfacesize(w, w->surflevel));
+    return std::vector<uint8_t>(w->store.surface, w->store.surface + surfacesize(w, w->surflevel));
   }
   // The same wall's surface built afresh at level, without a spot.
   std::vector<uint8_t> clean(Poly *w, int level) {
     std::vector<uint8_t> out;
     Poly twin = *w;
-    twin.surface = twin.savedsurface = nullptr;
     twin.store = SurfaceStore{};
     twin.relight = 0;
     buildsurface(&twin, level);
@@ -551,6 +552,54 @@ class BuiltSpotTest : public SpotTest {
   }
   std::vector<uint8_t> sheet, shade;
 };
+
+// The bytes the store counts are the bytes its polys hold, through level
+// changes that make the spot take a new copy, and for a surface handed in
+// from outside, which joins the store when the spot first cleans it.
+size_t heldbytes(const Poly *w) {
+  size_t held = w->store.spottedbytes;
+  for (size_t b : w->store.bytes) held += b;
+  return held;
+}
+
+TEST_F(BuiltSpotTest, TheStoreCountsWhatItHolds) {
+  Poly *w = builtwall();
+  struct Step {
+    const char *what;
+    int level;  // 0: no rebuild
+    bool spot;
+  } const steps[] = {
+      {"the spot on level 1", 0, true},
+      {"level 2", 2, false},
+      {"the spot's copy at level 2", 0, true},
+      {"back to level 1", 1, false},
+      {"the spot's copy at level 1 again", 0, true},
+      {"level 4 with the spot", 4, true},
+  };
+  for (const Step &step : steps) {
+    if (step.level) buildsurface(w, step.level);
+    if (step.spot) dynamiclight(0, model.curworld->sectors);
+    EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << step.what;
+    EXPECT_GT(w->store.spottedbytes, 0u) << step.what;
+  }
+  const size_t side = 1800 + 5;
+  // Handed in at a level the store still keeps a clean surface of: the kept
+  // one goes, the handed one takes its place.
+  uint8_t *handed = new uint8_t[side * side];
+  std::memset(handed, CLEAN, side * side);
+  w->store.surface = handed;
+  w->surfw = w->surfh = 1800;
+  w->surflevel = 1;
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(w->store.clean[levelindex(1)], handed);
+  EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << "handed in over a kept level";
+  givesurface(w, 1, 1800, CLEAN);
+  EXPECT_EQ(surfacememory.bytes, 0) << "handed in, not yet the store's";
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(w->store.bytes[levelindex(1)], side * side);
+  EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << "counted once it joins";
+  freesurfaces(w);
+}
 
 TEST_F(BuiltSpotTest, TheSpotIsLostForAFrameWhenTheLevelChanges) {
   Poly *w = builtwall();

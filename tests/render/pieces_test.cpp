@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "light/lightmap.h"
 #include "raster/bands.h"
 #include "render/harness.h"
+#include "render/spot.h"
 
 using namespace rendertest;
 
@@ -143,7 +143,7 @@ struct SpottedSurface {
   explicit SpottedSurface(uint32_t seed) : texels(size_t(SURFW + 5) * (SURFH + 5)) {
     std::mt19937 random(seed);
     for (uint8_t &t : texels) t = uint8_t(random());
-    poly.surface = texels.data();
+    poly.store.surface = texels.data();
     poly.surfw = SURFW;
     poly.surfh = SURFH;
   }

@@ -17,12 +17,12 @@ struct SpanBounds : testing::Test {
 
   void SetUp() override {
     frame.open(320, 240);
-    poly.surface = surface;
+    poly.store.surface = surface;
     poly.surfw = 5;
     poly.surfh = 5;
   }
   void TearDown() override {
-    poly.surface = nullptr;  // the poly does not own this test's surface
+    poly.store.surface = nullptr;  // the poly does not own this test's surface
     frame.close();
   }
   void row(int r, float left, float right, float wz, float uzleft, float uzright) {

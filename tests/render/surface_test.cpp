@@ -34,7 +34,7 @@ TEST_F(Surface, EachLevelShrinksTheSurfaceAndSamplesEveryLevelthTexel) {
     EXPECT_EQ(poly->surfh, 48 / level);
     EXPECT_EQ(poly->surflevel, level);
     for (int u = 0; u < poly->surfw; u++)
-      EXPECT_EQ(poly->surface[3 * poly->surfw + u], (u * level) & 127) << level << " " << u;
+      EXPECT_EQ(poly->store.surface[3 * poly->surfw + u], (u * level) & 127) << level << " " << u;
   }
 }
 
@@ -51,10 +51,10 @@ TEST_F(Surface, ASurfaceIsRebuiltOnlyWhenItsLevelOrItsLightingChanged) {
       {"a new level rebuilds", 4, false, true},
   };
   for (const Step &s : steps) {
-    if (poly->surface) poly->surface[0] = 99;  // a mark a rebuild wipes out
+    if (poly->store.surface) poly->store.surface[0] = 99;  // a mark a rebuild wipes out
     poly->relight = s.relight;
     buildsurface(poly, s.level);
-    EXPECT_EQ(poly->surface[0] != 99, s.rebuilt) << s.rule;
+    EXPECT_EQ(poly->store.surface[0] != 99, s.rebuilt) << s.rule;
     EXPECT_EQ(poly->relight, 0) << s.rule;
   }
 }
@@ -63,7 +63,7 @@ TEST_F(Surface, APolyWithoutALightMapGetsNoSurface) {
   delete[] poly->lightmap;
   poly->lightmap = nullptr;
   buildsurface(poly, 1);
-  EXPECT_EQ(poly->surface, nullptr);
+  EXPECT_EQ(poly->store.surface, nullptr);
 }
 
 TEST_F(Surface, LightIsInterpolatedBetweenTheGridNodes) {
@@ -73,9 +73,9 @@ TEST_F(Surface, LightIsInterpolatedBetweenTheGridNodes) {
   delete[] poly->lightmap;
   poly->lightmap = new uint8_t[4]{0, 64, 0, 64};  // dark on the left, 64 on the right
   buildsurface(poly, 1);
-  EXPECT_EQ(poly->surface[0], 0);
-  EXPECT_EQ(poly->surface[32], 32);  // 64 / 64 per column
-  EXPECT_EQ(poly->surface[64 * 0 + 63], 63);
+  EXPECT_EQ(poly->store.surface[0], 0);
+  EXPECT_EQ(poly->store.surface[32], 32);  // 64 / 64 per column
+  EXPECT_EQ(poly->store.surface[64 * 0 + 63], 63);
 }
 
 TEST_F(Surface, ColouredLightAddsToThePaletteAndSaturatesAt63) {
@@ -97,7 +97,7 @@ TEST_F(Surface, ColouredLightAddsToThePaletteAndSaturatesAt63) {
     std::fill(poly->lmr, poly->lmr + n, uint8_t(c.red));
     poly->relight = 1;
     buildsurface(poly, 1);
-    EXPECT_EQ(poly->surface[5 * poly->surfw + 5], c.expect) << c.rule;
+    EXPECT_EQ(poly->store.surface[5 * poly->surfw + 5], c.expect) << c.rule;
   }
   settings.docoloredlight = 0;
 }
@@ -112,13 +112,13 @@ std::vector<uint8_t> freshsurface(const Poly *p, int level) {
   twin->lightmap = new uint8_t[n];
   std::copy(p->lightmap, p->lightmap + n, twin->lightmap);
   buildsurface(twin, level);
-  std::vector<uint8_t> bytes(twin->surface, twin->surface + surfacesize(twin, level));
+  std::vector<uint8_t> bytes(twin->store.surface, twin->store.surface + surfacesize(twin, level));
   freepoly(twin);
   return bytes;
 }
 
 std::vector<uint8_t> surfacebytes(const Poly *p) {
-  return std::vector<uint8_t>(p->surface, p->surface + surfacesize(p, p->surflevel));
+  return std::vector<uint8_t>(p->store.surface, p->store.surface + surfacesize(p, p->surflevel));
 }
 
 // A light map rising across the poly, so that every level's surface differs.
@@ -140,7 +140,7 @@ TEST_F(Surface, ALevelChangeHandsBackTheKeptSurfaceOfThatLevel) {
     EXPECT_EQ(poly->surfh, 48 / level);
     const size_t bytes = surfacesize(poly, level);
     std::vector<uint8_t> want = freshsurface(poly, level), got = surfacebytes(poly);
-    uint8_t &slack = poly->surface[bytes - 1];
+    uint8_t &slack = poly->store.surface[bytes - 1];
     if (built[level]) {
       EXPECT_EQ(slack, KEPT) << "level " << level << " is kept, not rebuilt";
     }
@@ -197,14 +197,14 @@ TEST_F(SurfaceBudget, SurfacesNotDrawnForAWhileAreFreedAndMadeAgainWhenDrawn) {
   EXPECT_GT(surfacememory.bytes, 2 << 20);
   agesurfaces();
   for (const Poly *p : polys)
-    EXPECT_NE(p->surface, nullptr) << "drawn lately, kept above the budget";
+    EXPECT_NE(p->store.surface, nullptr) << "drawn lately, kept above the budget";
   for (int f = 0; f < 10; f++) frameof(6, 8);
   EXPECT_LE(surfacememory.bytes, 1 << 20) << "the six not drawn are freed";
-  EXPECT_EQ(polys[0]->surface, nullptr);
+  EXPECT_EQ(polys[0]->store.surface, nullptr);
   EXPECT_TRUE(polys[0]->store.freed);
-  EXPECT_NE(polys[7]->surface, nullptr) << "what is drawn stays";
+  EXPECT_NE(polys[7]->store.surface, nullptr) << "what is drawn stays";
   frameof(0, 1);
-  ASSERT_NE(polys[0]->surface, nullptr);
+  ASSERT_NE(polys[0]->store.surface, nullptr);
   EXPECT_EQ(surfacebytes(polys[0]), freshsurface(polys[0], 1));
   EXPECT_FALSE(polys[0]->store.freed);
 }
@@ -218,7 +218,7 @@ TEST_F(SurfaceBudget, ASweepFreesDownToThreeQuartersOfTheBudget) {
   for (int f = 0; f < 20; f++) frameof(0, 0);  // none drawn: all of them may go
   EXPECT_LE(surfacememory.bytes, (1 << 20) / 4 * 3);
   const int kept = int(std::count_if(polys.begin(), polys.end(),
-                                     [](const Poly *p) { return p->surface != nullptr; }));
+                                     [](const Poly *p) { return p->store.surface != nullptr; }));
   EXPECT_EQ(kept, 2) << "freed down to three quarters and no further";
   EXPECT_EQ(surfacememory.bytes, 2 * int64_t(surfacesize(polys[0], 1)));
 }
@@ -237,7 +237,7 @@ TEST_F(SurfaceBudget, NoBudgetKeepsEverySurface) {
   settings.surfacebudget = 0;
   for (int f = 0; f < 10; f++) frameof(0, 8);
   for (int f = 0; f < 10; f++) frameof(6, 8);
-  for (const Poly *p : polys) EXPECT_NE(p->surface, nullptr);
+  for (const Poly *p : polys) EXPECT_NE(p->store.surface, nullptr);
 }
 
 }  // namespace

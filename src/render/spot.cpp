@@ -1,0 +1,199 @@
+#include "render/spot.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/trig.h"
+#include "light/lightmap.h"
+#include "light/tables.h"
+#include "raster/raster.h"
+#include "render/surface.h"
+#include "video/pcx.h"
+
+namespace {
+
+// A value of the sine table in single precision, raised to the fifth power.
+float sinefifth(int k, int diam) {
+  const int index = static_cast<int>(int64_t(k) * 1024 / diam);
+  const float s = static_cast<float>(trig.sintable[std::clamp(index, 0, 2047)]);
+  return s * s * s * s * s;
+}
+
+// trunc toward zero of a float that may lie far outside the surface.
+int32_t clampedtrunc(float v) {
+  return static_cast<int32_t>(std::trunc(std::clamp(v, -1e9f, 1e9f)));
+}
+
+// What the spot makes of colour p at brightness m: m * channel / intensity
+// added to each channel, through the rgb table. Brightnesses up to the largest
+// intensity are looked up once per colour and spot; the spot's own peak is
+// the most it asks for. Rows painted at once share the table: a colour is
+// the same whoever looks it up first, so a relaxed store of it is enough.
+class SpotColours {
+ public:
+  SpotColours(int32_t light, float peak)
+      : intensity(light),
+        known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)),
+        lit(size_t(known) * 256, -1) {
+    for (int32_t m = 0; m < known; m++) {
+      r[m] = static_cast<int16_t>(m * settings.lightr / light);
+      g[m] = static_cast<int16_t>(m * settings.lightg / light);
+      b[m] = static_cast<int16_t>(m * settings.lightb / light);
+    }
+  }
+  uint8_t lightened(uint8_t p, int32_t m) {
+    if (m < 0 || m >= known)
+      return added(p, m * settings.lightr / intensity, m * settings.lightg / intensity,
+                   m * settings.lightb / intensity);
+    const std::atomic_ref<int16_t> colour(lit[size_t(m) * 256 + p]);
+    int16_t value = colour.load(std::memory_order_relaxed);
+    if (value < 0) {
+      value = added(p, r[m], g[m], b[m]);
+      colour.store(value, std::memory_order_relaxed);
+    }
+    return static_cast<uint8_t>(value);
+  }
+
+ private:
+  static constexpr int32_t TABLED = 128;
+  static uint8_t added(uint8_t p, int32_t dr, int32_t dg, int32_t db) {
+    const uint8_t *rgb = pictures.programpalette + p * 3;
+    const int32_t red = std::min<int32_t>(rgb[0] + dr, 63);
+    const int32_t green = std::min<int32_t>(rgb[1] + dg, 63);
+    const int32_t blue = std::min<int32_t>(rgb[2] + db, 63);
+    return tables.rgbtable[std::max(red, 0) * 4096 + std::max(green, 0) * 64 + std::max(blue, 0)];
+  }
+  int32_t intensity;
+  int32_t known;  // brightnesses 0 .. known - 1 are looked up
+  std::array<int16_t, TABLED> r{}, g{}, b{};
+  std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
+};
+
+// The spot as it falls on the poly's surface at its level, or no spot (diameter
+// 0) when the level leaves none of it.
+SpotMark spotmark(const Poly *poly, float lu, float lv, int32_t diam, float amp,
+                  int32_t intensity) {
+  const int32_t level = poly->surflevel > 0 ? poly->surflevel : 1;
+  diam /= level;
+  lu /= static_cast<float>(level);
+  lv /= static_cast<float>(level);
+  const int32_t r = diam / 2;
+  SpotMark spot;
+  if (diam <= 0) return spot;
+  spot.x0 = clampedtrunc(lu - static_cast<float>(r));
+  spot.x1 = clampedtrunc(lu + static_cast<float>(r));
+  spot.y0 = clampedtrunc(lv - static_cast<float>(r));
+  spot.y1 = clampedtrunc(lv + static_cast<float>(r));
+  spot.diam = diam;
+  spot.amp = amp;
+  spot.intensity = intensity;
+  return spot;
+}
+
+void paintspot(Poly *poly, const Light &light) {
+  const LightFrame f = lightframe(poly, light);
+  if (!takeslight(poly) || !poly->lightmap || !infront(poly, light)) return;
+  const float D = static_cast<float>(light.distance);
+  const float I = static_cast<float>(light.intensity);
+  const float lu = static_cast<float>(f.lx) * static_cast<float>(poly->texsize) / 900.0f -
+                   static_cast<float>(poly->uadd);
+  const float lv = static_cast<float>(f.ly) * static_cast<float>(poly->texsize) / 900.0f -
+                   static_cast<float>(poly->vadd);
+  const float w = D - std::fabs(static_cast<float>(f.lz));
+  const float amp = w * I / D;
+  const int32_t diam = clampedtrunc(w * 2 * static_cast<float>(poly->texsize) / 900.0f);
+  SurfaceStore &store = poly->store;
+  if (diam <= 0 || w <= 0 || w > D || !(poly->store.surface || store.freed)) return;
+
+  const SpotMark spot = spotmark(poly, lu, lv, diam, amp, light.intensity);
+  // A freed surface only remembers where the spot is, for when it is made again.
+  if (store.freed) {
+    store.spot = spot;
+    return;
+  }
+  spotclean(poly);
+  if (spot.diam > 0) paintmark(poly, spot);
+}
+
+}  // namespace
+
+namespace {
+
+// Below this many texels a spot is painted on the calling thread: handing
+// its rows out costs more than it saves (measured on the lit demo).
+constexpr int64_t SHAREDTEXELS = 4096;
+// A piece has at least this many texels, and there is at most one per band:
+// a piece first has to fetch the colours the spot looks up from the caches of
+// other cores, which costs about as much as painting a thousand texels, so
+// smaller pieces only add to the wait.
+constexpr int64_t PIECETEXELS = 1024;
+
+// A spot's paint of the square it covers, row by row. Every texel is a
+// function of its place and its clean colour alone, so the rows may be
+// painted in any order, on any thread.
+class SpotPaint {
+ public:
+  SpotPaint(Poly *lit, const SpotMark &mark, const SpotSquare &square)
+      : poly(lit),
+        spot(mark),
+        c(square),
+        columns(size_t(square.xb - square.xa)),
+        colours(mark.intensity, mark.amp) {
+    for (int32_t x = square.xa; x < square.xb; x++)
+      columns[size_t(x - square.xa)] = sinefifth(x - mark.x0, mark.diam);
+  }
+  // Rows from .. to - 1.
+  void paintrows(int32_t from, int32_t to) {
+    for (int32_t y = from; y < to; y++) paintrow(y);
+  }
+
+ private:
+  void paintrow(int32_t y) {
+    const int32_t rowamp =
+        static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
+    const float rowscale = static_cast<float>(rowamp);
+    uint8_t *row = poly->store.surface + size_t(y) * poly->surfw + size_t(c.xa);
+    for (size_t k = 0; k < columns.size(); k++) {
+      const int32_t m = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
+      row[k] = colours.lightened(row[k], m);
+    }
+  }
+
+  Poly *poly;
+  const SpotMark spot;
+  const SpotSquare c;
+  std::vector<float> columns;
+  SpotColours colours;
+};
+
+}  // namespace
+
+void paintmark(Poly *poly, const SpotMark &spot) {
+  const SpotSquare c = spotsquare(poly, spot);
+  poly->store.spot = spot;
+  if (c.xa >= c.xb || c.ya >= c.yb) return;
+  SpotPaint paint(poly, spot, c);
+  const int32_t rows = c.yb - c.ya;
+  const int64_t texels = int64_t(rows) * (c.xb - c.xa);
+  if (texels < SHAREDTEXELS) {
+    paint.paintrows(c.ya, c.yb);
+    return;
+  }
+  const int pieces = int(std::min<int64_t>({rows, bandcount(), texels / PIECETEXELS}));
+  runonbands(pieces, [&](int k) {
+    paint.paintrows(c.ya + int32_t(int64_t(rows) * k / pieces),
+                    c.ya + int32_t(int64_t(rows) * (k + 1) / pieces));
+  });
+}
+
+void dynamiclight(int light, Sector *sector) {
+  if (!sector || light < 0 || light >= model.lightcount) return;
+  const Light &l = model.lights[light];
+  if (l.intensity <= 0 || l.distance <= 0) return;
+  for (Poly *poly = sector->polys; poly; poly = poly->next)
+    if (hasframe(poly)) paintspot(poly, l);
+}
