@@ -13,6 +13,7 @@
 #include "light/lightmap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/pacing.h"
 #include "raster/raster.h"
 #include "render/record.h"
 #include "render/render.h"
@@ -100,6 +101,7 @@ static void drawandshow() {
 // input is read and maxfps is not kept; the run ends with the timing.
 static void timedemo() {
   const int frames = settings.timedemo;
+  platform::setpaced(false);  // frames as fast as they come: the workers watch
   const std::vector<CameraPlace> stops = camerapath();
   const long long start = platform::microseconds();
   for (int f = 0; f < frames; f++) {

@@ -32,6 +32,7 @@
 
 #include "platform/allegro/state.h"
 #include "platform/imageturns.h"
+#include "platform/pacing.h"
 #include "platform/workers.h"
 
 namespace platform::xscreen {
@@ -182,8 +183,10 @@ struct Putter {
 
   // Waking a sleeping thread costs the waker its core for a while (the system
   // tends to run the woken thread there at once), so between puts the loop
-  // first watches for the next one for as long as frames usually take.
+  // first watches for the next one for as long as frames usually take; when
+  // frames are paced the next one is milliseconds away, and it sleeps at once.
   void watch(long handled) {
+    if (paced()) return;
     watchfor([&] { return asks.load(std::memory_order_acquire) != handled || stopping.load(); },
              WATCHFAST, WATCHLONG);
   }
