@@ -161,6 +161,8 @@ void startbands(int threads) {
   // with the display's put holds up the frame it draws.
   if (n <= 0) n = std::max(1, platform::usablecores() - platform::displaycores());
   n = std::clamp(n, 1, MAXTHREADS);
+  // One band is one thread of ours: the frames are put from it too.
+  platform::putfromcaller(n == 1);
   pool.bands = n;
   pool.stopping = false;
   const uint32_t seen = pool.generation.load();

@@ -154,10 +154,16 @@ unsigned char **backrows() { return twoimages ? images[back].rows.data() : _xwin
 constexpr auto WATCHFAST = std::chrono::microseconds(50);
 constexpr auto WATCHLONG = std::chrono::microseconds(500);
 
+// With one thread of ours (`threads = 1`) the caller puts the frames itself:
+// it sends each put without waiting, and waits for the display to take it
+// only when it sends the next one, so the display's copy of a frame overlaps
+// the drawing of the next as it does from the put loop. Only the frame loop's
+// thread then touches the turns, and "sent" counts the puts taken.
 struct Putter {
   Crew crew;
   std::mutex lock;
   std::condition_variable changed;
+  bool here = false;      // puts are sent from the caller, not the put loop
   bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
   ImageTurns turns;       // under lock
   bool sleeping = false;  // under lock: the put loop waits on `changed`
@@ -167,7 +173,8 @@ struct Putter {
   std::atomic<bool> stopping{false};
   ~Putter() { stop(); }
 
-  void send(int image) {
+  // The put of one image; with wait, returns once the display has taken it.
+  static void send(int image, bool wait) {
     XLOCK();
     if (twoimages) {
       // The driver shows its image again on its own (a palette change, an
@@ -176,9 +183,18 @@ struct Putter {
       _xwin.buffer_line = images[image].rows.data();
     }
     _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-    if (twoimages) XSync(_xwin.display, False);
+    if (wait) XSync(_xwin.display, False);
     else XFlush(_xwin.display);
     XUNLOCK();
+  }
+
+  // Waits for the display to take every put sent from the caller.
+  void takenhere() {
+    if (!turns.waiting()) return;
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+    while (turns.waiting()) turns.wassent();
   }
 
   // Waking a sleeping thread costs the waker its core for a while (the system
@@ -202,7 +218,7 @@ struct Putter {
       if (turns.waiting()) {
         const int image = turns.tosend();
         hold.unlock();
-        send(image);
+        send(image, twoimages);
         hold.lock();
         turns.wassent();
         handled++;
@@ -225,6 +241,12 @@ struct Putter {
   }
 
   void ask() {
+    if (here) {
+      takenhere();  // the put before, sent a frame ago
+      turns.ask();
+      send(turns.tosend(), false);
+      return;
+    }
     if (!running) {
       running = true;
       crew.add([this] { run(); });
@@ -241,6 +263,7 @@ struct Putter {
 
   // True when the next frame's image may be written now.
   bool writablenow() {
+    if (here) return turns.writable();
     if (!running) return true;
     const std::lock_guard<std::mutex> hold(lock);
     return turns.writable();
@@ -248,6 +271,7 @@ struct Putter {
 
   // Returns once the next frame's image may be written.
   void ready() {
+    if (here && !turns.writable()) takenhere();
     if (!running) return;
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return turns.writable(); });
@@ -255,6 +279,7 @@ struct Putter {
 
   // Returns once every put asked for is sent.
   void drain() {
+    if (here) takenhere();
     if (!running) return;
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return turns.drained(); });
@@ -410,6 +435,13 @@ void put() {
   unput = false;
 }
 
+void putfromcaller(bool here) {
+  if (putter.here == here) return;
+  putter.drain();
+  putter.stop();
+  putter.here = here;
+}
+
 void stop() {
   putter.drain();
   putter.stop();
@@ -432,6 +464,7 @@ void settle() {}
 void ready() {}
 bool mustwait() { return true; }
 void put() {}
+void putfromcaller(bool) {}
 void stop() {}
 
 }  // namespace platform::xscreen
