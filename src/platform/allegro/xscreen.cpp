@@ -31,6 +31,7 @@
 #endif
 
 #include "platform/allegro/state.h"
+#include "platform/display.h"
 #include "platform/imageturns.h"
 #include "platform/pacing.h"
 #include "platform/workers.h"
@@ -342,31 +343,43 @@ bool probetable() {
 }
 
 // One picture row looked up into `scale` rows of the image, each pixel a
-// scale-wide run.
+// scale-wide run. Each pixel is looked up once and written to all its rows.
 void lookuprow(const unsigned char *from, int width, int scale, int y, const int *table,
                unsigned char *const *image) {
   const int out = width * scale;
-  for (int k = 0; k < scale; k++) {
-    uint32_t *to = reinterpret_cast<uint32_t *>(image[y * scale + k]);
-    int x = 0;
+  uint32_t *to[MAXSCALE];
+  for (int k = 0; k < scale; k++) to[k] = reinterpret_cast<uint32_t *>(image[y * scale + k]);
+  int x = 0;
 #if defined(__SSE2__)
-    if (scale == 1) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
-        to[x] = uint32_t(table[from[x]]);
-      for (; x + 4 <= out; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
-                         _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
-                                       table[from[x]]));
-    } else if (scale == 2) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
-        to[x] = uint32_t(table[from[x / 2]]);
-      for (; x + 4 <= out; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
-                         _mm_set_epi32(table[from[(x + 3) / 2]], table[from[(x + 2) / 2]],
-                                       table[from[(x + 1) / 2]], table[from[x / 2]]));
+  // Rows of one image are aligned alike when their pitch is a multiple of 16 bytes.
+  const bool alike =
+      scale == 1 ||
+      ((reinterpret_cast<uintptr_t>(to[1]) - reinterpret_cast<uintptr_t>(to[0])) & 15) == 0;
+  if (scale == 1) {
+    uint32_t *row = to[0];
+    for (; x < out && (reinterpret_cast<uintptr_t>(row + x) & 15); x++)
+      row[x] = uint32_t(table[from[x]]);
+    for (; x + 4 <= out; x += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i *>(row + x),
+                       _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
+                                     table[from[x]]));
+  } else if (scale == 2 && alike) {
+    uint32_t *upper = to[0], *lower = to[1];
+    for (; x < out && (reinterpret_cast<uintptr_t>(upper + x) & 15); x++)
+      upper[x] = lower[x] = uint32_t(table[from[x / 2]]);
+    // Image rows start 16-byte aligned in practice (shared memory, malloc), so x
+    // is even here and each vector holds two picture pixels.
+    for (; (x & 1) == 0 && x + 4 <= out; x += 4) {
+      const int left = table[from[x / 2]], right = table[from[x / 2 + 1]];
+      const __m128i pixels = _mm_set_epi32(right, right, left, left);
+      _mm_stream_si128(reinterpret_cast<__m128i *>(upper + x), pixels);
+      _mm_stream_si128(reinterpret_cast<__m128i *>(lower + x), pixels);
     }
+  }
 #endif
-    for (; x < out; x++) to[x] = uint32_t(table[from[x / scale]]);
+  for (; x < out; x++) {
+    const uint32_t pixel = uint32_t(table[from[x / scale]]);
+    for (int k = 0; k < scale; k++) to[k][x] = pixel;
   }
 }
 
