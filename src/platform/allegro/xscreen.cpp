@@ -47,105 +47,6 @@ struct Image {
   XImage *ximage = nullptr;
   std::vector<unsigned char *> rows;
 };
-Image images[2];
-bool twoimages = false;
-int back = 0;                        // the image the bands write this frame (set before they start)
-bool unput = false;                  // nothing put yet: the driver may have put image 0 itself
-unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
-
-void pointrows(Image &image) {
-  image.rows.resize(size_t(image.ximage->height));
-  for (int y = 0; y < image.ximage->height; y++)
-    image.rows[size_t(y)] = reinterpret_cast<unsigned char *>(image.ximage->data) +
-                            size_t(y) * size_t(image.ximage->bytes_per_line);
-}
-
-// The second image in the driver's own kind: shared memory when the driver
-// puts through it, else a plain image.
-XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
-  XImage *image = XShmCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap,
-                                  nullptr, &info, unsigned(like->width), unsigned(like->height));
-  if (!image) return nullptr;
-  info.shmid =
-      shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
-  info.shmaddr = info.shmid < 0 ? reinterpret_cast<char *>(-1)
-                                : static_cast<char *>(shmat(info.shmid, nullptr, 0));
-  if (info.shmaddr == reinterpret_cast<char *>(-1)) {
-    if (info.shmid >= 0) shmctl(info.shmid, IPC_RMID, nullptr);
-    XDestroyImage(image);
-    return nullptr;
-  }
-  image->data = info.shmaddr;
-  info.readOnly = False;
-  const bool attached = XShmAttach(_xwin.display, &info);
-  XSync(_xwin.display, False);
-  shmctl(info.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-  if (!attached) {
-    shmdt(info.shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
-    return nullptr;
-  }
-  return image;
-}
-
-XShmSegmentInfo secondinfo;
-
-XImage *makeplainimage(const XImage *like) {
-  char *data =
-      static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
-  if (!data) return nullptr;
-  XImage *image = XCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap, 0, data,
-                               unsigned(like->width), unsigned(like->height), like->bitmap_pad,
-                               like->bytes_per_line);
-  if (!image) std::free(data);
-  return image;  // destroying it frees the pixels
-}
-
-void dropsecond() {
-  XImage *image = images[1].ximage;
-  images[1] = Image{};
-  if (!image) return;
-  if (_xwin.use_shm) {
-    XShmDetach(_xwin.display, &secondinfo);
-    XSync(_xwin.display, False);
-    shmdt(secondinfo.shmaddr);
-    image->data = nullptr;
-  }
-  XDestroyImage(image);
-}
-
-// Called with the display locked.
-bool makesecond() {
-  const XImage *like = _xwin.ximage;
-  images[0].ximage = _xwin.ximage;
-  pointrows(images[0]);
-  drivrows = _xwin.buffer_line;
-  images[1].ximage = _xwin.use_shm ? makesharedimage(like, secondinfo) : makeplainimage(like);
-  if (!images[1].ximage || images[1].ximage->bytes_per_line != like->bytes_per_line ||
-      images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
-    dropsecond();
-    return false;
-  }
-  pointrows(images[1]);
-  return true;
-}
-
-// The driver's own image and rows made current again, the second freed.
-// Called with the display locked and no put waiting.
-void endsecond() {
-  if (!twoimages) return;
-  _xwin.ximage = images[0].ximage;
-  _xwin.buffer_line = drivrows;
-  dropsecond();
-  images[0] = Image{};
-  twoimages = false;
-  unput = false;
-  back = 0;
-}
-
-// The rows the bands write: the image to be put next.
-unsigned char **backrows() { return twoimages ? images[back].rows.data() : _xwin.buffer_line; }
 
 // The put runs on a thread of the worker pool. Sending the request wakes the
 // display server, and the system often runs the woken server on the sender's
@@ -165,6 +66,7 @@ struct Putter {
   std::mutex lock;
   std::condition_variable changed;
   bool here = false;      // puts are sent from the caller, not the put loop
+  bool two = false;       // two images in turn: a put from the loop waits for the display
   bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
   ImageTurns turns;       // under lock
   bool sleeping = false;  // under lock: the put loop waits on `changed`
@@ -175,19 +77,7 @@ struct Putter {
   ~Putter() { stop(); }
 
   // The put of one image; with wait, returns once the display has taken it.
-  static void send(int image, bool wait) {
-    XLOCK();
-    if (twoimages) {
-      // The driver shows its image again on its own (a palette change, an
-      // exposed window): it must be the one last put.
-      _xwin.ximage = images[image].ximage;
-      _xwin.buffer_line = images[image].rows.data();
-    }
-    _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-    if (wait) XSync(_xwin.display, False);
-    else XFlush(_xwin.display);
-    XUNLOCK();
-  }
+  static void send(int image, bool wait);
 
   // Waits for the display to take every put sent from the caller.
   void takenhere() {
@@ -219,7 +109,7 @@ struct Putter {
       if (turns.waiting()) {
         const int image = turns.tosend();
         hold.unlock();
-        send(image, twoimages);
+        send(image, two);
         hold.lock();
         turns.wassent();
         handled++;
@@ -233,6 +123,7 @@ struct Putter {
   void start(int images) {
     const std::lock_guard<std::mutex> hold(lock);
     turns.reset(images);
+    two = images == 2;
   }
 
   // The image the bands write next.
@@ -299,17 +190,137 @@ struct Putter {
     asks = 0;
   }
 };
-Putter putter;
 
-// The driver converts an 8-bit screen for a 32-bit display through a table of
-// 256 pixels that it keeps up to date with the palette. When that table can be
-// found, and the driver's own conversion of every index is shown to match it,
-// the bands look pixels up in it themselves, writing them past the cache: the
-// display server read the image last, from another core.
-int **pixeltable = nullptr;
+// What the window's picture keeps from frame to frame.
+struct Presenter {
+  Image images[2];
+  bool twoimages = false;
+  int back = 0;        // the image the bands write this frame (set before they start)
+  bool unput = false;  // nothing put yet: the driver may have put image 0 itself
+  unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
+  XShmSegmentInfo secondinfo{};        // the second image's shared memory
+  Putter putter;
+  // The driver converts an 8-bit screen for a 32-bit display through a table
+  // of 256 pixels that it keeps up to date with the palette. When that table
+  // can be found, and the driver's own conversion of every index is shown to
+  // match it, the bands look pixels up in it themselves, writing them past the
+  // cache: the display server read the image last, from another core.
+  int **pixeltable = nullptr;
+};
+Presenter presenter;
+
+void pointrows(Image &image) {
+  image.rows.resize(size_t(image.ximage->height));
+  for (int y = 0; y < image.ximage->height; y++)
+    image.rows[size_t(y)] = reinterpret_cast<unsigned char *>(image.ximage->data) +
+                            size_t(y) * size_t(image.ximage->bytes_per_line);
+}
+
+// The second image in the driver's own kind: shared memory when the driver
+// puts through it, else a plain image.
+XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
+  XImage *image = XShmCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap,
+                                  nullptr, &info, unsigned(like->width), unsigned(like->height));
+  if (!image) return nullptr;
+  info.shmid =
+      shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
+  info.shmaddr = info.shmid < 0 ? reinterpret_cast<char *>(-1)
+                                : static_cast<char *>(shmat(info.shmid, nullptr, 0));
+  if (info.shmaddr == reinterpret_cast<char *>(-1)) {
+    if (info.shmid >= 0) shmctl(info.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return nullptr;
+  }
+  image->data = info.shmaddr;
+  info.readOnly = False;
+  const bool attached = XShmAttach(_xwin.display, &info);
+  XSync(_xwin.display, False);
+  shmctl(info.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  if (!attached) {
+    shmdt(info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
+XImage *makeplainimage(const XImage *like) {
+  char *data =
+      static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
+  if (!data) return nullptr;
+  XImage *image = XCreateImage(_xwin.display, _xwin.visual, unsigned(like->depth), ZPixmap, 0, data,
+                               unsigned(like->width), unsigned(like->height), like->bitmap_pad,
+                               like->bytes_per_line);
+  if (!image) std::free(data);
+  return image;  // destroying it frees the pixels
+}
+
+void dropsecond() {
+  XImage *image = presenter.images[1].ximage;
+  presenter.images[1] = Image{};
+  if (!image) return;
+  if (_xwin.use_shm) {
+    XShmDetach(_xwin.display, &presenter.secondinfo);
+    XSync(_xwin.display, False);
+    shmdt(presenter.secondinfo.shmaddr);
+    image->data = nullptr;
+  }
+  XDestroyImage(image);
+}
+
+// Called with the display locked.
+bool makesecond() {
+  const XImage *like = _xwin.ximage;
+  presenter.images[0].ximage = _xwin.ximage;
+  pointrows(presenter.images[0]);
+  presenter.drivrows = _xwin.buffer_line;
+  presenter.images[1].ximage =
+      _xwin.use_shm ? makesharedimage(like, presenter.secondinfo) : makeplainimage(like);
+  if (!presenter.images[1].ximage ||
+      presenter.images[1].ximage->bytes_per_line != like->bytes_per_line ||
+      presenter.images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
+    dropsecond();
+    return false;
+  }
+  pointrows(presenter.images[1]);
+  return true;
+}
+
+// The driver's own image and rows made current again, the second freed.
+// Called with the display locked and no put waiting.
+void endsecond() {
+  if (!presenter.twoimages) return;
+  _xwin.ximage = presenter.images[0].ximage;
+  _xwin.buffer_line = presenter.drivrows;
+  dropsecond();
+  presenter.images[0] = Image{};
+  presenter.twoimages = false;
+  presenter.unput = false;
+  presenter.back = 0;
+}
+
+// The rows the bands write: the image to be put next.
+unsigned char **backrows() {
+  return presenter.twoimages ? presenter.images[presenter.back].rows.data() : _xwin.buffer_line;
+}
+
+void Putter::send(int image, bool wait) {
+  XLOCK();
+  if (presenter.twoimages) {
+    // The driver shows its image again on its own (a palette change, an
+    // exposed window): it must be the one last put.
+    _xwin.ximage = presenter.images[image].ximage;
+    _xwin.buffer_line = presenter.images[image].rows.data();
+  }
+  _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
+  if (wait) XSync(_xwin.display, False);
+  else XFlush(_xwin.display);
+  XUNLOCK();
+}
 
 bool probetable() {
-  pixeltable = nullptr;
+  presenter.pixeltable = nullptr;
   if (!_xwin.screen_to_buffer || !_xwin.buffer_line || _xwin.ximage->bits_per_pixel != 32)
     return false;
   int **table = static_cast<int **>(dlsym(RTLD_DEFAULT, "_colorconv_indexed_palette"));
@@ -338,7 +349,7 @@ bool probetable() {
   for (int y = 0; y < rows; y++)
     for (int x = 0; x < width; x++) _xwin.screen_line[y][x] = 0;
   set_palette(saved);  // converts and shows the whole screen again
-  if (same) pixeltable = table;
+  if (same) presenter.pixeltable = table;
   return same;
 }
 
@@ -394,19 +405,19 @@ bool usable() {
                       _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
   if (driver && probetable()) {
     XLOCK();
-    twoimages = makesecond();
-    unput = twoimages;
+    presenter.twoimages = makesecond();
+    presenter.unput = presenter.twoimages;
     XUNLOCK();
   }
-  putter.start(twoimages ? 2 : 1);
-  back = 0;
+  presenter.putter.start(presenter.twoimages ? 2 : 1);
+  presenter.back = 0;
   return driver;
 }
 
 void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
   if (y1 <= y0) return;
-  if (pixeltable && *pixeltable) {
-    const int *table = *pixeltable;
+  if (presenter.pixeltable && *presenter.pixeltable) {
+    const int *table = *presenter.pixeltable;
     unsigned char *const *image = backrows();
     for (int y = y0; y < y1; y++) lookuprow(rows[y], width, scale, y, table, image);
 #if defined(__SSE2__)
@@ -420,48 +431,50 @@ void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
 }
 
 void sync(unsigned char *const *rows, int width, int scale, int height) {
-  if (!pixeltable) return;  // the bands keep it up to date themselves
+  if (!presenter.pixeltable) return;  // the bands keep it up to date themselves
   for (int y = 0; y < height; y++) widenrow(rows[y], width, scale, _xwin.screen_line + y * scale);
 }
 
 void settle() {
-  putter.drain();
+  presenter.putter.drain();
   XLOCK();
   XSync(_xwin.display, False);
   XUNLOCK();
-  back = putter.writing();
+  presenter.back = presenter.putter.writing();
 }
 
 void ready() {
-  if (!twoimages || unput) {
+  if (!presenter.twoimages || presenter.unput) {
     settle();
     return;
   }
-  putter.ready();
-  back = putter.writing();
+  presenter.putter.ready();
+  presenter.back = presenter.putter.writing();
 }
 
-bool mustwait() { return !twoimages || unput || !putter.writablenow(); }
+bool mustwait() {
+  return !presenter.twoimages || presenter.unput || !presenter.putter.writablenow();
+}
 
 void put() {
-  putter.ask();
-  unput = false;
+  presenter.putter.ask();
+  presenter.unput = false;
 }
 
 void putfromcaller(bool here) {
-  if (putter.here == here) return;
-  putter.drain();
-  putter.stop();
-  putter.here = here;
+  if (presenter.putter.here == here) return;
+  presenter.putter.drain();
+  presenter.putter.stop();
+  presenter.putter.here = here;
 }
 
 void stop() {
-  putter.drain();
-  putter.stop();
+  presenter.putter.drain();
+  presenter.putter.stop();
   XLOCK();
   endsecond();
   XUNLOCK();
-  putter.start(1);
+  presenter.putter.start(1);
 }
 
 }  // namespace platform::xscreen
