@@ -16,9 +16,12 @@
 #include "core/construct.h"
 #include "core/planes.h"
 #include "core/sectorgrid.h"
+#include "core/settings.h"
 #include "core/statusexit.h"
 #include "core/world.h"
+#include "light/lightfile.h"
 #include "raster/raster.h"
+#include "render/record.h"
 #include "render/render.h"
 #include "tool/frame.h"
 #include "tool/tool.h"
@@ -29,7 +32,8 @@
 namespace {
 
 constexpr const char *USAGE =
-    "usage: ostrel-tool bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n";
+    "usage: ostrel-tool bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N] "
+    "[--light FILE.alm] [--coloured]\n";
 constexpr int CROWDING = 10;
 
 using Clock = std::chrono::steady_clock;
@@ -38,15 +42,26 @@ double seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// The frames of the path, cleared and drawn as the viewer does; seconds each.
-double pathframe(const std::vector<ToolCamera> &stops, int frames) {
+struct PathTimes {
+  double frame, fill;  // seconds a frame; of it, the back end's fill of the frame list
+};
+
+// The frames of the path, cleared and drawn as the viewer does (drawworldframe),
+// the fill of each frame's list (its clear included) timed apart.
+PathTimes pathframe(const std::vector<ToolCamera> &stops, int frames) {
   drawworldframe(false);  // warm-up: surfaces and caches
+  double fill = 0;
   const Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; f++) {
     placecamera(cameraat(stops, f, frames));
-    drawworldframe(false);
+    beginframe(frametarget(), true);
+    render.readouts = false;
+    renderview();
+    const Clock::time_point walked = Clock::now();
+    finishframe();
+    fill += seconds(walked);
   }
-  return seconds(start) / frames;
+  return {seconds(start) / frames, fill / frames};
 }
 
 // The floor: one pass over every pixel, a texel and a depth test each.
@@ -158,24 +173,36 @@ void crowdworld() {
 }
 
 struct Result {
-  double frame, floor, crowded;
+  double frame, fill, floor, crowded;
+};
+
+// A compiled light file to draw the world in (none: unlit), and whether in
+// coloured light.
+struct Lighting {
+  std::string file;
+  bool coloured = false;
 };
 
 // The machine is shared, so each figure is the best of ROUNDS rounds, every
 // round going over the whole path.
 constexpr int ROUNDS = 5;
 
-Result benchsize(const std::string &world, int width, int height, int frames, int threads) {
-  Result r{1e9, 1e9, 1e9};
+Result benchsize(const std::string &world, int width, int height, int frames, int threads,
+                 const Lighting &lighting) {
+  Result r{1e9, 1e9, 1e9, 1e9};
   prepareworldframe(world, width, height, threads);
+  if (!lighting.file.empty()) loadlightfile(lighting.file.c_str());
+  settings.docoloredlight = lighting.coloured ? 1 : 0;
   const std::vector<ToolCamera> stops = camerapath();
   const int per = std::max(1, frames / ROUNDS);
   for (int k = 0; k < ROUNDS; k++) {
     r.floor = std::min(r.floor, floorframe(per));
-    r.frame = std::min(r.frame, pathframe(stops, per));
+    const PathTimes t = pathframe(stops, per);
+    r.frame = std::min(r.frame, t.frame);
+    r.fill = std::min(r.fill, t.fill);
   }
   crowdworld();
-  for (int k = 0; k < ROUNDS; k++) r.crowded = std::min(r.crowded, pathframe(stops, per));
+  for (int k = 0; k < ROUNDS; k++) r.crowded = std::min(r.crowded, pathframe(stops, per).frame);
   shutdownprogram();
   return r;
 }
@@ -186,6 +213,7 @@ int toolbench(int argc, char **argv) {
   std::string world, assets;
   std::vector<std::pair<int, int>> sizes;
   int frames = 200, threads = 0;
+  Lighting lighting;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
     const bool hasvalue = i + 1 < argc;
@@ -198,30 +226,41 @@ int toolbench(int argc, char **argv) {
     else if (a == "--threads" && hasvalue && std::sscanf(argv[i + 1], "%d", &threads) == 1 &&
              threads >= 0)
       i++;
+    else if (a == "--light" && hasvalue) lighting.file = argv[++i];
+    else if (a == "--coloured") lighting.coloured = true;
     else if (world.empty() && a[0] != '-') world = a;
     else return std::fputs(USAGE, stderr), 2;
   }
   if (world.empty()) return std::fputs(USAGE, stderr), 2;
   if (sizes.empty()) sizes = {{320, 240}, {640, 480}, {1280, 960}};
   world = std::filesystem::absolute(world).string();
+  if (!lighting.file.empty()) lighting.file = std::filesystem::absolute(lighting.file).string();
   if (!enterassets(assets)) return 1;
 
   std::printf("world %s, %d frames per size (best of %d rounds over the path); the crowded "
               "world has %d times its sectors\n",
               world.c_str(), frames, ROUNDS, CROWDING);
   std::printf("frame = clear frame and depth buffer + renderview; floor = one textured, "
-              "depth-tested pass over every pixel\n");
-  std::printf("%-10s %9s %10s %10s %10s %8s %12s %9s\n", "size", "fps", "Mpixel/s", "frame ms",
-              "floor ms", "/floor", "crowded ms", "/plain");
+              "depth-tested pass over every pixel; fill = the frame list's fill (its clear "
+              "included), per pixel of the frame\n");
+  std::printf("lighting: %s%s\n", lighting.file.empty() ? "none (unlit)" : lighting.file.c_str(),
+              lighting.file.empty() ? ""
+              : lighting.coloured   ? ", coloured"
+                                    : ", white");
+  std::printf("%-10s %9s %10s %10s %10s %8s %12s %9s %12s %13s %11s\n", "size", "fps", "Mpixel/s",
+              "frame ms", "floor ms", "/floor", "crowded ms", "/plain", "fill ns/px", "floor ns/px",
+              "fill/floor");
   // Let the processor reach its working clock before the first figure.
   for (const Clock::time_point start = Clock::now(); seconds(start) < 0.3;) {}
   try {
     for (const auto &[w, h] : sizes) {
-      const Result r = benchsize(world, w, h, frames, threads);
+      const Result r = benchsize(world, w, h, frames, threads, lighting);
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      std::printf("%-10s %9.1f %10.1f %10.3f %10.3f %8.2f %12.3f %9.2f\n", size.c_str(),
-                  1 / r.frame, w * h / r.frame / 1e6, r.frame * 1e3, r.floor * 1e3,
-                  r.frame / r.floor, r.crowded * 1e3, r.crowded / r.frame);
+      const double pixels = double(w) * h;
+      std::printf("%-10s %9.1f %10.1f %10.3f %10.3f %8.2f %12.3f %9.2f %12.3f %13.3f %11.2f\n",
+                  size.c_str(), 1 / r.frame, pixels / r.frame / 1e6, r.frame * 1e3, r.floor * 1e3,
+                  r.frame / r.floor, r.crowded * 1e3, r.crowded / r.frame, r.fill / pixels * 1e9,
+                  r.floor / pixels * 1e9, r.fill / r.floor);
       std::fflush(stdout);
     }
   } catch (const StatusExit &e) {

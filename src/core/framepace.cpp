@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
+#include "platform/pacing.h"
 
 namespace {
 
@@ -12,7 +13,10 @@ long long framebegan = UNSET;
 
 long long frameperiod(int maxfps) { return maxfps > 0 ? 1000000LL / maxfps : 0; }
 
-void startpacing() { framebegan = platform::microseconds(); }
+void startpacing() {
+  platform::setpaced(frameperiod(settings.maxfps) > 0);
+  framebegan = platform::microseconds();
+}
 
 void paceframe() {
   const long long period = frameperiod(settings.maxfps);

@@ -5,7 +5,8 @@
 // alone. maxfps 0 (configuration key "maxfps") means no wait at all.
 #pragma once
 
-// Marks the start of a loop's first frame.
+// Marks the start of a loop's first frame. With a cap, the threads that wait
+// for each frame's work sleep between frames from now on (platform/pacing.h).
 void startpacing();
 
 // Called once at the end of every frame: sleeps until 1/maxfps seconds have

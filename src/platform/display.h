@@ -30,6 +30,12 @@ int windowscale();
 // its own (that thread and the display server it feeds), else 0.
 int displaycores();
 
+// Where showpresented() puts frames on the display: from the calling thread
+// (here true, so a frame loop of one thread stays one thread of ours), or,
+// where the platform can, from a thread of the worker pool while the caller
+// goes on (false, the default). Frames put before are taken first.
+void putfromcaller(bool here);
+
 int screenwidth();
 int screenheight();
 

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/display.h"
+#include "platform/pacing.h"
 #include "platform/workers.h"
 #include "raster/framelist.h"
 #include "video/video.h"
@@ -27,6 +28,7 @@ constexpr int CHUNKSPERBAND = 8;
 // Between frames a worker first spins on the frame counter, since the next
 // frame usually comes within a fraction of a millisecond; after SPINFAST it
 // gives its core away between looks, and after SPINLONG it sleeps until woken.
+// When frames are paced it sleeps at once.
 constexpr auto SPINFAST = std::chrono::microseconds(50);
 constexpr auto SPINLONG = std::chrono::microseconds(500);
 
@@ -147,7 +149,7 @@ uint32_t awaitgeneration(uint32_t seen) {
     now = pool.generation.load(std::memory_order_acquire);
     return now != seen;
   };
-  while (!platform::watchfor(moved, SPINFAST, SPINLONG)) {
+  while (platform::paced() ? !moved() : !platform::watchfor(moved, SPINFAST, SPINLONG)) {
     pool.sleepers.fetch_add(1);
     pool.generation.wait(seen);
     pool.sleepers.fetch_sub(1);
@@ -183,6 +185,8 @@ void startbands(int threads) {
   stopbands();
   const int n = threads > 0 ? std::min(threads, MAXTHREADS)
                             : automaticbands(platform::usablecores(), platform::displaycores());
+  // One band is one thread of ours: the frames are put from it too.
+  platform::putfromcaller(n == 1);
   pool.bands = n;
   pool.stopping = false;
   const uint32_t seen = pool.generation.load();

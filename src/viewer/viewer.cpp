@@ -14,6 +14,7 @@
 #include "core/trig.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/pacing.h"
 #include "raster/raster.h"
 #include "render/record.h"
 #include "render/render.h"
@@ -141,6 +142,7 @@ static std::string partsreport(const FrameParts &parts, int frames, long long mi
 // OSTREL_FRAMEHASH set, each shown frame's hash is written too (framehash.h).
 static void timedemo() {
   const int frames = settings.timedemo;
+  platform::setpaced(false);  // frames as fast as they come: the workers watch
   const std::vector<CameraPlace> stops = camerapath();
   FrameHashFile hashes;
   FrameParts parts;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/pacing.h"
 #include "platform/platform.h"
 
 namespace {
@@ -48,6 +49,20 @@ TEST_F(FramePaceTest, EachFrameLastsAtLeastOneOverMaxfpsAndOverrunsAreNotMadeUp)
     }
     EXPECT_EQ(waits, c.waits) << c.rule;
   }
+}
+
+// The threads that wait for the next frame sleep only when there is a cap.
+TEST_F(FramePaceTest, ACapMarksTheFramesPaced) {
+  const struct {
+    int maxfps;
+    bool paced;
+  } cases[] = {{35, true}, {0, false}, {1, true}, {0, false}};
+  for (const auto &c : cases) {
+    settings.maxfps = c.maxfps;
+    startpacing();
+    EXPECT_EQ(platform::paced(), c.paced) << "maxfps " << c.maxfps;
+  }
+  platform::setpaced(false);
 }
 
 TEST_F(FramePaceTest, TheFrameEndsWhenTheWaitDoes) {

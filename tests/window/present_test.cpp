@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,15 +106,37 @@ std::string awaitframe(Display *display, const std::vector<uint8_t> &frame, cons
   return why;
 }
 
-class PresentTest : public testing::TestWithParam<int> {
+// The threads of this process.
+int threadcount() {
+  int n = 0;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    n++;
+  }
+  return n;
+}
+
+// Each case at a window scale, the frames put from a thread of the worker pool
+// or from the calling thread (one thread of ours).
+struct Shown {
+  int scale;
+  bool fromcaller;
+};
+
+void PrintTo(const Shown &s, std::ostream *out) {
+  *out << "scale " << s.scale << (s.fromcaller ? ", put from the caller" : "");
+}
+
+class PresentTest : public testing::TestWithParam<Shown> {
  protected:
   void SetUp() override {
     const char *name = std::getenv("DISPLAY");
     if (!name || !*name) GTEST_SKIP() << "no X display";
     platform::init();
     ASSERT_EQ(platform::initerror(), nullptr);
-    ASSERT_TRUE(platform::setmode(WIDTH, HEIGHT, GetParam()));
-    ASSERT_EQ(platform::windowscale(), GetParam());
+    ASSERT_TRUE(platform::setmode(WIDTH, HEIGHT, GetParam().scale));
+    ASSERT_EQ(platform::windowscale(), GetParam().scale);
+    platform::putfromcaller(GetParam().fromcaller);
     window.display = XOpenDisplay(nullptr);
     ASSERT_NE(window.display, nullptr);
     frame = platform::createframe(WIDTH, HEIGHT);
@@ -121,6 +144,7 @@ class PresentTest : public testing::TestWithParam<int> {
   }
   void TearDown() override {
     platform::destroyframe(frame);
+    platform::putfromcaller(false);
     platform::shutdown();
   }
 
@@ -139,7 +163,7 @@ class PresentTest : public testing::TestWithParam<int> {
 };
 
 TEST_P(PresentTest, TheWindowShowsEveryFrameOnceItIsPresented) {
-  const int scale = GetParam();
+  const int scale = GetParam().scale;
   const Palette first = firstpalette(), second = secondpalette();
   platform::setdac(first.data());
   for (int k = 0; k < 12; k++) {
@@ -161,7 +185,7 @@ TEST_P(PresentTest, TheWindowShowsEveryFrameOnceItIsPresented) {
 }
 
 TEST_P(PresentTest, APictureWrittenStraightToTheScreenIsShownByARefresh) {
-  const int scale = GetParam();
+  const int scale = GetParam().scale;
   const Palette first = firstpalette();
   platform::setdac(first.data());
   presentframe(0);
@@ -179,9 +203,26 @@ TEST_P(PresentTest, APictureWrittenStraightToTheScreenIsShownByARefresh) {
 // says so, so that the bands leave it a CPU.
 TEST_P(PresentTest, TheDisplaysOwnThreadIsCounted) { EXPECT_EQ(platform::displaycores(), 1); }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PresentTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int> &testcase) {
-                           return "scale" + std::to_string(testcase.param);
+// Put from the caller, frames start no thread: the put loop stays off the
+// pool (from a thread of the pool, the first put starts it).
+TEST_P(PresentTest, FramesPutFromTheCallerStartNoThread) {
+  const Palette first = firstpalette();
+  platform::setdac(first.data());
+  const int before = threadcount();
+  std::vector<uint8_t> last;
+  for (int k = 0; k < 5; k++) last = presentframe(k);
+  ASSERT_EQ(awaitframe(window.display, last, first, GetParam().scale), "");
+  if (GetParam().fromcaller) {
+    EXPECT_EQ(threadcount(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, PresentTest,
+                         testing::Values(Shown{1, false}, Shown{2, false}, Shown{1, true},
+                                         Shown{2, true}),
+                         [](const testing::TestParamInfo<Shown> &testcase) {
+                           return "scale" + std::to_string(testcase.param.scale) +
+                                  (testcase.param.fromcaller ? "fromcaller" : "");
                          });
 
 }  // namespace

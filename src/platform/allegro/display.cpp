@@ -66,6 +66,8 @@ void beginpresent() {
   if (allegrostate.xbands) xscreen::ready();
 }
 
+void putfromcaller(bool here) { xscreen::putfromcaller(here); }
+
 int displaycores() { return allegrostate.xbands ? 1 : 0; }
 
 bool beginpresentwaits() { return allegrostate.xbands && xscreen::mustwait(); }

@@ -31,7 +31,9 @@
 #endif
 
 #include "platform/allegro/state.h"
+#include "platform/display.h"
 #include "platform/imageturns.h"
+#include "platform/pacing.h"
 #include "platform/workers.h"
 
 namespace platform::xscreen {
@@ -45,11 +47,167 @@ struct Image {
   XImage *ximage = nullptr;
   std::vector<unsigned char *> rows;
 };
-Image images[2];
-bool twoimages = false;
-int back = 0;                        // the image the bands write this frame (set before they start)
-bool unput = false;                  // nothing put yet: the driver may have put image 0 itself
-unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
+
+// The put runs on a thread of the worker pool. Sending the request wakes the
+// display server, and the system often runs the woken server on the sender's
+// core straight away, so whoever sends it may sit out the server's whole copy
+// of the picture; the frame loop goes on meanwhile. With two images the put
+// also waits there for the display to have taken the image.
+constexpr auto WATCHFAST = std::chrono::microseconds(50);
+constexpr auto WATCHLONG = std::chrono::microseconds(500);
+
+// With one thread of ours (`threads = 1`) the caller puts the frames itself:
+// it sends each put without waiting, and waits for the display to take it
+// only when it sends the next one, so the display's copy of a frame overlaps
+// the drawing of the next as it does from the put loop. Only the frame loop's
+// thread then touches the turns, and "sent" counts the puts taken.
+struct Putter {
+  Crew crew;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool here = false;      // puts are sent from the caller, not the put loop
+  bool two = false;       // two images in turn: a put from the loop waits for the display
+  bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
+  ImageTurns turns;       // under lock
+  bool sleeping = false;  // under lock: the put loop waits on `changed`
+  // Puts asked for, and the stop, as the put loop watches for them between
+  // puts without the lock.
+  std::atomic<long> asks{0};
+  std::atomic<bool> stopping{false};
+  ~Putter() { stop(); }
+
+  // The put of one image; with wait, returns once the display has taken it.
+  static void send(int image, bool wait);
+
+  // Waits for the display to take every put sent from the caller.
+  void takenhere() {
+    if (!turns.waiting()) return;
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+    while (turns.waiting()) turns.wassent();
+  }
+
+  // Waking a sleeping thread costs the waker its core for a while (the system
+  // tends to run the woken thread there at once), so between puts the loop
+  // first watches for the next one for as long as frames usually take; when
+  // frames are paced the next one is milliseconds away, and it sleeps at once.
+  void watch(long handled) {
+    if (paced()) return;
+    watchfor([&] { return asks.load(std::memory_order_acquire) != handled || stopping.load(); },
+             WATCHFAST, WATCHLONG);
+  }
+
+  void run() {
+    long handled = 0;
+    for (;;) {
+      watch(handled);
+      std::unique_lock<std::mutex> hold(lock);
+      sleeping = true;
+      changed.wait(hold, [this] { return turns.waiting() || stopping; });
+      sleeping = false;
+      if (turns.waiting()) {
+        const int image = turns.tosend();
+        hold.unlock();
+        send(image, two);
+        hold.lock();
+        turns.wassent();
+        handled++;
+        changed.notify_all();
+        continue;
+      }
+      if (stopping) return;
+    }
+  }
+
+  void start(int images) {
+    const std::lock_guard<std::mutex> hold(lock);
+    turns.reset(images);
+    two = images == 2;
+  }
+
+  // The image the bands write next.
+  int writing() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writing();
+  }
+
+  void ask() {
+    if (here) {
+      takenhere();  // the put before, sent a frame ago
+      turns.ask();
+      send(turns.tosend(), false);
+      return;
+    }
+    if (!running) {
+      running = true;
+      crew.add([this] { run(); });
+    }
+    bool wake = false;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      turns.ask();
+      asks.fetch_add(1, std::memory_order_release);
+      wake = sleeping;
+    }
+    if (wake) changed.notify_all();
+  }
+
+  // True when the next frame's image may be written now.
+  bool writablenow() {
+    if (here) return turns.writable();
+    if (!running) return true;
+    const std::lock_guard<std::mutex> hold(lock);
+    return turns.writable();
+  }
+
+  // Returns once the next frame's image may be written.
+  void ready() {
+    if (here && !turns.writable()) takenhere();
+    if (!running) return;
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return turns.writable(); });
+  }
+
+  // Returns once every put asked for is sent.
+  void drain() {
+    if (here) takenhere();
+    if (!running) return;
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return turns.drained(); });
+  }
+
+  void stop() {
+    if (!running) return;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    changed.notify_all();
+    crew.wait();
+    running = false;
+    stopping = false;
+    asks = 0;
+  }
+};
+
+// What the window's picture keeps from frame to frame.
+struct Presenter {
+  Image images[2];
+  bool twoimages = false;
+  int back = 0;        // the image the bands write this frame (set before they start)
+  bool unput = false;  // nothing put yet: the driver may have put image 0 itself
+  unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
+  XShmSegmentInfo secondinfo{};        // the second image's shared memory
+  Putter putter;
+  // The driver converts an 8-bit screen for a 32-bit display through a table
+  // of 256 pixels that it keeps up to date with the palette. When that table
+  // can be found, and the driver's own conversion of every index is shown to
+  // match it, the bands look pixels up in it themselves, writing them past the
+  // cache: the display server read the image last, from another core.
+  int **pixeltable = nullptr;
+};
+Presenter presenter;
 
 void pointrows(Image &image) {
   image.rows.resize(size_t(image.ximage->height));
@@ -87,8 +245,6 @@ XImage *makesharedimage(const XImage *like, XShmSegmentInfo &info) {
   return image;
 }
 
-XShmSegmentInfo secondinfo;
-
 XImage *makeplainimage(const XImage *like) {
   char *data =
       static_cast<char *>(std::malloc(size_t(like->bytes_per_line) * size_t(like->height)));
@@ -101,13 +257,13 @@ XImage *makeplainimage(const XImage *like) {
 }
 
 void dropsecond() {
-  XImage *image = images[1].ximage;
-  images[1] = Image{};
+  XImage *image = presenter.images[1].ximage;
+  presenter.images[1] = Image{};
   if (!image) return;
   if (_xwin.use_shm) {
-    XShmDetach(_xwin.display, &secondinfo);
+    XShmDetach(_xwin.display, &presenter.secondinfo);
     XSync(_xwin.display, False);
-    shmdt(secondinfo.shmaddr);
+    shmdt(presenter.secondinfo.shmaddr);
     image->data = nullptr;
   }
   XDestroyImage(image);
@@ -116,171 +272,55 @@ void dropsecond() {
 // Called with the display locked.
 bool makesecond() {
   const XImage *like = _xwin.ximage;
-  images[0].ximage = _xwin.ximage;
-  pointrows(images[0]);
-  drivrows = _xwin.buffer_line;
-  images[1].ximage = _xwin.use_shm ? makesharedimage(like, secondinfo) : makeplainimage(like);
-  if (!images[1].ximage || images[1].ximage->bytes_per_line != like->bytes_per_line ||
-      images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
+  presenter.images[0].ximage = _xwin.ximage;
+  pointrows(presenter.images[0]);
+  presenter.drivrows = _xwin.buffer_line;
+  presenter.images[1].ximage =
+      _xwin.use_shm ? makesharedimage(like, presenter.secondinfo) : makeplainimage(like);
+  if (!presenter.images[1].ximage ||
+      presenter.images[1].ximage->bytes_per_line != like->bytes_per_line ||
+      presenter.images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
     dropsecond();
     return false;
   }
-  pointrows(images[1]);
+  pointrows(presenter.images[1]);
   return true;
 }
 
 // The driver's own image and rows made current again, the second freed.
 // Called with the display locked and no put waiting.
 void endsecond() {
-  if (!twoimages) return;
-  _xwin.ximage = images[0].ximage;
-  _xwin.buffer_line = drivrows;
+  if (!presenter.twoimages) return;
+  _xwin.ximage = presenter.images[0].ximage;
+  _xwin.buffer_line = presenter.drivrows;
   dropsecond();
-  images[0] = Image{};
-  twoimages = false;
-  unput = false;
-  back = 0;
+  presenter.images[0] = Image{};
+  presenter.twoimages = false;
+  presenter.unput = false;
+  presenter.back = 0;
 }
 
 // The rows the bands write: the image to be put next.
-unsigned char **backrows() { return twoimages ? images[back].rows.data() : _xwin.buffer_line; }
+unsigned char **backrows() {
+  return presenter.twoimages ? presenter.images[presenter.back].rows.data() : _xwin.buffer_line;
+}
 
-// The put runs on a thread of the worker pool. Sending the request wakes the
-// display server, and the system often runs the woken server on the sender's
-// core straight away, so whoever sends it may sit out the server's whole copy
-// of the picture; the frame loop goes on meanwhile. With two images the put
-// also waits there for the display to have taken the image.
-constexpr auto WATCHFAST = std::chrono::microseconds(50);
-constexpr auto WATCHLONG = std::chrono::microseconds(500);
-
-struct Putter {
-  Crew crew;
-  std::mutex lock;
-  std::condition_variable changed;
-  bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
-  ImageTurns turns;       // under lock
-  bool sleeping = false;  // under lock: the put loop waits on `changed`
-  // Puts asked for, and the stop, as the put loop watches for them between
-  // puts without the lock.
-  std::atomic<long> asks{0};
-  std::atomic<bool> stopping{false};
-  ~Putter() { stop(); }
-
-  void send(int image) {
-    XLOCK();
-    if (twoimages) {
-      // The driver shows its image again on its own (a palette change, an
-      // exposed window): it must be the one last put.
-      _xwin.ximage = images[image].ximage;
-      _xwin.buffer_line = images[image].rows.data();
-    }
-    _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-    if (twoimages) XSync(_xwin.display, False);
-    else XFlush(_xwin.display);
-    XUNLOCK();
+void Putter::send(int image, bool wait) {
+  XLOCK();
+  if (presenter.twoimages) {
+    // The driver shows its image again on its own (a palette change, an
+    // exposed window): it must be the one last put.
+    _xwin.ximage = presenter.images[image].ximage;
+    _xwin.buffer_line = presenter.images[image].rows.data();
   }
-
-  // Waking a sleeping thread costs the waker its core for a while (the system
-  // tends to run the woken thread there at once), so between puts the loop
-  // first watches for the next one for as long as frames usually take.
-  void watch(long handled) {
-    watchfor([&] { return asks.load(std::memory_order_acquire) != handled || stopping.load(); },
-             WATCHFAST, WATCHLONG);
-  }
-
-  void run() {
-    long handled = 0;
-    for (;;) {
-      watch(handled);
-      std::unique_lock<std::mutex> hold(lock);
-      sleeping = true;
-      changed.wait(hold, [this] { return turns.waiting() || stopping; });
-      sleeping = false;
-      if (turns.waiting()) {
-        const int image = turns.tosend();
-        hold.unlock();
-        send(image);
-        hold.lock();
-        turns.wassent();
-        handled++;
-        changed.notify_all();
-        continue;
-      }
-      if (stopping) return;
-    }
-  }
-
-  void start(int imagecount) {
-    const std::lock_guard<std::mutex> hold(lock);
-    turns.reset(imagecount);
-  }
-
-  // The image the bands write next.
-  int writing() {
-    const std::lock_guard<std::mutex> hold(lock);
-    return turns.writing();
-  }
-
-  void ask() {
-    if (!running) {
-      running = true;
-      crew.add([this] { run(); });
-    }
-    bool wake = false;
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      turns.ask();
-      asks.fetch_add(1, std::memory_order_release);
-      wake = sleeping;
-    }
-    if (wake) changed.notify_all();
-  }
-
-  // True when the next frame's image may be written now.
-  bool writablenow() {
-    if (!running) return true;
-    const std::lock_guard<std::mutex> hold(lock);
-    return turns.writable();
-  }
-
-  // Returns once the next frame's image may be written.
-  void ready() {
-    if (!running) return;
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return turns.writable(); });
-  }
-
-  // Returns once every put asked for is sent.
-  void drain() {
-    if (!running) return;
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return turns.drained(); });
-  }
-
-  void stop() {
-    if (!running) return;
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      stopping = true;
-    }
-    changed.notify_all();
-    crew.wait();
-    running = false;
-    stopping = false;
-    asks = 0;
-  }
-};
-Putter putter;
-
-// The driver converts an 8-bit screen for a 32-bit display through a table of
-// 256 pixels that it keeps up to date with the palette. When that table can be
-// found, and the driver's own conversion of every index is shown to match it,
-// the bands look pixels up in it themselves, writing them past the cache: the
-// display server read the image last, from another core.
-int **pixeltable = nullptr;
+  _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
+  if (wait) XSync(_xwin.display, False);
+  else XFlush(_xwin.display);
+  XUNLOCK();
+}
 
 bool probetable() {
-  pixeltable = nullptr;
+  presenter.pixeltable = nullptr;
   if (!_xwin.screen_to_buffer || !_xwin.buffer_line || _xwin.ximage->bits_per_pixel != 32)
     return false;
   int **table = static_cast<int **>(dlsym(RTLD_DEFAULT, "_colorconv_indexed_palette"));
@@ -309,36 +349,48 @@ bool probetable() {
   for (int y = 0; y < rows; y++)
     for (int x = 0; x < width; x++) _xwin.screen_line[y][x] = 0;
   set_palette(saved);  // converts and shows the whole screen again
-  if (same) pixeltable = table;
+  if (same) presenter.pixeltable = table;
   return same;
 }
 
 // One picture row looked up into `scale` rows of the image, each pixel a
-// scale-wide run.
+// scale-wide run. Each pixel is looked up once and written to all its rows.
 void lookuprow(const unsigned char *from, int width, int scale, int y, const int *table,
                unsigned char *const *image) {
   const int out = width * scale;
-  for (int k = 0; k < scale; k++) {
-    uint32_t *to = reinterpret_cast<uint32_t *>(image[y * scale + k]);
-    int x = 0;
+  uint32_t *to[MAXSCALE];
+  for (int k = 0; k < scale; k++) to[k] = reinterpret_cast<uint32_t *>(image[y * scale + k]);
+  int x = 0;
 #if defined(__SSE2__)
-    if (scale == 1) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
-        to[x] = uint32_t(table[from[x]]);
-      for (; x + 4 <= out; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
-                         _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
-                                       table[from[x]]));
-    } else if (scale == 2) {
-      for (; x < out && (reinterpret_cast<uintptr_t>(to + x) & 15); x++)
-        to[x] = uint32_t(table[from[x / 2]]);
-      for (; x + 4 <= out; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(to + x),
-                         _mm_set_epi32(table[from[(x + 3) / 2]], table[from[(x + 2) / 2]],
-                                       table[from[(x + 1) / 2]], table[from[x / 2]]));
+  // Rows of one image are aligned alike when their pitch is a multiple of 16 bytes.
+  const bool alike =
+      scale == 1 ||
+      ((reinterpret_cast<uintptr_t>(to[1]) - reinterpret_cast<uintptr_t>(to[0])) & 15) == 0;
+  if (scale == 1) {
+    uint32_t *row = to[0];
+    for (; x < out && (reinterpret_cast<uintptr_t>(row + x) & 15); x++)
+      row[x] = uint32_t(table[from[x]]);
+    for (; x + 4 <= out; x += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i *>(row + x),
+                       _mm_set_epi32(table[from[x + 3]], table[from[x + 2]], table[from[x + 1]],
+                                     table[from[x]]));
+  } else if (scale == 2 && alike) {
+    uint32_t *upper = to[0], *lower = to[1];
+    for (; x < out && (reinterpret_cast<uintptr_t>(upper + x) & 15); x++)
+      upper[x] = lower[x] = uint32_t(table[from[x / 2]]);
+    // Image rows start 16-byte aligned in practice (shared memory, malloc), so x
+    // is even here and each vector holds two picture pixels.
+    for (; (x & 1) == 0 && x + 4 <= out; x += 4) {
+      const int left = table[from[x / 2]], right = table[from[x / 2 + 1]];
+      const __m128i pixels = _mm_set_epi32(right, right, left, left);
+      _mm_stream_si128(reinterpret_cast<__m128i *>(upper + x), pixels);
+      _mm_stream_si128(reinterpret_cast<__m128i *>(lower + x), pixels);
     }
+  }
 #endif
-    for (; x < out; x++) to[x] = uint32_t(table[from[x / scale]]);
+  for (; x < out; x++) {
+    const uint32_t pixel = uint32_t(table[from[x / scale]]);
+    for (int k = 0; k < scale; k++) to[k][x] = pixel;
   }
 }
 
@@ -353,19 +405,19 @@ bool usable() {
                       _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
   if (driver && probetable()) {
     XLOCK();
-    twoimages = makesecond();
-    unput = twoimages;
+    presenter.twoimages = makesecond();
+    presenter.unput = presenter.twoimages;
     XUNLOCK();
   }
-  putter.start(twoimages ? 2 : 1);
-  back = 0;
+  presenter.putter.start(presenter.twoimages ? 2 : 1);
+  presenter.back = 0;
   return driver;
 }
 
 void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
   if (y1 <= y0) return;
-  if (pixeltable && *pixeltable) {
-    const int *table = *pixeltable;
+  if (presenter.pixeltable && *presenter.pixeltable) {
+    const int *table = *presenter.pixeltable;
     unsigned char *const *image = backrows();
     for (int y = y0; y < y1; y++) lookuprow(rows[y], width, scale, y, table, image);
 #if defined(__SSE2__)
@@ -379,41 +431,50 @@ void show(unsigned char *const *rows, int width, int scale, int y0, int y1) {
 }
 
 void sync(unsigned char *const *rows, int width, int scale, int height) {
-  if (!pixeltable) return;  // the bands keep it up to date themselves
+  if (!presenter.pixeltable) return;  // the bands keep it up to date themselves
   for (int y = 0; y < height; y++) widenrow(rows[y], width, scale, _xwin.screen_line + y * scale);
 }
 
 void settle() {
-  putter.drain();
+  presenter.putter.drain();
   XLOCK();
   XSync(_xwin.display, False);
   XUNLOCK();
-  back = putter.writing();
+  presenter.back = presenter.putter.writing();
 }
 
 void ready() {
-  if (!twoimages || unput) {
+  if (!presenter.twoimages || presenter.unput) {
     settle();
     return;
   }
-  putter.ready();
-  back = putter.writing();
+  presenter.putter.ready();
+  presenter.back = presenter.putter.writing();
 }
 
-bool mustwait() { return !twoimages || unput || !putter.writablenow(); }
+bool mustwait() {
+  return !presenter.twoimages || presenter.unput || !presenter.putter.writablenow();
+}
 
 void put() {
-  putter.ask();
-  unput = false;
+  presenter.putter.ask();
+  presenter.unput = false;
+}
+
+void putfromcaller(bool here) {
+  if (presenter.putter.here == here) return;
+  presenter.putter.drain();
+  presenter.putter.stop();
+  presenter.putter.here = here;
 }
 
 void stop() {
-  putter.drain();
-  putter.stop();
+  presenter.putter.drain();
+  presenter.putter.stop();
   XLOCK();
   endsecond();
   XUNLOCK();
-  putter.start(1);
+  presenter.putter.start(1);
 }
 
 }  // namespace platform::xscreen
@@ -429,6 +490,7 @@ void settle() {}
 void ready() {}
 bool mustwait() { return true; }
 void put() {}
+void putfromcaller(bool) {}
 void stop() {}
 
 }  // namespace platform::xscreen

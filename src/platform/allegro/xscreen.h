@@ -41,8 +41,14 @@ void ready();
 bool mustwait();
 
 // Puts the whole image on the window and sends it to the display, on a
-// thread of the worker pool: the caller goes on at once.
+// thread of the worker pool or, after putfromcaller(true), from the caller
+// without waiting for the display to take it: the caller goes on at once.
 void put();
+
+// Whether put() sends from the calling thread (one thread of ours) rather than
+// from a thread of the worker pool (the default). Puts asked for before are
+// sent and taken first.
+void putfromcaller(bool here);
 
 // Sends the put still waiting and ends the put's job (before the mode changes
 // or the display closes).

@@ -57,6 +57,8 @@ void presentrows(const FrameBuffer &frame, int y0, int y1) {
 void beginpresent() {}
 bool beginpresentwaits() { return false; }
 int displaycores() { return 0; }
+
+void putfromcaller(bool) {}
 void finishrows(int, int) {}
 
 void showpresented() {

@@ -1,0 +1,56 @@
+// While frames are paced the band workers sleep as soon as a hand-out is
+// done, and still take every later one.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/pacing.h"
+#include "raster/bands.h"
+
+namespace {
+
+double processcpuseconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct PacedBands : testing::Test {
+  void TearDown() override {
+    stopbands();
+    platform::setpaced(false);
+  }
+};
+
+// Hand-outs with gaps between them of none to a few milliseconds, as frames
+// at a cap come: every piece runs once, none is left waiting for a wake.
+TEST_F(PacedBands, EveryHandOutIsTakenAfterTheWorkersSlept) {
+  platform::setpaced(true);
+  startbands(7);
+  for (int round = 0; round < 200; round++) {
+    std::atomic<int> runs{0};
+    runonbands(50, [&](int) { runs.fetch_add(1, std::memory_order_relaxed); });
+    ASSERT_EQ(runs.load(), 50) << "round " << round;
+    if (round % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(round * 20));
+  }
+}
+
+// Between paced hand-outs the workers take no CPU time: watching for the next
+// one for half a millisecond each, seven workers would take several.
+TEST_F(PacedBands, BetweenHandOutsTheWorkersTakeNoTime) {
+  platform::setpaced(true);
+  startbands(8);
+  double most = 0;
+  for (int gap = 0; gap < 5; gap++) {
+    runonbands(64, [](int) {});
+    const double before = processcpuseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    most = std::max(most, processcpuseconds() - before);
+  }
+  EXPECT_LT(most, 0.001) << "CPU seconds over 20 ms between hand-outs";
+}
+
+}  // namespace
