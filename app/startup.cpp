@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/installed.h"
 #include "app/loadtables.h"
 
 #include "core/assets.h"
@@ -36,32 +37,9 @@ void loadassets() {
 
 namespace {
 
-bool holdsassets(const std::filesystem::path &folder) {
-  for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
-    if (!std::filesystem::exists(folder / name)) return false;
-  return true;
-}
-
-// The installed assets: beside the program as installed under any prefix,
-// else in the data folder of the prefix it was built for.
-std::string installedassets() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path beside = program.parent_path() / OSTREL_DATA_FROM_BIN;
-    if (holdsassets(beside)) return beside.lexically_normal().string();
-  }
-  return OSTREL_DATADIR;
-}
-
-// A run with a command line reads the assets named, else those of the current
-// folder, else the installed ones.
-std::string assetfolderfor(const Launch &launch) {
-  if (!launch.given) return "";
-  if (!launch.assets.empty()) return launch.assets;
-  if (holdsassets(".")) return "";
-  return installedassets();
-}
+// The run's assets: those named, else the current folder's, else the
+// installed ones.
+AssetSearch assetsearch;
 
 // The configuration of a run with a command line: the one named, else the
 // ostrel.cfg beside the world named, else none; without a world, the current
@@ -132,7 +110,8 @@ void startup(const Launch &launch) {
   const int mousepresent = settings.mousepresent;
   resetsettings();
   settings.mousepresent = mousepresent;
-  assets.folder = assetfolderfor(launch);
+  assetsearch = findassets(launch.assets);
+  assets.folder = assetsearch.folder == "." ? "" : assetsearch.folder;
   setviewsize(320, 240);
   model.viewpoint.x = 0;
   model.viewpoint.y = -400;
@@ -144,7 +123,16 @@ void startup(const Launch &launch) {
 
   setvideomode();
   startbands(settings.threads);
-  loadassets();
+  try {
+    loadassets();
+  } catch (StatusExit &e) {
+    if (!assetsearch.found) {
+      std::string hint = assetshint(assetsearch);
+      hint[0] = 'L';
+      e.hint = hint + "\n";
+    }
+    throw;
+  }
   if (settings.doshadetable) makeshadetable(1);
   if (settings.domixtable) makemixtable(1);
   if (settings.dorgbtable) makergbtable(1);

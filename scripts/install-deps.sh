@@ -7,7 +7,8 @@ set -euo pipefail
 # dpkg-dev and file: scripts/package.sh names the package's dependencies with
 # dpkg-shlibdeps.
 packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgtest-dev
-          xvfb xauth xdotool imagemagick valgrind dpkg-dev file)
+          xvfb xauth xdotool imagemagick valgrind dpkg-dev file
+          lintian desktop-file-utils appstream)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi
