@@ -139,6 +139,7 @@ void startup(const Launch &launch) {
 
   if (!settings.blankwld) loadworld(settings.worldfile);
   prepareworld();
+  platform::settitle(model.curworld ? model.curworld->name : "ostrel");
 
   if (settings.editor) runeditor();
   // From here on the world's sectors stay as they are.

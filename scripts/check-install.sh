@@ -112,6 +112,29 @@ if [ -n "$deb" ]; then
   # The package unpacked into a scratch root, run from another folder.
   root="$work/root"
   dpkg -x "$deb" "$root"
+  apps="$root/usr/share/applications"
+  desktop-file-validate "$apps/ostrel.desktop" "$apps/ostrel-editor.desktop" \
+    && ok "desktop-file-validate: both entries" || fail "desktop-file-validate"
+  out=$(appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.ostrel.ostrel.metainfo.xml" 2>&1)
+  status=$?
+  [ $status -eq 0 ] && ! grep -q '^[EWI]:' <<< "$out" && ok "appstreamcli validate: clean" \
+    || fail "appstreamcli: $status: $out"
+  for size in 48 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/ostrel.png"
+    [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "icon $size: $icon"
+  done
+  ok "icons at 48, 128 and 256 pixels"
+  # What the entries run, in the scratch root: the demo (timed), the editor's
+  # configuration and world.
+  exec=$(sed -n 's/^Exec=//p' "$apps/ostrel.desktop")
+  [ "$exec" = "/usr/games/ostrel /usr/share/games/ostrel/world.txt" ] || fail "ostrel.desktop runs $exec"
+  out=$(cd "$work" && timeout 60 ${exec//\/usr/$root/usr} --set timedemo=3 < /dev/null 2>&1); status=$?
+  [ $status -eq 0 ] && [[ $out == "Timed 3 frames in "* ]] && ok "ostrel.desktop's command runs the demo" \
+    || fail "ostrel.desktop's command: $status: $out"
+  exec=$(sed -n 's/^Exec=//p' "$apps/ostrel-editor.desktop")
+  for f in $exec; do
+    [[ $f == /* ]] && { [ -f "$root$f" ] || fail "ostrel-editor.desktop names $f, not in the package"; }
+  done
   games="$root/usr/games" data="$root/usr/share/games/ostrel"
   mkdir "$work/away" && cd "$work/away"
   out=$(timeout 60 "$games/ostrel" "$data/world.txt" --set timedemo=5 < /dev/null 2>&1); status=$?

@@ -76,4 +76,8 @@ void refreshscreen();
 // In screen pixels (the window's range is scaled to match).
 void setmouserange(int x1, int y1, int x2, int y2);
 
+// The window's title (the world's name), for this mode and every later one;
+// headless it is kept only.
+void settitle(const char *title);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/allegro/state.h"
 #include "platform/allegro/xscreen.h"
+#include "platform/allegro/xwindow.h"
 #include "platform/palette.h"
 
 namespace platform {
@@ -42,6 +43,7 @@ bool setmode(int width, int height, int scale) {
   state.scale = 1;
   state.mickeyrestx = state.mickeyresty = 0;
   if (!openwindow(width * scale, height * scale)) return false;
+  xwindow::dress();
   if (!makebitmap(a.shadow, SCREEN_W / scale, SCREEN_H / scale)) return false;
   setdac(state.dac);  // a new mode starts from the palette last loaded
   a.xbands = xscreen::usable();
@@ -103,5 +105,7 @@ void setmouserange(int x1, int y1, int x2, int y2) {
   const int s = state.scale;
   set_mouse_range(x1 * s, y1 * s, x2 * s + s - 1, y2 * s + s - 1);
 }
+
+void settitle(const char *title) { xwindow::settitle(title); }
 
 }  // namespace platform

@@ -81,4 +81,6 @@ WindowPicture window() {
 
 }  // namespace headless
 
+void settitle(const char *) {}
+
 }  // namespace platform

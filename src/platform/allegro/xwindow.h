@@ -1,0 +1,18 @@
+// What the X11 window tells the desktop about itself (internal to the Allegro
+// back end): its class "ostrel", so that the desktop matches it with the
+// program's desktop entry and icon, its title, and the process that owns it.
+#pragma once
+
+namespace platform::xwindow {
+
+// Before allegro_init: the class and instance name of every window the
+// library makes.
+void nameclass();
+
+// After a mode is set: the class again, _NET_WM_PID and the title last given.
+void dress();
+
+// The window's title from now on (the world's name).
+void settitle(const char *title);
+
+}  // namespace platform::xwindow
