@@ -24,6 +24,7 @@ bool readoption(ParsedLaunch &p, int argc, const char *const *argv, int &i) {
   if (a == "--help" || a == "-h") p.ask = LaunchAsk::Help;
   else if (a == "--version") p.ask = LaunchAsk::Version;
   else if (a == "--editor") l.editor = true;
+  else if (a == "--fullscreen") l.sets.emplace_back("fullscreen", "1");
   else if (a == "--config") return value(l.config);
   else if (a == "--assets") return value(l.assets);
   else if (a == "--set") {
@@ -71,7 +72,8 @@ ParsedLaunch parsecommandline(int argc, const char *const *argv) {
 
 std::string enginehelp() {
   const std::string usage =
-      "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--set KEY=VALUE ...]\n"
+      "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--fullscreen]\n"
+      "              [--set KEY=VALUE ...]\n"
       "       ostrel --help | --version\n"
       "Walks through WORLD (a world description file), or opens it in the editor.\n"
       "Without any argument: reads ostrel.cfg and the world it names from the current\n"
@@ -84,6 +86,8 @@ std::string enginehelp() {
       "  --assets DIR     the textures, pictures and colour tables (default: the current\n"
       "                   folder when it holds textest3.pcx, else the installed data)\n"
       "  --editor         open the world editor (as editor = 1)\n"
+      "  --fullscreen     fill the desktop, the picture in its middle at the largest whole\n"
+      "                   scale that fits (as fullscreen = 1); F11 toggles it\n"
       "  --set KEY=VALUE  a configuration key, after the configuration; may repeat\n"
       "  --help           print this and exit\n"
       "  --version        print the version and exit\n"

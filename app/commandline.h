@@ -1,5 +1,5 @@
 // The engine's command line:
-// ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--set KEY=VALUE ...]
+// ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--fullscreen] [--set KEY=VALUE ...]
 //        [--help] [--version]
 #pragma once
 

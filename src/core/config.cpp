@@ -41,6 +41,7 @@ const NumberKey numberkeys[] = {
     {"dodynamic", &Settings::dodynamic},
     {"maxfps", &Settings::maxfps},
     {"scale", &Settings::scale},
+    {"fullscreen", &Settings::fullscreen},
     {"timedemo", &Settings::timedemo},
     {"threads", &Settings::threads},
     {"surfacebudget", &Settings::surfacebudget},

@@ -15,4 +15,16 @@ void dress();
 // The window's title from now on (the world's name).
 void settitle(const char *title);
 
+// The window may be resized down to minwidth x minheight and up to any size
+// (the library makes its windows of one fixed size).
+void resizable(int minwidth, int minheight);
+
+// Asks the window manager to show the window over the whole screen, without
+// its frame, or to stop doing so; without a window manager the window is
+// moved to the screen's corner.
+void fullscreen(bool on);
+
+// The window's size now; false when there is no window to ask.
+bool size(int &width, int &height);
+
 }  // namespace platform::xwindow

@@ -82,5 +82,6 @@ WindowPicture window() {
 }  // namespace headless
 
 void settitle(const char *) {}
+void setfullscreen(bool) {}
 
 }  // namespace platform
