@@ -62,6 +62,37 @@ man -l "$prefix/share/man/man6/ostrel.6" > /dev/null 2>&1 || [ $? -eq 127 ] || f
 (source "$prefix/share/bash-completion/completions/ostrel-tool" && COMP_WORDS=(ostrel-tool li) \
   && COMP_CWORD=1 && _ostrel_tool && [ "${COMPREPLY[*]}" = "light" ]) \
   && ok "completion of a command" || fail "completion of 'li'"
+# complete PROGRAM WORD...: what the installed completion offers for the last word.
+complete_() {
+  local program=$1
+  shift
+  (source "$prefix/share/bash-completion/completions/$program" 2>/dev/null
+   COMP_WORDS=("$program" "$@"); COMP_CWORD=$#
+   "_${program//-/_}"; printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+}
+mkdir kinds kinds/sub && touch kinds/a.txt kinds/b.oas kinds/c.pcx kinds/d.alm kinds/e.cfg
+cd kinds
+while IFS='|' read -r program words expected; do
+  # shellcheck disable=SC2086
+  got=$(complete_ $program $words "")
+  [ "$got" = "$expected" ] && ok "completion: $program $words" \
+    || fail "completion of '$program $words': '$got', not '$expected'"
+done << 'TABLE'
+ostrel||a.txt sub 
+ostrel|--config|e.cfg sub 
+ostrel-tool|check|a.txt sub 
+ostrel-tool|script|b.oas sub 
+ostrel-tool|tables|c.pcx sub 
+ostrel-tool|render a.txt --light|d.alm sub 
+ostrel-tool|render a.txt --assets|sub 
+TABLE
+got=$(complete_ ostrel --set full); [ "$got" = "fullscreen= " ] && ok "completion: ostrel --set full" \
+  || fail "completion of 'ostrel --set full': '$got'"
+got=$(complete_ ostrel --fu); [ "$got" = "--fullscreen " ] && ok "completion: ostrel --fu" \
+  || fail "completion of 'ostrel --fu': '$got'"
+got=$(complete_ ostrel-tool --v); [ "$got" = "--version " ] && ok "completion: ostrel-tool --v" \
+  || fail "completion of 'ostrel-tool --v': '$got'"
+cd .. && rm -rf kinds
 
 out=$("$prefix/bin/ostrel-tool" --version); status=$?
 [ $status -eq 0 ] && [ "$out" = "$("$prefix/bin/ostrel" --version | sed 's/^ostrel/ostrel-tool/')" ] \
