@@ -26,6 +26,7 @@
 #include "video/video.h"
 #include "video/warnscreen.h"
 #include "viewer/viewer.h"
+#include "world/lint.h"
 #include "world/loader.h"
 #include "world/prepare.h"
 
@@ -53,13 +54,82 @@ std::string configfor(const Launch &launch) {
   return std::filesystem::exists(beside) ? beside.string() : "";
 }
 
+// The message of a configuration that cannot be opened.
+constexpr const char *CONFIG_MISSING = "Could not find the configuration file!!!";
+
+// What a missing configuration adds: the file named with --config, or for a
+// run that looked for ostrel.cfg in the current folder, how to start.
+std::string missingconfiglines(const std::string &config, const Launch &launch) {
+  if (!launch.config.empty()) {
+    std::error_code error;
+    const bool there = std::filesystem::exists(config, error);
+    return "The configuration " + config + " (from --config) " +
+           (there ? "cannot be read" : "does not exist") + "\n";
+  }
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::string demo = installeddata() + "/world.txt";
+  const std::string example = std::filesystem::exists(demo, error)
+                                  ? ", such as the installed demo: ostrel " + demo
+                                  : " (a world file)";
+  return "No " + config + " in " + (error ? std::string(".") : here.string()) +
+         ": start with ostrel WORLD" + example + "; ostrel --help for the options\n";
+}
+
+// Adds lines after a reader's "Aborting due to error" (the ending prints its
+// own last line break).
+void addlines(SyntaxAbort &e, const std::string &lines) {
+  if (!lines.empty()) e.text += "\n" + lines.substr(0, lines.size() - 1);
+}
+
+void readconfiguration(const std::string &config, const Launch &launch) {
+  try {
+    loadconfig(config.c_str());
+  } catch (StatusExit &e) {
+    if (e.message == CONFIG_MISSING) e.hint = missingconfiglines(config, launch);
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, configerrorlines());
+    throw;
+  }
+}
+
+// The world read, linked and prepared, or on an error the place in the world
+// file where it happened, as ostrel-tool check names it.
+void readworld() {
+  try {
+    if (!settings.blankwld) loadworld(settings.worldfile);
+    prepareworld();
+  } catch (StatusExit &e) {
+    e.hint = worlderrorlines(e.message) + e.hint;
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, worlderrorlines(e.text));
+    throw;
+  }
+}
+
+// The scripts of the world's "objectscript" statements compiled, or on an
+// error the statement that asked for the script (and a missing file's name).
+void compileworldscripts() {
+  try {
+    compilescriptuses(settings.worldfile);
+  } catch (StatusExit &e) {
+    e.hint = worlderrorlines(e.message) + e.hint;
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, worlderrorlines(e.text));
+    throw;
+  }
+}
+
 // Start-up steps 6 and 7 with what the command line adds. Without a
 // configuration the defaults hold, but a world named on the command line is
 // not kept behind the warning screen.
 void configure(const Launch &launch) {
   const std::string config = configfor(launch);
   if (config.empty()) settings.disclamer = 0;
-  else loadconfig(config.c_str());
+  else readconfiguration(config, launch);
   for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
   if (launch.editor) settings.editor = 1;
   if (launch.world.empty()) makealmname();
@@ -137,15 +207,14 @@ void startup(const Launch &launch) {
   if (settings.domixtable) makemixtable(1);
   if (settings.dorgbtable) makergbtable(1);
 
-  if (!settings.blankwld) loadworld(settings.worldfile);
-  prepareworld();
+  readworld();
   platform::settitle(model.curworld ? model.curworld->name : "ostrel");
 
   if (settings.editor) runeditor();
   // From here on the world's sectors stay as they are.
   gridsectors(model.curworld);
   // The editor only keeps the script statements; the viewer runs the scripts.
-  compilescriptuses(settings.worldfile);
+  compileworldscripts();
   if (settings.dolight) lightstep(launch);
   viewerloop();
   statusdone("All done!!!");
