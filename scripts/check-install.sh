@@ -173,8 +173,11 @@ if [ -n "$deb" ]; then
     && ok "packaged engine on the packaged demo" || fail "packaged engine: status $status: $out"
   "$games/ostrel" --help | grep -qx "Installed data: $data" \
     && ok "packaged ostrel --help names its data" || fail "packaged --help: $("$games/ostrel" --help | tail -1)"
-  out=$("$games/ostrel-tool" check --lint "$data/world.txt"); status=$?
-  [ $status -eq 0 ] && ok "packaged tool checks the packaged demo" || fail "packaged check: $status: $out"
+  for world in "$data"/*.txt; do
+    out=$("$games/ostrel-tool" check --lint "$world"); status=$?
+    [ $status -eq 0 ] && ok "packaged tool: check --lint $(basename "$world")" \
+      || fail "packaged check --lint $world: $status: $out"
+  done
 
   # The first world tutorial, its commands as written for the package.
   mkdir first && cd first
