@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/installed.h"
 #include "core/config.h"
 #include "core/settings.h"
 
@@ -24,6 +25,7 @@ bool readoption(ParsedLaunch &p, int argc, const char *const *argv, int &i) {
   else if (a == "--version") p.ask = LaunchAsk::Version;
   else if (a == "--editor") l.editor = true;
   else if (a == "--watch") l.sets.emplace_back("watch", "1");
+  else if (a == "--fullscreen") l.sets.emplace_back("fullscreen", "1");
   else if (a == "--config") return value(l.config);
   else if (a == "--assets") return value(l.assets);
   else if (a == "--set") {
@@ -70,24 +72,28 @@ ParsedLaunch parsecommandline(int argc, const char *const *argv) {
 }
 
 std::string enginehelp() {
-  return "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--watch]\n"
-         "              [--set KEY=VALUE ...]\n"
-         "       ostrel --help | --version\n"
-         "Walks through WORLD (a world description file), or opens it in the editor.\n"
-         "Without any argument: reads ostrel.cfg, the world it names and the assets from the\n"
-         "current folder.\n"
-         "  WORLD            the world file; its light file is WORLD's name with .alm beside\n"
-         "                   it; a missing one is lit at start when the configuration asks for\n"
-         "                   light, and written only with savelight = 1\n"
-         "  --config FILE    the configuration (default: ostrel.cfg beside WORLD, else the\n"
-         "                   defaults with disclamer = 0)\n"
-         "  --assets DIR     the textures, pictures and colour tables (default: the current\n"
-         "                   folder when it holds textest3.pcx, else " OSTREL_DATADIR ")\n"
-         "  --editor         open the world editor (as editor = 1)\n"
-         "  --watch          reload the world when it, its scripts or its light file change\n"
-         "                   on disk (as watch = 1)\n"
-         "  --set KEY=VALUE  a configuration key, after the configuration; may repeat\n"
-         "  --help           print this and exit\n"
-         "  --version        print the version and exit\n"
-         "Exit status: 0 at a normal ending, 1 after an error, 2 for a wrong command line.\n";
+  const std::string usage =
+      "usage: ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--fullscreen]\n"
+      "              [--watch] [--set KEY=VALUE ...]\n"
+      "       ostrel --help | --version\n"
+      "Walks through WORLD (a world description file), or opens it in the editor.\n"
+      "Without any argument: reads ostrel.cfg and the world it names from the current\n"
+      "folder, and the assets from there or else from the installed data.\n"
+      "  WORLD            the world file; its light file is WORLD's name with .alm beside\n"
+      "                   it; a missing one is lit at start when the configuration asks for\n"
+      "                   light, and written only with savelight = 1\n"
+      "  --config FILE    the configuration (default: ostrel.cfg beside WORLD, else the\n"
+      "                   defaults with disclamer = 0)\n"
+      "  --assets DIR     the textures, pictures and colour tables (default: the current\n"
+      "                   folder when it holds textest3.pcx, else the installed data)\n"
+      "  --editor         open the world editor (as editor = 1)\n"
+      "  --fullscreen     fill the desktop, the picture in its middle at the largest whole\n"
+      "                   scale that fits (as fullscreen = 1); F11 toggles it\n"
+      "  --watch          reload the world when it, its scripts or its light file change\n"
+      "                   on disk (as watch = 1)\n"
+      "  --set KEY=VALUE  a configuration key, after the configuration; may repeat\n"
+      "  --help           print this and exit\n"
+      "  --version        print the version and exit\n"
+      "Exit status: 0 at a normal ending, 1 after an error, 2 for a wrong command line.\n";
+  return usage + "Installed data: " + installeddata() + "\n";
 }

@@ -1,6 +1,6 @@
 // The engine's command line:
-// ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--watch] [--set KEY=VALUE ...]
-//        [--help] [--version]
+// ostrel [WORLD] [--config FILE] [--assets DIR] [--editor] [--fullscreen] [--watch]
+//        [--set KEY=VALUE ...] [--help] [--version]
 #pragma once
 
 #include <string>

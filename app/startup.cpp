@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/installed.h"
 #include "app/loadtables.h"
 
 #include "core/assets.h"
@@ -26,6 +27,7 @@
 #include "video/warnscreen.h"
 #include "viewer/viewer.h"
 #include "viewer/watch.h"
+#include "world/lint.h"
 #include "world/loader.h"
 #include "world/prepare.h"
 
@@ -37,32 +39,9 @@ void loadassets() {
 
 namespace {
 
-bool holdsassets(const std::filesystem::path &folder) {
-  for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
-    if (!std::filesystem::exists(folder / name)) return false;
-  return true;
-}
-
-// The installed assets: beside the program as installed under any prefix,
-// else in the data folder of the prefix it was built for.
-std::string installedassets() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path beside = program.parent_path() / OSTREL_DATA_FROM_BIN;
-    if (holdsassets(beside)) return beside.lexically_normal().string();
-  }
-  return OSTREL_DATADIR;
-}
-
-// A run with a command line reads the assets named, else those of the current
-// folder, else the installed ones.
-std::string assetfolderfor(const Launch &launch) {
-  if (!launch.given) return "";
-  if (!launch.assets.empty()) return launch.assets;
-  if (holdsassets(".")) return "";
-  return installedassets();
-}
+// The run's assets: those named, else the current folder's, else the
+// installed ones.
+AssetSearch assetsearch;
 
 // The configuration of a run with a command line: the one named, else the
 // ostrel.cfg beside the world named, else none; without a world, the current
@@ -74,6 +53,75 @@ std::string configfor(const Launch &launch) {
   const std::filesystem::path beside =
       std::filesystem::path(launch.world).parent_path() / "ostrel.cfg";
   return std::filesystem::exists(beside) ? beside.string() : "";
+}
+
+// The message of a configuration that cannot be opened.
+constexpr const char *CONFIG_MISSING = "Could not find the configuration file!!!";
+
+// What a missing configuration adds: the file named with --config, or for a
+// run that looked for ostrel.cfg in the current folder, how to start.
+std::string missingconfiglines(const std::string &config, const Launch &launch) {
+  if (!launch.config.empty()) {
+    std::error_code error;
+    const bool there = std::filesystem::exists(config, error);
+    return "The configuration " + config + " (from --config) " +
+           (there ? "cannot be read" : "does not exist") + "\n";
+  }
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::string demo = installeddata() + "/world.txt";
+  const std::string example = std::filesystem::exists(demo, error)
+                                  ? ", such as the installed demo: ostrel " + demo
+                                  : " (a world file)";
+  return "No " + config + " in " + (error ? std::string(".") : here.string()) +
+         ": start with ostrel WORLD" + example + "; ostrel --help for the options\n";
+}
+
+// Adds lines after a reader's "Aborting due to error" (the ending prints its
+// own last line break).
+void addlines(SyntaxAbort &e, const std::string &lines) {
+  if (!lines.empty()) e.text += "\n" + lines.substr(0, lines.size() - 1);
+}
+
+void readconfiguration(const std::string &config, const Launch &launch) {
+  try {
+    loadconfig(config.c_str());
+  } catch (StatusExit &e) {
+    if (e.message == CONFIG_MISSING) e.hint = missingconfiglines(config, launch);
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, configerrorlines());
+    throw;
+  }
+}
+
+// The world read, linked and prepared, or on an error the place in the world
+// file where it happened, as ostrel-tool check names it.
+void readworld() {
+  try {
+    if (!settings.blankwld) loadworld(settings.worldfile);
+    prepareworld();
+  } catch (StatusExit &e) {
+    e.hint = worlderrorlines(e.message) + e.hint;
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, worlderrorlines(e.text));
+    throw;
+  }
+}
+
+// The scripts of the world's "objectscript" statements compiled, or on an
+// error the statement that asked for the script (and a missing file's name).
+void compileworldscripts() {
+  try {
+    compilescriptuses(settings.worldfile);
+  } catch (StatusExit &e) {
+    e.hint = worlderrorlines(e.message) + e.hint;
+    throw;
+  } catch (SyntaxAbort &e) {
+    addlines(e, worlderrorlines(e.text));
+    throw;
+  }
 }
 
 // The ambience ostrel-tool light lights with unless told.
@@ -119,7 +167,7 @@ void lightstep(const Launch &launch) {
 void configure(const Launch &launch) {
   const std::string config = configfor(launch);
   if (config.empty()) settings.disclamer = 0;
-  else loadconfig(config.c_str());
+  else readconfiguration(config, launch);
   for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
   if (launch.editor) settings.editor = 1;
   if (launch.world.empty()) makealmname();
@@ -135,7 +183,8 @@ void startup(const Launch &launch) {
   const int mousepresent = settings.mousepresent;
   resetsettings();
   settings.mousepresent = mousepresent;
-  assets.folder = assetfolderfor(launch);
+  assetsearch = findassets(launch.assets);
+  assets.folder = assetsearch.folder == "." ? "" : assetsearch.folder;
   setviewsize(320, 240);
   model.viewpoint.x = 0;
   model.viewpoint.y = -400;
@@ -147,19 +196,28 @@ void startup(const Launch &launch) {
 
   setvideomode();
   startbands(settings.threads);
-  loadassets();
+  try {
+    loadassets();
+  } catch (StatusExit &e) {
+    if (!assetsearch.found) {
+      std::string hint = assetshint(assetsearch);
+      hint[0] = 'L';
+      e.hint = hint + "\n";
+    }
+    throw;
+  }
   if (settings.doshadetable) makeshadetable(1);
   if (settings.domixtable) makemixtable(1);
   if (settings.dorgbtable) makergbtable(1);
 
-  if (!settings.blankwld) loadworld(settings.worldfile);
-  prepareworld();
+  readworld();
+  platform::settitle(model.curworld ? model.curworld->name : "ostrel");
 
   if (settings.editor) runeditor();
   // From here on the world's sectors stay as they are.
   gridsectors(model.curworld);
   // The editor only keeps the script statements; the viewer runs the scripts.
-  compilescriptuses(settings.worldfile);
+  compileworldscripts();
   if (settings.dolight) lightstep(launch);
   if (settings.watch) startwatching();
   viewerloop();

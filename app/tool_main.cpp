@@ -55,6 +55,7 @@ void printusage(std::FILE *to) {
   std::fprintf(to, "usage: ostrel-tool COMMAND ...\n");
   for (const Command &c : commands) std::fprintf(to, "  %s\n", c.usage);
   std::fprintf(to, "  help, --help\n      print this list\n");
+  std::fprintf(to, "  --version\n      print the version\n");
   std::fprintf(to,
                "YAW and PITCH are angles of 2048 units a turn: yaw 0 looks along +z, 512 along\n"
                "+x; a positive pitch looks up, a negative one down.\n");
@@ -71,6 +72,10 @@ int main(int argc, char **argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
     printusage(stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("ostrel-tool %s\n", OSTREL_VERSION);
     return 0;
   }
   for (const Command &c : commands)

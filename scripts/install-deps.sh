@@ -4,10 +4,13 @@
 # clang and its libFuzzer runtime, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
+# lintian, desktop-file-utils and appstream: check-install.sh checks the package,
+# its desktop entries and metadata with them; x11-utils (xprop): the window tests.
 # dpkg-dev and file: scripts/package.sh names the package's dependencies with
 # dpkg-shlibdeps. clang-format and clang-tidy: scripts/check-style.sh.
 packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgtest-dev
-          xvfb xauth xdotool imagemagick valgrind dpkg-dev file clang-format clang-tidy)
+          xvfb xauth xdotool imagemagick valgrind dpkg-dev file clang-format clang-tidy
+          lintian desktop-file-utils appstream x11-utils)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi

@@ -1,5 +1,6 @@
 // ostrel-assets DIR: writes the palette and texture sheet "textest3.pcx", the
-// warning picture "warn.pcx" and the editor's pointer "mouse.pcx" into DIR.
+// warning picture "warn.pcx", the editor's pointer "mouse.pcx" and the
+// program's icon at 48, 128 and 256 pixels ("ostrel-48.png", ...) into DIR.
 // Everything is computed, with a fixed seed, so every build makes the same bytes.
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include "core/statusexit.h"
 #include "platform/font.h"
 #include "platform/platform.h"
+#include "tool/pngfile.h"
 #include "video/pcx.h"
 
 namespace {
@@ -772,6 +774,80 @@ void writepointer(const char *dir, const std::array<uint8_t, 768> &program) {
   writepcx(joinpath(dir, "mouse.pcx").c_str(), pointer.data(), 8, 8, palette.data());
 }
 
+// The icon: a doorway in a wall of grey stone blocks (texture 1) opening on a
+// room of sandstone blocks (texture 23) in warm light, over flagstones
+// (texture 31), in the program palette's colours. Each pixel is the mean of
+// 4 x 4 samples, so every size is drawn at its own resolution.
+struct IconSampler {
+  Texture wall = textures[1].make(), room = textures[23].make(), floor = textures[31].make();
+  const std::array<uint8_t, 768> &palette;
+
+  // The texel's colour, 0..255 each, at (u, v) in texture repeats.
+  std::array<double, 3> texel(const Texture &t, double u, double v) const {
+    const int x = wrap(static_cast<int>(std::floor(u * T)), T);
+    const int y = wrap(static_cast<int>(std::floor(v * T)), T);
+    const uint8_t i = t.texel[static_cast<size_t>(y * T + x)];
+    return {palette[i * 3] * 4.05, palette[i * 3 + 1] * 4.05, palette[i * 3 + 2] * 4.05};
+  }
+
+  // x, y in 0..1 across the icon.
+  std::array<double, 3> at(double x, double y) const {
+    const double cx = 0.5, left = 0.27, right = 0.73, top = 0.40, bottom = 0.90;
+    const double radius = (right - left) / 2;
+    const bool shaft = x >= left && x <= right && y >= top && y <= bottom;
+    const double dx = x - cx, dy = y - top;
+    const bool arch = dy < 0 && dx * dx + dy * dy <= radius * radius;
+    const double edge = 0.035;  // the dark reveal of the opening
+    std::array<double, 3> c;
+    if (shaft || arch) {
+      const double inner = arch ? radius - std::sqrt(dx * dx + dy * dy)
+                                : std::min({x - left, right - x, bottom - y});
+      if (y > 0.74) {
+        // The floor in perspective: rows nearer the bottom are nearer.
+        const double depth = 0.16 / (y - 0.70);
+        c = texel(floor, 0.5 + dx * depth * 1.6, depth * 0.9);
+      } else {
+        c = texel(room, x * 1.4, y * 1.4);
+      }
+      const double lx = x - 0.5, ly = y - 0.52;
+      const double light = std::clamp(1.35 - 3.2 * std::sqrt(lx * lx + ly * ly), 0.35, 1.35);
+      c = {c[0] * light * 1.08, c[1] * light, c[2] * light * 0.82};
+      if (inner < edge) {
+        const double shade = 0.25 + 0.75 * inner / edge;
+        for (double &k : c) k *= shade;
+      }
+    } else {
+      c = texel(wall, x * 1.5, y * 1.5);
+      const double ex = x - 0.5, ey = y - 0.5;
+      const double vignette = std::clamp(1.15 - 1.1 * (ex * ex + ey * ey), 0.45, 1.0);
+      for (double &k : c) k *= vignette;
+    }
+    for (double &k : c) k = std::clamp(k, 0.0, 255.0);
+    return c;
+  }
+};
+
+void writeicon(const char *dir, const std::array<uint8_t, 768> &program, int size) {
+  const IconSampler sampler{.palette = program};
+  constexpr int SAMPLES = 4;
+  std::vector<uint8_t> picture(static_cast<size_t>(size) * size * 3);
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      double sum[3] = {0, 0, 0};
+      for (int sy = 0; sy < SAMPLES; sy++)
+        for (int sx = 0; sx < SAMPLES; sx++) {
+          const auto c = sampler.at((x + (sx + 0.5) / SAMPLES) / size,
+                                    (y + (sy + 0.5) / SAMPLES) / size);
+          for (int k = 0; k < 3; k++) sum[k] += c[k];
+        }
+      for (int k = 0; k < 3; k++)
+        picture[(static_cast<size_t>(y) * size + x) * 3 + k] =
+            static_cast<uint8_t>(roundi(sum[k] / (SAMPLES * SAMPLES)));
+    }
+  const std::string name = joinpath(dir, ("ostrel-" + std::to_string(size) + ".png").c_str());
+  writepng(name.c_str(), picture.data(), size, size, static_cast<size_t>(size) * 3, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -785,6 +861,7 @@ int main(int argc, char **argv) {
     writetexturesheet(argv[1], program);
     writewarning(argv[1]);
     writepointer(argv[1], program);
+    for (int size : {48, 128, 256}) writeicon(argv[1], program, size);
     platform::shutdown();
   } catch (const StatusExit &e) {
     std::fprintf(stderr, "ostrel-assets: %s\n", e.message.c_str());

@@ -94,6 +94,13 @@ ROOM
   gr=$(((i * 29 + 20) % 64))
   b=$(((i * 41 + 40) % 64))
   echo "    light pos(w*g+800, -800, 1600) color($r, $gr, $b) distance(2000) intensity(40);"
+  if ((i + 1 == rooms)); then
+    # The last light of a world follows the viewer. On a line of its own, after
+    # the last room's light, and of intensity 0 so that it adds nothing to the
+    # light maps: every room keeps its own light.
+    echo "    // the last light of the file follows the viewer: a line of its own"
+    echo "    light pos(w*g+800, -400, 800) color($r, $gr, $b) distance(1000) intensity(0);"
+  fi
   echo "  }"
 done
 

@@ -236,6 +236,16 @@ int toolbench(int argc, char **argv) {
   world = std::filesystem::absolute(world).string();
   if (!lighting.file.empty()) lighting.file = std::filesystem::absolute(lighting.file).string();
   if (!enterassets(assets)) return 1;
+  // The world and the assets loaded once before the headers, so that a run
+  // that cannot start prints only the error.
+  try {
+    prepareworldframe(world, 320, 240, threads);
+    shutdownprogram();
+  } catch (const StatusExit &e) {
+    return reportending(&e, nullptr);
+  } catch (const SyntaxAbort &e) {
+    return reportending(nullptr, &e);
+  }
 
   std::printf("world %s, %d frames per size (best of %d rounds over the path); the crowded "
               "world has %d times its sectors\n",

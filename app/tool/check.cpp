@@ -58,22 +58,15 @@ int summary() {
   return 0;
 }
 
-// Where a compilation that failed was asked for: the script statement.
-std::string scriptwhere() {
-  const ScriptUse &use = scriptuses.list[scriptuses.compiling];
-  return places.filename + ":" + std::to_string(use.line) + ": in objectscript \"" + use.name +
-         "\"";
-}
-
-// The engine's message exactly; then, for check, on a line of its own where
-// the load ended.
+// The engine's message exactly; then, for check, on lines of their own, where
+// the load ended (and for a missing script, which file).
 void reporterror(const std::string &text, const std::string &message, bool where) {
   printout(text);
   if (!where) return;
-  const std::string line = scriptuses.compiling >= 0 ? scriptwhere() : whereline(message);
-  if (line.empty()) return;
+  const std::string lines = worlderrorlines(message);
+  if (lines.empty()) return;
   if (!text.empty() && text.back() != '\n') printout("\n");
-  printout(line + "\n");
+  printout(lines);
 }
 
 void printlines(const std::vector<std::string> &lines) {

@@ -14,7 +14,9 @@ using ToolCamera = CameraPlace;
 // "X,Y,Z,YAW,PITCH" and "WxH" (both sizes positive); false when the text is not that.
 bool parsecamera(const char *text, ToolCamera &c);
 bool parsesize(const char *text, int &width, int &height);
-// Changes into the folder holding the textures and tables; false if it cannot.
+// Changes into the folder holding the textures and tables (the one given, else
+// the current folder when it holds them, else the installed data); false if
+// it cannot.
 bool enterassets(const std::string &folder);
 // threads as the configuration key "threads" (0: one per hardware thread).
 void prepareworldframe(const std::string &worldfile, int width, int height, int threads);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/installed.h"
 #include "app/loadtables.h"
 #include "app/startup.h"
 #include "core/sectorgrid.h"
@@ -50,6 +51,7 @@ std::array<uint8_t, 768> pngpalette() {
 // Set when the textures or tables could not be read: the ending then says
 // which folder they were looked for in.
 bool assetsmissing = false;
+AssetSearch assetsearch;
 
 }  // namespace
 
@@ -64,8 +66,8 @@ bool parsesize(const char *text, int &width, int &height) {
 }
 
 bool enterassets(const std::string &folder) {
-  if (folder.empty()) return true;
-  if (chdir(folder.c_str()) == 0) return true;
+  assetsearch = findassets(folder);
+  if (assetsearch.folder == "." || chdir(assetsearch.folder.c_str()) == 0) return true;
   std::fprintf(stderr, "ostrel-tool: cannot enter the assets folder %s\n", folder.c_str());
   return false;
 }
@@ -108,13 +110,9 @@ int reportending(const StatusExit *exit, const SyntaxAbort *abort) {
   if (exit) {
     const std::string text = statusreport(exit->message);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    if (assetsmissing) {
-      std::error_code error;
-      const std::string here = std::filesystem::current_path(error).string();
+    if (assetsmissing && !assetsearch.found) {
       if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
-      std::printf("ostrel-tool: looked for the textures and tables in %s; "
-                  "run in the assets folder or give it with --assets DIR\n",
-                  here.c_str());
+      std::printf("ostrel-tool: %s\n", assetshint(assetsearch).c_str());
     }
   }
   if (abort) std::printf("%s\n", abort->text.c_str());

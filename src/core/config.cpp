@@ -1,11 +1,13 @@
 #include "core/config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/settings.h"
@@ -41,6 +43,7 @@ const NumberKey numberkeys[] = {
     {"dodynamic", &Settings::dodynamic},
     {"maxfps", &Settings::maxfps},
     {"scale", &Settings::scale},
+    {"fullscreen", &Settings::fullscreen},
     {"timedemo", &Settings::timedemo},
     {"threads", &Settings::threads},
     {"surfacebudget", &Settings::surfacebudget},
@@ -60,6 +63,19 @@ const Ceiling ceilings[] = {
     {&Settings::lightb, 63},    {&Settings::scale, platform::MAXSCALE},
 };
 
+// Every character the reader takes, so that the line it stands on is known.
+int readchar(File &file) {
+  const int ch = std::fgetc(file.get());
+  if (ch == '\n') configplace.readingline++;
+  return ch;
+}
+
+void unreadchar(File &file, int ch) {
+  if (ch == EOF) return;
+  if (ch == '\n') configplace.readingline--;
+  std::ungetc(ch, file.get());
+}
+
 [[noreturn]] void configerror(File &file, const std::string &message) {
   file.reset();
   syntaxabort(message);
@@ -70,27 +86,28 @@ const Ceiling ceilings[] = {
 bool readconfigword(File &file, std::string &word) {
   int ch;
   do {
-    ch = std::fgetc(file.get());
+    ch = readchar(file);
   } while (ch != EOF && std::isspace(ch));
+  configplace.line = configplace.readingline;
   word.clear();
   while (ch != EOF && !std::isspace(ch)) {
     word += static_cast<char>(ch);
     if (word.size() > static_cast<size_t>(CONFIG_WORDSIZE))
       configerror(file, "(CONFIG) Word longer than " + std::to_string(CONFIG_WORDSIZE) +
                             " characters : '" + word + "...'\n");
-    ch = std::fgetc(file.get());
+    ch = readchar(file);
   }
   if (ch == EOF) return false;
   // The delimiter stays unread: a comment word that ends its line drops only
   // the rest of that line.
-  std::ungetc(ch, file.get());
+  unreadchar(file, ch);
   return true;
 }
 
 void skipline(File &file) {
   int ch;
   do {
-    ch = std::fgetc(file.get());
+    ch = readchar(file);
   } while (ch != EOF && ch != '\n');
 }
 
@@ -99,10 +116,11 @@ void skipline(File &file) {
 std::string readvalue(File &file, const std::string &key, bool &empty) {
   int ch;
   do {
-    ch = std::fgetc(file.get());
+    ch = readchar(file);
   } while (ch != EOF && ch != '=');
+  configplace.line = configplace.readingline;
   std::string line;
-  while ((ch = std::fgetc(file.get())) != EOF && ch != '\n') {
+  while ((ch = readchar(file)) != EOF && ch != '\n') {
     line += static_cast<char>(ch);
     if (line.size() > static_cast<size_t>(CONFIG_VALUESIZE))
       configerror(file, "(CONFIG) The value of '" + key + "' is longer than " +
@@ -165,7 +183,38 @@ int64_t plainnumber(const std::string &value) {
   return number;
 }
 
+// Edits (a letter added, dropped, changed, or two swapped) from a to b.
+size_t edits(const std::string &a, const std::string &b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); j++) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); i++)
+    for (size_t j = 1; j <= b.size(); j++) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
 }  // namespace
+
+ConfigPlace configplace;
+
+std::string configerrorlines() {
+  if (configplace.file.empty()) return "";
+  std::string lines =
+      configplace.file + ":" + std::to_string(configplace.line) + ": in the configuration\n";
+  if (configplace.unknown.empty()) return lines;
+  std::string nearest = "world";
+  size_t best = edits(configplace.unknown, nearest);
+  for (const NumberKey &k : numberkeys)
+    if (const size_t e = edits(configplace.unknown, k.key); e < best) best = e, nearest = k.key;
+  if (best <= 2)
+    lines += "No key is called '" + configplace.unknown + "': did you mean '" + nearest + "'?\n";
+  return lines;
+}
 
 std::string configkeyerror(const std::string &key, const std::string &value) {
   if (key == "world") {
@@ -190,6 +239,8 @@ void setconfigkey(const std::string &key, const std::string &value) {
 }
 
 void loadconfig(const char *filename) {
+  configplace = ConfigPlace{};
+  configplace.file = filename;
   if (const char *what = notaregularfile(filename))
     statusexit("%s is %s, not a configuration file", filename, what);
   File file(std::fopen(filename, "r"));
@@ -205,7 +256,10 @@ void loadconfig(const char *filename) {
       continue;
     }
     const NumberKey *found = findnumberkey(word);
-    if (!found) configerror(file, "(CONFIG) Unknown Command : '" + word + "'\n");
+    if (!found) {
+      configplace.unknown = word;
+      configerror(file, "(CONFIG) Unknown Command : '" + word + "'\n");
+    }
     settings.*(found->field) = readnumber(file, word);
   }
   applyceilings();

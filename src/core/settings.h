@@ -32,6 +32,7 @@ struct Settings {
       threads;  // band workers drawing a frame: 0 one per CPU the process may run on (at most 16)
   int32_t maxfps;         // frames a second at most in the interactive loops, 0: no cap
   int32_t scale;          // window pixels per frame pixel each way; 0: the largest that fits
+  int32_t fullscreen;     // non-zero: the window fills the desktop, the frame in its middle
   int32_t timedemo;       // frames the viewer times along the camera path; 0: walk
   int32_t surfacebudget;  // megabytes of lit surfaces kept; 0 or less: no limit
   int32_t watch;          // the viewer reloads the world when its files change on disk

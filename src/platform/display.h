@@ -22,6 +22,13 @@ struct FrameBuffer {
 // w x h stands in for the screen. Returns false when refused.
 bool setmode(int width, int height, int scale = 1);
 
+// Modes set from now on fill the desktop: a window of the desktop's size with
+// the screen in its middle at the largest whole scale that fits (up to
+// MAXSCALE), black around it. F11 toggles it while frames are shown, and a
+// window the user resizes keeps the screen's size, shown in its middle at the
+// largest whole scale that fits the new size. Headless: no effect.
+void setfullscreen(bool on);
+
 // Window pixels per screen pixel each way, as the last mode set chose.
 int windowscale();
 
@@ -81,5 +88,9 @@ void refreshscreen();
 
 // In screen pixels (the window's range is scaled to match).
 void setmouserange(int x1, int y1, int x2, int y2);
+
+// The window's title (the world's name), for this mode and every later one;
+// headless it is kept only.
+void settitle(const char *title);
 
 }  // namespace platform

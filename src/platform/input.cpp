@@ -18,8 +18,8 @@ static int screenmotion(int windowmotion, int &rest) {
 
 MouseState screenmouse(int windowx, int windowy, int buttons) {
   MouseState m;
-  m.x = windowx / state.scale;
-  m.y = windowy / state.scale;
+  m.x = (windowx - state.offsetx) / state.scale;
+  m.y = (windowy - state.offsety) / state.scale;
   m.buttons = buttons;
   return m;
 }

@@ -14,6 +14,7 @@ struct PlatformState {
   bool initialised = false;
   bool keyboardremoved = false;
   int scale = 1;                         // window pixels per screen pixel each way
+  int offsetx = 0, offsety = 0;          // window pixels left and above the frame
   int mickeyrestx = 0, mickeyresty = 0;  // window-pixel motion not yet a screen pixel
   uint8_t dac[768] = {};
 };

@@ -42,6 +42,7 @@ static void refusesize(int width, int height) {
 
 void setvideomode() {
   refusesize(settings.screenwidth, settings.screenheight);
+  platform::setfullscreen(settings.fullscreen != 0);
   if (!platform::setmode(settings.screenwidth, settings.screenheight, settings.scale))
     statusexit("Unable to select a %dx%d 8 bit screen mode\n\n<press a key>\n",
                settings.screenwidth, settings.screenheight);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "core/planes.h"
 #include "core/world.h"
 #include "world/places.h"
 #include "world/reader.h"
+#include "world/scriptuses.h"
 
 namespace {
 
@@ -63,6 +65,38 @@ std::string whereline(const std::string &message) {
   if (!place) return at(reader.wordline) + " at the top level";
   return at(reader.wordline) + " in " + placekindname(place->kind) + " " +
          quoted(place->name.c_str());
+}
+
+// The script compiler's message for a script file it cannot open.
+constexpr const char *SCRIPTFILE_MISSING = "Could not find an oas file, get the file";
+
+std::string scriptwhereline() {
+  if (scriptuses.compiling < 0 || size_t(scriptuses.compiling) >= scriptuses.list.size()) return "";
+  const ScriptUse &use = scriptuses.list[size_t(scriptuses.compiling)];
+  return places.filename + ":" + std::to_string(use.line) + ": in objectscript " +
+         quoted(use.name.c_str());
+}
+
+std::string missingscriptline() {
+  if (scriptuses.compiling < 0 || size_t(scriptuses.compiling) >= scriptuses.list.size()) return "";
+  const ScriptUse &use = scriptuses.list[size_t(scriptuses.compiling)];
+  std::error_code error;
+  const std::filesystem::path path = scriptpath(use.file, scriptuses.worldfile);
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return "The script file " + use.file + " was looked for as " +
+         (error ? path : full.lexically_normal()).string();
+}
+
+std::string worlderrorlines(const std::string &message) {
+  if (scriptuses.compiling >= 0) {
+    std::string lines = scriptwhereline();
+    if (lines.empty()) return "";
+    lines += "\n";
+    if (message == SCRIPTFILE_MISSING) lines += missingscriptline() + "\n";
+    return lines;
+  }
+  const std::string line = whereline(message);
+  return line.empty() ? "" : line + "\n";
 }
 
 namespace {

@@ -13,6 +13,22 @@
 // placement. Empty when the file could not be opened.
 std::string whereline(const std::string &message);
 
+// While an "objectscript" statement's script is compiled (scriptuses.compiling
+// set): "FILE:LINE: in objectscript "NAME"", the statement's place. Empty
+// otherwise.
+std::string scriptwhereline();
+
+// After a script file could not be opened, what says which: "The script file
+// NAME was looked for as PATH" (the name as the statement wrote it, the path
+// it was opened by). Empty when no statement was being compiled.
+std::string missingscriptline();
+
+// The lines an engine's or a check's error adds after its message: the
+// script statement's place (and, when its file is missing, which file), else
+// the world file's place. Each line ends with a line break; empty when there
+// is no place to name.
+std::string worlderrorlines(const std::string &message);
+
 // After a load without error: one "FILE:LINE: warning: ..." text per finding
 // (without a line break), in the order of the lines.
 std::vector<std::string> lintwarnings();

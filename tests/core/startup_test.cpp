@@ -54,11 +54,15 @@ class Startup : public testing::Test {
 };
 
 TEST_F(Startup, MissingConfigurationEndsWithTheBanner) {
-  EXPECT_EQ(run(""), "Could not find the configuration file!!!" + BANNER);
+  EXPECT_EQ(run(""),
+            "Could not find the configuration file!!!" + BANNER + "No ostrel.cfg in " +
+                std::filesystem::current_path().string() +
+                ": start with ostrel WORLD (a world file); ostrel --help for the options\n");
 }
 
 TEST_F(Startup, ConfigurationErrorAbortsWithoutTheBanner) {
-  EXPECT_EQ(run("bogus = 1\n"), "(CONFIG) Unknown Command : 'bogus'\nAborting due to error\n");
+  EXPECT_EQ(run("bogus = 1\n"), "(CONFIG) Unknown Command : 'bogus'\nAborting due to error\n"
+                                "ostrel.cfg:1: in the configuration\n");
 }
 
 TEST_F(Startup, WarningScreenEndsAtAKeyPress) {
@@ -72,7 +76,12 @@ TEST_F(Startup, WarningScreenEndsAtAKeyPress) {
 
 TEST_F(Startup, MissingColourTableEndsTheRun) {
   withassets({"mix.dat"});
-  EXPECT_EQ(run("disclamer = 0\nblankwld = 1\n"), "Cannot load mix table...BUMMER!!!" + BANNER);
+  const std::string output = run("disclamer = 0\nblankwld = 1\n");
+  const std::string looked =
+      "Looked for the textures and tables in " + std::filesystem::current_path().string() + ", ";
+  EXPECT_TRUE(output.starts_with("Cannot load mix table...BUMMER!!!" + BANNER + looked)) << output;
+  EXPECT_TRUE(output.ends_with("; run in the assets folder or give it with --assets DIR\n"))
+      << output;
 }
 
 TEST_F(Startup, ModeTooLargeToAllocateIsRefused) {
@@ -104,7 +113,9 @@ TEST_F(Startup, WorldWithoutAWorldBlockGetsTheDefaultWorld) {
 TEST_F(Startup, WorldSyntaxErrorAbortsWithoutTheBanner) {
   withassets();
   dir_.write("world.txt", "bogus\n");
-  EXPECT_EQ(run("disclamer = 0\n"), "(world) Unknown Command : 'bogus'\nAborting due to error\n");
+  EXPECT_EQ(
+      run("disclamer = 0\n"),
+      "(world) Unknown Command : 'bogus'\nAborting due to error\nworld.txt:1: at the top level\n");
 }
 
 // Each table key builds its own table file from the texture sheet's palette
@@ -295,7 +306,9 @@ TEST_F(CommandLine, AFolderIsNeitherAWorldNorAConfiguration) {
 TEST_F(CommandLine, AssetsComeFromTheFolderNamedElseTheCurrentOne) {
   Launch none = launch();
   none.assets = dir_.file("nothere");
-  EXPECT_EQ(run("", none), "Cannot load color table...BUMMER!!!" + BANNER);
+  EXPECT_EQ(run("", none), "Cannot load color table...BUMMER!!!" + BANNER +
+                               "Looked for the textures and tables in " + none.assets +
+                               "; run in the assets folder or give it with --assets DIR\n");
   none.assets.clear();
   for (const char *name : {"textest3.pcx", "shade.dat", "mix.dat", "rgb.dat"})
     std::filesystem::copy_file(dir_.file(std::string("game/assets/") + name), name);

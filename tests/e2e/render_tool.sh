@@ -32,10 +32,13 @@ out="$(cd "$work" && "$OSTREL_TOOL" render "$world" --camera 0,0,0,0,0 --size 32
 [ $? -eq 1 ] || fail "missing tables: exit is not 1"
 [ "$(printf '%s' "$out" | head -1)" = "Cannot load color table...BUMMER!!!" ] ||
   fail "missing tables said: $out"
-# After the engine's report, one line saying where the assets were looked for.
+# After the engine's report, one line saying where the assets were looked for:
+# the current folder first, then the installed data's folders.
 here="$(cd "$work" && pwd -P)"
-[ "$(printf '%s\n' "$out" | tail -1)" = "ostrel-tool: looked for the textures and tables in $here; run in the assets folder or give it with --assets DIR" ] ||
-  fail "missing tables: no line naming the folder and --assets: $out"
+last="$(printf '%s\n' "$out" | tail -1)"
+[[ $last == "ostrel-tool: looked for the textures and tables in $here, "*"; run in the assets folder or give it with --assets DIR" ]] ||
+  fail "missing tables: no line naming the folders and --assets: $out"
+[[ $last == *"/share/ostrel"* ]] || fail "missing tables: the installed folders not named: $last"
 [ "$(printf '%s\n' "$out" | grep -c 'looked for')" = 1 ] || fail "missing tables: where-line not once: $out"
 
 "$OSTREL_TOOL" render "$world" --camera 0,0 --size 320x240 -o "$work/e.png" 2>/dev/null

@@ -3,7 +3,9 @@
 # and ends with the compiler's message when one cannot be compiled: the status
 # exit's message and banner for a missing placement or script file, the
 # message, where it happened and "Aborting due to error" for a syntax error;
-# exit code 1 always.
+# then, on a line of its own, the world file's statement that asked for the
+# script (and for a missing file, the path it was looked for as); exit code 1
+# always.
 set -u
 bin=${OSTREL_BIN:?}
 assets=${OSTREL_ASSETS:?}
@@ -40,11 +42,13 @@ expect() {
   fi
 }
 
-expect "a statement naming no placement" still.oas nothere "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT${banner}"
-expect "a statement naming no script file" none.oas crate "Could not find an oas file, get the file${banner}"
+statement=$'world.txt:3: in objectscript "s"\n'
+expect "a statement naming no placement" still.oas nothere "PUT OBJECT NOT THERE WHEN SEARCHING FOR IT${banner}${statement}"
+expect "a statement naming no script file" none.oas crate \
+  "Could not find an oas file, get the file${banner}${statement}The script file none.oas was looked for as $(pwd -P)/none.oas"$'\n'
 expect "a script with a syntax error" bad.oas crate \
-  $'Unknown Command : \'spin\'\nbad.oas:1: in script "s"\nAborting due to error\n'
+  $'Unknown Command : \'spin\'\nbad.oas:1: in script "s"\nAborting due to error\n'"$statement"
 expect "a call of no function" unknown.oas crate \
-  $'unknown.oas:3: \'sinrot\' is not a function (sincrot, sdecrot, sincpos, sdecpos)\nunknown.oas:3: in script "s"\nAborting due to error\n'
+  $'unknown.oas:3: \'sinrot\' is not a function (sincrot, sdecrot, sincpos, sdecpos)\nunknown.oas:3: in script "s"\nAborting due to error\n'"$statement"
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

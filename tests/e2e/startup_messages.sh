@@ -31,12 +31,18 @@ expect() {
   fi
 }
 
-expect "missing configuration" - "Could not find the configuration file!!!${banner}" 1
-expect "word with no key" $'width=640\n' $'(CONFIG) Unknown Command : \'width=640\'\nAborting due to error\n' 1
-expect "negative number" $'width = -1\n' $'Error when loading cfg file!!!\n-1 is not a number\nAborting due to error\n' 1
+# A run with no configuration says how to start, naming the installed demo
+# when there is one.
+installed=$("$bin" --help | sed -n 's/^Installed data: //p')
+example=" (a world file)"
+[ -f "$installed/world.txt" ] && example=", such as the installed demo: ostrel $installed/world.txt"
+start="No ostrel.cfg in $(pwd -P): start with ostrel WORLD${example}; ostrel --help for the options"$'\n'
+expect "missing configuration" - "Could not find the configuration file!!!${banner}${start}" 1
+expect "word with no key" $'width=640\n' $'(CONFIG) Unknown Command : \'width=640\'\nAborting due to error\nostrel.cfg:1: in the configuration\n' 1
+expect "negative number" $'\nwidth = -1\n' $'Error when loading cfg file!!!\n-1 is not a number\nAborting due to error\nostrel.cfg:2: in the configuration\n' 1
 expect "refused mode" $'disclamer = 0\nwidth = 0\nheight = 200\n' \
   "Unable to select a 0x200 8 bit screen mode"$'\n\n<press a key>\n'"${banner}" 1
-expect "a missing --config" - "Could not find the configuration file!!!${banner}" 1 --config nothere.cfg
+expect "a missing --config" - "Could not find the configuration file!!!${banner}The configuration nothere.cfg (from --config) does not exist"$'\n' 1 --config nothere.cfg
 expect "a --set the configuration's width gives way to" $'disclamer = 0\nwidth = 0\n' \
   "Unable to select a 0x7 8 bit screen mode"$'\n\n<press a key>\n'"${banner}" 1 --set height=7
 

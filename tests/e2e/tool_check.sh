@@ -79,7 +79,7 @@ expect "a script statement naming no placement" \
   "$tool" check noplacement.txt
 scripted none.oas crate > nofile.txt
 expect "a script statement naming no file" \
-  "Could not find an oas file, get the file${banner}nofile.txt:3: in objectscript \"turner\""$'\nrc=1' \
+  "Could not find an oas file, get the file${banner}nofile.txt:3: in objectscript \"turner\""$'\n'"The script file none.oas was looked for as $(pwd -P)/none.oas"$'\nrc=1' \
   "$tool" check nofile.txt
 printf 'spin\n' > bad.oas
 scripted bad.oas crate > badscript.txt
@@ -126,11 +126,12 @@ elif [ -z "${DISPLAY:-}" ]; then
 else
   mkdir engine && cp "$OSTREL_ASSETS"/* engine/ && cp bad.txt engine/
   printf 'disclamer = 0\nworld = bad.txt\n' > engine/ostrel.cfg
-  expect "engine prints the same message" "${badmessage}"$'\n'"rc=1" \
+  # ... and names the same place in it as check.
+  expect "engine prints the same message and where-line" "${badmessage}"$'\nbad.txt:5: in poly "p"\nrc=1' \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
   cp texture.txt engine/
   printf 'disclamer = 0\nworld = texture.txt\n' > engine/ostrel.cfg
-  expect "engine reports the texture past the sheet alike" "${texturemessage}"$'\n'"rc=1" \
+  expect "engine reports the texture past the sheet alike" "${texturemessage}"$'\ntexture.txt:8: in poly "p"\nrc=1' \
     bash -c 'cd engine && timeout 30 "$0"' "$OSTREL_BIN"
 fi
 

@@ -265,8 +265,8 @@ TEST_F(Lint, AStatementWithoutItsSemicolonIsNamedAfterTheErrorItCaused) {
                                             "to the next \";\""});
 }
 
-// With the first-world tutorial's world. The generated bench world's last light is its last room's
-// only light: it is drawn by the bench, never walked, so the warning stands.
+// With the first-world tutorial's world. The generated bench world ends with a
+// moving light of its own after its last room's light.
 TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
   const std::string bench = std::string(OSTREL_DATA) + "/bench-world.txt";
   const struct {
@@ -274,11 +274,7 @@ TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
     std::vector<std::string> warnings;
   } cases[] = {
       {std::string(OSTREL_DATA) + "/world.txt", {}},
-      {bench,
-       {bench + ":1312: warning: the last light is the viewer's moving light, and it is the only "
-                "light of sector \"room47\": the room is lit by it only in the maps made at "
-                "start, and the light itself leaves to follow the viewer; give the room a light "
-                "before it"}},
+      {bench, {}},
       {std::string(OSTREL_FIXTURES) + "/world/example.txt", {}},
       {std::string(OSTREL_FIXTURES) + "/world/two-rooms.txt", {}},
       {std::string(OSTREL_DATA) + "/../docs/first-world/first.txt", {}},

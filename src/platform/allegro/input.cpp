@@ -181,7 +181,7 @@ void mousemickeys(int *mx, int *my) {
 }
 
 void positionmouse(int x, int y) {
-  if (real()) position_mouse(x * state.scale, y * state.scale);
+  if (real()) position_mouse(state.offsetx + x * state.scale, state.offsety + y * state.scale);
 }
 
 }  // namespace platform

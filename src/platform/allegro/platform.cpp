@@ -5,6 +5,7 @@
 
 #include "platform/allegro/state.h"
 #include "platform/allegro/xscreen.h"
+#include "platform/allegro/xwindow.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ bool init() {
   allegrostate = AllegroState{};
   // Without an X display Allegro finds no system driver, and its keyboard
   // handler would then crash: stop here and let the caller end the run.
+  xwindow::nameclass();
   if (allegro_init() != 0) {
     const char *display = std::getenv("DISPLAY");
     std::snprintf(allegrostate.initerror, sizeof allegrostate.initerror,

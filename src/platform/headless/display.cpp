@@ -83,4 +83,7 @@ WindowPicture window() {
 
 }  // namespace headless
 
+void settitle(const char *) {}
+void setfullscreen(bool) {}
+
 }  // namespace platform
