@@ -10,6 +10,7 @@
 #include "editor/keys.h"
 #include "editor/limits.h"
 #include "editor/modes.h"
+#include "editor/navigate.h"
 #include "editor/session.h"
 #include "editor/views.h"
 #include "platform/clock.h"
@@ -248,7 +249,9 @@ void showstatus() {
     editor.noticeframes--;
     drawtext(0, 400, 251, editor.notice);
   }
-  drawtext(0, 410, 251, statusline().c_str());
+  const std::string line = statusline();
+  drawtext(0, 410, 251, line.c_str());
+  drawtext(int(8 * line.size() + 16), 410, 251, navigationstatus());
 }
 
 [[noreturn]] void finisheditor() {
@@ -263,6 +266,7 @@ void reseteditor() {
   resetwindows();
   freedeleted();
   resetsession();
+  resetnavigation();
   editor = Editor{};
 }
 
@@ -299,6 +303,7 @@ void editorframe() {
   Window *const s = windows.selected;
   if (windows.hovered) windows.hovered->highlight = 1;
   modebuttons();
+  navigate(s);
   const bool del = acts(editorkeys::DEL, editor.del);
   if (del && render.aimpoly) {
     deletepoly(render.aimpoly);

@@ -1,0 +1,187 @@
+#include "editor/navigate.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "editor/views.h"
+#include "platform/input.h"
+#include "viewer/viewer.h"
+
+namespace key = platform::key;
+
+namespace {
+
+// A wire view shows two axes of the world: across (pixel x grows with it) and
+// down (pixel y grows with it times downsign).
+int32_t &across(Point &p, int32_t kind) { return kind == KIND_SIDE ? p.z : p.x; }
+int32_t &down(Point &p, int32_t kind) { return kind == KIND_TOP ? p.z : p.y; }
+int32_t downsign(int32_t kind) { return kind == KIND_TOP ? -1 : 1; }
+
+// The place of the view's scale in ZOOMSCALES (the first at or above it).
+int zoomplace(int32_t scale) {
+  for (int i = 0; i < ZOOMSTEPS; i++)
+    if (ZOOMSCALES[i] >= scale) return i;
+  return ZOOMSTEPS - 1;
+}
+
+struct Bounds {
+  int64_t amin = INT64_MAX, amax = INT64_MIN, dmin = INT64_MAX, dmax = INT64_MIN;
+  bool empty() const { return amin > amax; }
+  void add(int64_t a, int64_t d) {
+    if (a < amin) amin = a;
+    if (a > amax) amax = a;
+    if (d < dmin) dmin = d;
+    if (d > dmax) dmax = d;
+  }
+};
+
+void addpolys(Bounds &b, const Poly *p, int32_t kind) {
+  for (; p; p = p->next)
+    for (int32_t i = 0; i < p->count && p->points; i++)
+      if (Point *q = p->points[i]) b.add(across(*q, kind), down(*q, kind));
+}
+
+Bounds sectorbounds(const Sector *s, int32_t kind) {
+  Bounds b;
+  addpolys(b, s->polys, kind);
+  addpolys(b, s->bounds, kind);
+  return b;
+}
+
+void centreon(Window *v, const Bounds &b) {
+  across(v->camera, v->kind) = int32_t(b.amin + (b.amax - b.amin) / 2);
+  down(v->camera, v->kind) = int32_t(b.dmin + (b.dmax - b.dmin) / 2);
+  v->dirty = 1;
+}
+
+// The keys read here act once per press.
+struct NavigationKeys {
+  bool zoomin = false, zoomout = false, whole = false, centre = false;
+};
+NavigationKeys navkeys;
+
+bool wentdown(bool &was, bool now) {
+  const bool down = now && !was;
+  was = now;
+  return down;
+}
+
+bool keydown(int a, int b) { return platform::keydown(a) || platform::keydown(b); }
+
+bool inbody(const Window *w, int32_t px, int32_t py) {
+  return px >= w->x && px <= w->x + w->width && py >= w->y && py <= w->y + w->height;
+}
+
+// The wire views the navigation keys act on: the one under the pointer, or
+// when the pointer is over none, the top and the front view.
+template <typename Act>
+void forviews(Window *s, Act act) {
+  if (s && iswireview(s)) {
+    act(s);
+    return;
+  }
+  for (Window *w : {editor.top, editor.front})
+    if (w) act(w);
+}
+
+// The middle button held in a wire view drags the world with the mouse, as
+// the MOVE mode's left button does, in whichever mode is on.
+void middlepan(Window *v) {
+  const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+  windows.capture = 1;
+  bringtotop(v);
+  while (mouseinput.middlebutton) {
+    v->dirty = 1;
+    const int32_t s = v->scale;
+    across(v->camera, v->kind) -= mouseinput.mickeyx * s;
+    down(v->camera, v->kind) -= downsign(v->kind) * mouseinput.mickeyy * s;
+    fillwindow(v, 0);
+    drawturn();
+    platform::positionmouse(px, py);
+    showeditorframe();
+  }
+  windows.capture = 0;
+  dirtyall();
+}
+
+}  // namespace
+
+bool iswireview(const Window *w) { return w && w->kind >= KIND_FRONT && w->kind <= KIND_SIDE; }
+
+void zoomview(Window *v, int steps, int32_t px, int32_t py) {
+  if (!iswireview(v) || steps == 0) return;
+  int place = zoomplace(v->scale) - steps;
+  if (place < 0) place = 0;
+  if (place >= ZOOMSTEPS) place = ZOOMSTEPS - 1;
+  const int32_t before = v->scale, after = ZOOMSCALES[place];
+  if (after == before) return;
+  const int64_t dx = px - v->x - v->width / 2, dy = py - v->y - v->height / 2;
+  const int32_t sign = downsign(v->kind);
+  int32_t &a = across(v->camera, v->kind);
+  int32_t &d = down(v->camera, v->kind);
+  a = int32_t(a + dx * before - dx * after);
+  d = int32_t(d + sign * dy * before - sign * dy * after);
+  v->scale = after;
+  v->dirty = 1;
+}
+
+void showwholeworld(Window *v) {
+  if (!iswireview(v) || !model.curworld) return;
+  Bounds b;
+  for (const Sector *s = model.curworld->sectors; s; s = s->next) {
+    const Bounds one = sectorbounds(s, v->kind);
+    if (one.empty()) continue;
+    b.add(one.amin, one.dmin);
+    b.add(one.amax, one.dmax);
+  }
+  if (b.empty()) return;
+  int place = ZOOMSTEPS - 1;
+  for (int i = 0; i < ZOOMSTEPS; i++) {
+    const int64_t s = ZOOMSCALES[i];
+    if ((b.amax - b.amin) / s <= v->width - 8 && (b.dmax - b.dmin) / s <= v->height - 8) {
+      place = i;
+      break;
+    }
+  }
+  v->scale = ZOOMSCALES[place];
+  centreon(v, b);
+}
+
+void centreonsector(Window *v, const Sector *s) {
+  if (!iswireview(v) || !s) return;
+  const Bounds b = sectorbounds(s, v->kind);
+  if (!b.empty()) centreon(v, b);
+}
+
+void navigate(Window *s) {
+  const int wheel = mouseinput.wheel;
+  mouseinput.wheel = 0;
+  const bool over = s && iswireview(s) && inbody(s, mouseinput.mousex, mouseinput.mousey);
+  if (wheel && over) zoomview(s, wheel, mouseinput.mousex, mouseinput.mousey);
+  auto atcentre = [](int steps) {
+    return [steps](Window *w) { zoomview(w, steps, w->x + w->width / 2, w->y + w->height / 2); };
+  };
+  if (wentdown(navkeys.zoomin, keydown(key::equals, key::pluspad))) forviews(s, atcentre(1));
+  if (wentdown(navkeys.zoomout, keydown(key::minus, key::minuspad))) forviews(s, atcentre(-1));
+  if (wentdown(navkeys.whole, platform::keydown(key::home)))
+    for (Window *w : {editor.top, editor.front}) showwholeworld(w);
+  if (wentdown(navkeys.centre, platform::keydown(key::end)))
+    for (Window *w : {editor.top, editor.front}) centreonsector(w, model.cursector);
+  if (over && mouseinput.middlebutton) middlepan(s);
+  // The read-out and the other views follow a view that moved.
+  for (Window *w : {editor.top, editor.front})
+    if (w && w->dirty) {
+      dirtyall();
+      break;
+    }
+}
+
+void resetnavigation() { navkeys = NavigationKeys{}; }
+
+const char *navigationstatus() {
+  static char text[64];
+  std::snprintf(text, sizeof text, "scale %d %d", editor.top ? editor.top->scale : 0,
+                editor.front ? editor.front->scale : 0);
+  return text;
+}

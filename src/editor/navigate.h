@@ -1,0 +1,37 @@
+// Getting about a large world in the editor: zooming and panning the wire
+// views, the grid's size, and finding rooms (the sector list scrolled and
+// searched, a sector picked in the top view or where the textured camera
+// stands).
+#pragma once
+
+#include <cstdint>
+
+#include "core/world.h"
+#include "editor/windows.h"
+
+// The scales a wire view zooms through, in world units per pixel; 20 is the
+// scale every view starts at.
+constexpr int32_t ZOOMSCALES[] = {1, 2, 5, 10, 20, 40, 80, 160, 320, 640};
+constexpr int ZOOMSTEPS = int(sizeof ZOOMSCALES / sizeof ZOOMSCALES[0]);
+// Whether the window is a wire view (top, front or side).
+bool iswireview(const Window *w);
+
+// Zooms the wire view by steps (positive: in, to fewer units a pixel) about
+// the frame-buffer pixel (px, py): the world point under it stays under it.
+void zoomview(Window *v, int steps, int32_t px, int32_t py);
+// The smallest scale at which every corner of the world fits the view, the
+// view centred on them; nothing in a world without corners.
+void showwholeworld(Window *v);
+// The view's camera on the middle of the sector's corners (in the two axes it
+// shows; the third stays).
+void centreonsector(Window *v, const Sector *s);
+
+// What the editor loop calls once a turn, after the mode buttons: the wheel,
+// the middle button and the navigation keys, for the selected window s
+// (null when the pointer is over none).
+void navigate(Window *s);
+// Forgets the keys held (a new editor run).
+void resetnavigation();
+
+// The words after the status line: the scales of the wire views.
+const char *navigationstatus();

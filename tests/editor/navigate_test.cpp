@@ -1,0 +1,203 @@
+// Getting about a large world, driven by scripted input: the wheel and the
+// keys zoom the wire views, the middle button pans them, the whole world and
+// the current sector are brought into view.
+#include <cstring>
+
+#include "core/construct.h"
+#include "editor/keys.h"
+#include "editor/navigate.h"
+#include "editorharness.h"
+
+namespace {
+
+using namespace editortest;
+namespace key = platform::key;
+
+constexpr int MIDDLE = 4;
+
+struct Navigate : EditorTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    tworooms();
+    start();
+  }
+  static Spot top(int dx, int dy) {
+    return {editor.top->x + editor.top->width / 2 + dx,
+            editor.top->y + editor.top->height / 2 + dy};
+  }
+  static Spot front(int dx, int dy) {
+    return {editor.front->x + editor.front->width / 2 + dx,
+            editor.front->y + editor.front->height / 2 + dy};
+  }
+  // The pointer resting on the spot (a frame for the poll to find the view),
+  // then the wheel turned there.
+  void wheel(Spot s, int clicks) {
+    InputFrame turn = at(s.x, s.y);
+    turn.wheel = clicks;
+    play({at(s.x, s.y), turn});
+  }
+  void tap(int k, Spot s = {636, 470}) { play({at(s.x, s.y), at(s.x, s.y, 0, {k})}); }
+  void choose(const char *name) {
+    const Spot b = button(name);
+    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
+  }
+};
+
+struct ZoomCase {
+  int clicks, scale;
+};
+
+// The world point under the pointer stays under it while the scale steps
+// through 1, 2, 5, 10, 20, 40 ... 640, and stops at both ends.
+TEST_F(Navigate, TheWheelZoomsAWireViewAboutThePointer) {
+  const ZoomCase cases[] = {{1, 10},  {1, 5},   {1, 2},    {1, 1},    {1, 1},    {-1, 2},
+                            {-3, 20}, {-1, 40}, {-2, 160}, {-2, 640}, {-5, 640}, {2, 160}};
+  const Spot p = top(37, -23);
+  for (const ZoomCase &c : cases) {
+    const int before = editor.top->scale;
+    const Point under = viewtoworld(editor.top, p.x, p.y);
+    wheel(p, c.clicks);
+    EXPECT_EQ(editor.top->scale, c.scale) << c.clicks << " clicks from " << before;
+    const Point after = viewtoworld(editor.top, p.x, p.y);
+    EXPECT_EQ(after.x, under.x) << "at scale " << c.scale;
+    EXPECT_EQ(after.z, under.z) << "at scale " << c.scale;
+  }
+  EXPECT_EQ(editor.front->scale, 20) << "each view zooms by itself";
+}
+
+TEST_F(Navigate, TheFrontViewZoomsAboutThePointerInXAndY) {
+  const Spot p = front(-41, 17);
+  const Point under = viewtoworld(editor.front, p.x, p.y);
+  wheel(p, -2);
+  EXPECT_EQ(editor.front->scale, 80);
+  const Point after = viewtoworld(editor.front, p.x, p.y);
+  EXPECT_EQ(after.x, under.x);
+  EXPECT_EQ(after.y, under.y);
+  EXPECT_EQ(editor.top->scale, 20);
+}
+
+TEST_F(Navigate, TheWheelOutsideTheWireViewsZoomsNothing) {
+  for (Spot s : {body("Textured view"), body("BUTTONS"), body("Sectors"), Spot{636, 470}})
+    wheel(s, 3);
+  EXPECT_EQ(editor.top->scale, 20);
+  EXPECT_EQ(editor.front->scale, 20);
+  EXPECT_EQ(editor.textured->scale, 20);
+}
+
+// The read-out reads the view's own scale: 10 pixels right of the top view's
+// centre are 400 units at the scale 40, 50 at the scale 5.
+TEST_F(Navigate, TheReadOutAndTheEditModesFollowTheScale) {
+  wheel(top(0, 0), -1);
+  ASSERT_EQ(editor.top->scale, 40);
+  const Spot p = top(10, 0);
+  play({at(p.x, p.y), at(p.x, p.y)});
+  EXPECT_STREQ(editor.vx->label, ("x " + std::to_string(editor.top->camera.x + 400)).c_str());
+
+  choose("POLY");
+  choose("WALL");
+  choose("GRID");  // off: the wall ends where the mouse took it
+  const Spot s = top(0, 0);
+  play({at(s.x, s.y, LEFT), at(s.x, s.y, LEFT), at(s.x, s.y, LEFT, {}, "", 10, 0),
+        at(s.x, s.y, LEFT), at(s.x, s.y)});
+  const Poly *wall = room->polystail;
+  ASSERT_EQ(wall->count, 4);
+  EXPECT_EQ(wall->points[1]->x - wall->points[0]->x, 400) << "10 mickeys at the scale 40";
+}
+
+TEST_F(Navigate, KeysZoomTheViewUnderThePointerOrBothAboutTheirCentres) {
+  const Point centre = editor.top->camera;
+  tap(key::equals, top(30, 30));
+  EXPECT_EQ(editor.top->scale, 10);
+  EXPECT_EQ(editor.front->scale, 20) << "only the view under the pointer";
+  EXPECT_EQ(editor.top->camera.x, centre.x) << "about the view's centre";
+  EXPECT_EQ(editor.top->camera.z, centre.z);
+  tap(key::minuspad, top(30, 30));
+  tap(key::minus, top(30, 30));
+  EXPECT_EQ(editor.top->scale, 40);
+  tap(key::pluspad);  // the pointer over no view: both
+  EXPECT_EQ(editor.top->scale, 20);
+  EXPECT_EQ(editor.front->scale, 10);
+  // Held, a key zooms once.
+  play({at(636, 470, 0, {key::minus}), at(636, 470, 0, {key::minus}),
+        at(636, 470, 0, {key::minus})});
+  EXPECT_EQ(editor.top->scale, 40);
+  EXPECT_EQ(editor.front->scale, 20);
+}
+
+// Home: every corner of the world inside both wire views, at the smallest
+// scale that holds them; End: the current sector in the middle.
+TEST_F(Navigate, HomeShowsTheWholeWorldAndEndCentresTheCurrentSector) {
+  // A far room stretches the world to x 60000.
+  Sector *far = rendertest::newsector(model.curworld, "far");
+  rendertest::bounds(far, rendertest::Box{58000, -1000, -1000, 60000, 1000, 1000});
+  tap(key::home);
+  // From x -1000 to 60000: 61000 units across 192 pixels need the scale 320.
+  EXPECT_EQ(editor.top->scale, 320);
+  EXPECT_EQ(editor.top->camera.x, -1000 + 61000 / 2);
+  EXPECT_EQ(editor.top->camera.z, 0);
+  EXPECT_EQ(editor.front->scale, 320);
+  EXPECT_EQ(editor.front->camera.y, 0);
+
+  model.cursector = annex;
+  const int32_t z = editor.front->camera.z;
+  tap(key::end);
+  EXPECT_EQ(editor.top->camera.x, 2000) << "the annex spans x 1000 to 3000";
+  EXPECT_EQ(editor.top->camera.z, 0);
+  EXPECT_EQ(editor.front->camera.x, 2000);
+  EXPECT_EQ(editor.top->scale, 320) << "centring keeps the scale";
+  EXPECT_EQ(editor.front->camera.z, z) << "the axis a view does not show stays";
+}
+
+// The middle button drags the world in any mode and draws nothing.
+TEST_F(Navigate, TheMiddleButtonPansAWireViewInEveryMode) {
+  choose("POLY");
+  const Point before = editor.top->camera;
+  const Spot s = top(5, 5);
+  const int walls = [this] {
+    int n = 0;
+    for (const Poly *p = room->polys; p; p = p->next) n++;
+    return n;
+  }();
+  play({at(s.x, s.y), at(s.x, s.y, MIDDLE), at(s.x, s.y, MIDDLE, {}, "", 3, -2),
+        at(s.x, s.y, MIDDLE, {}, "", 1, 0), at(s.x, s.y)});
+  EXPECT_EQ(editor.top->camera.x, before.x - 4 * 20);
+  EXPECT_EQ(editor.top->camera.z, before.z - 2 * 20) << "motion up moves the world up (-z)";
+  int after = 0;
+  for (const Poly *p = room->polys; p; p = p->next) after++;
+  EXPECT_EQ(after, walls) << "the middle button draws nothing";
+
+  const Point fbefore = editor.front->camera;
+  const Spot f = front(0, 0);
+  play({at(f.x, f.y), at(f.x, f.y, MIDDLE), at(f.x, f.y, MIDDLE, {}, "", -2, 3), at(f.x, f.y)});
+  EXPECT_EQ(editor.front->camera.x, fbefore.x + 2 * 20);
+  EXPECT_EQ(editor.front->camera.y, fbefore.y - 3 * 20);
+}
+
+// Zoomed in to a unit a pixel, a wall far longer than the 16-bit line drawing
+// reaches still crosses the view as one straight line, and a poly wholly
+// outside it leaves no pixel.
+TEST_F(Navigate, FarCornersAreCutToTheViewBeforeTheyAreDrawn) {
+  Sector *s = rendertest::newsector(model.curworld, "long");  // now the current sector
+  // Far from the two rooms, which then lie wholly outside the view.
+  constexpr int Z = 500000;
+  Poly *wall = createpoly4("poly", rendertest::at(-90000, 0, Z), rendertest::at(90000, 0, Z),
+                           rendertest::at(90000, -100, Z), rendertest::at(-90000, -100, Z), 1, 1);
+  addpoly(s, wall);
+  editor.top->camera = rendertest::at(0, -400, Z);
+  editor.top->scale = 1;
+  dirtyall();
+  play({at(636, 470)});
+  const Window *v = editor.top;
+  const int cy = v->height / 2;
+  int onrow = 0, elsewhere = 0;
+  for (int y = 0; y < v->height; y++)
+    for (int x = 1; x < v->width - 1; x++) {
+      const uint8_t p = v->pixels[y * v->width + x];
+      if (p == 0 || p == 128) continue;  // 128: the axis letters
+      (y == cy ? onrow : elsewhere)++;
+    }
+  EXPECT_GE(onrow, v->width - 4) << "the wall crosses the view along its z";
+  EXPECT_LE(elsewhere, 4) << "and nothing else is drawn";
+}
+
+}  // namespace
