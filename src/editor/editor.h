@@ -42,6 +42,9 @@ struct Editor {
   Button *mode = nullptr;   // MOVE, POLY, POINT, SELECT or LIGHT
   Button *shape = nullptr;  // BOX, WALL or FLOOR
   int32_t gridsize = 10;
+  // The grid the edit modes snap to, in world units (gridsize pixels at the
+  // views' first scale of 20); the grid keys step it through GRIDSIZES.
+  int32_t gridunits = 200;
   int32_t texturenumber = 1;
   Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
   int32_t shotcounter = 10;

@@ -3,9 +3,12 @@
 #include <climits>
 #include <cstdio>
 
+#include "editor/draw.h"
 #include "editor/editor.h"
 #include "editor/views.h"
+#include "light/tables.h"
 #include "platform/input.h"
+#include "video/video.h"
 #include "viewer/viewer.h"
 
 namespace key = platform::key;
@@ -58,6 +61,7 @@ void centreon(Window *v, const Bounds &b) {
 // The keys read here act once per press.
 struct NavigationKeys {
   bool zoomin = false, zoomout = false, whole = false, centre = false;
+  bool finer = false, coarser = false;
 };
 NavigationKeys navkeys;
 
@@ -154,6 +158,46 @@ void centreonsector(Window *v, const Sector *s) {
   if (!b.empty()) centreon(v, b);
 }
 
+void stepgrid(int steps) {
+  int place = 0;
+  while (place + 1 < GRIDSTEPS && GRIDSIZES[place] < editor.gridunits) place++;
+  place += steps;
+  if (place < 0) place = 0;
+  if (place >= GRIDSTEPS) place = GRIDSTEPS - 1;
+  editor.gridunits = GRIDSIZES[place];
+}
+
+// The first multiple of g at or above v.
+static int64_t firstmultiple(int64_t v, int64_t g) {
+  const int64_t q = v / g * g;
+  return q < v ? q + g : q;
+}
+
+void drawgriddots(const Window *v) {
+  if (!iswireview(v) || !editor.grid || !editor.grid->on || v->scale <= 0) return;
+  const int64_t g = editor.gridunits, s = v->scale;
+  if (g < GRIDDOTSPACING * s) return;
+  const int64_t w = view.framewidth, h = view.frameheight;
+  const int64_t cx = view.centrex, cy = view.centrey;
+  Point cam = windows.drawncamera;
+  const int64_t ca = across(cam, v->kind), cd = down(cam, v->kind);
+  const int32_t sign = downsign(v->kind);
+  const uint8_t colour = tables.shadetable[250 * 128 + 32];
+  // The world values seen at the pixels 0 and w - 1 (h - 1), a step wider.
+  const int64_t a0 = firstmultiple(ca + (0 - cx) * s - s, g), a1 = ca + (w - cx) * s + s;
+  const int64_t dlow = sign > 0 ? cd + (0 - cy) * s - s : cd - (h - cy) * s - s;
+  const int64_t dhigh = sign > 0 ? cd + (h - cy) * s + s : cd - (0 - cy) * s + s;
+  for (int64_t d = firstmultiple(dlow, g); d <= dhigh; d += g) {
+    const int64_t py = cy + (sign > 0 ? d - cd : cd - d) / s;
+    if (py < 0 || py >= h) continue;
+    for (int64_t a = a0; a <= a1; a += g) {
+      const int64_t px = cx + (a - ca) / s;
+      if (px < 0 || px >= w) continue;
+      video.frame[view.rowoffset[py] + px] = colour;
+    }
+  }
+}
+
 void navigate(Window *s) {
   const int wheel = mouseinput.wheel;
   mouseinput.wheel = 0;
@@ -168,6 +212,14 @@ void navigate(Window *s) {
     for (Window *w : {editor.top, editor.front}) showwholeworld(w);
   if (wentdown(navkeys.centre, platform::keydown(key::end)))
     for (Window *w : {editor.top, editor.front}) centreonsector(w, model.cursector);
+  if (wentdown(navkeys.finer, platform::keydown(key::openbrace))) {
+    stepgrid(-1);
+    dirtyall();
+  }
+  if (wentdown(navkeys.coarser, platform::keydown(key::closebrace))) {
+    stepgrid(1);
+    dirtyall();
+  }
   if (over && mouseinput.middlebutton) middlepan(s);
   // The read-out and the other views follow a view that moved.
   for (Window *w : {editor.top, editor.front})
@@ -181,7 +233,7 @@ void resetnavigation() { navkeys = NavigationKeys{}; }
 
 const char *navigationstatus() {
   static char text[64];
-  std::snprintf(text, sizeof text, "scale %d %d", editor.top ? editor.top->scale : 0,
-                editor.front ? editor.front->scale : 0);
+  std::snprintf(text, sizeof text, "grid %d  scale %d %d", editor.gridunits,
+                editor.top ? editor.top->scale : 0, editor.front ? editor.front->scale : 0);
   return text;
 }

@@ -12,7 +12,15 @@
 // The scales a wire view zooms through, in world units per pixel; 20 is the
 // scale every view starts at.
 constexpr int32_t ZOOMSCALES[] = {1, 2, 5, 10, 20, 40, 80, 160, 320, 640};
-constexpr int ZOOMSTEPS = int(sizeof ZOOMSCALES / sizeof ZOOMSCALES[0]);
+constexpr int ZOOMSTEPS =
+    int(sizeof ZOOMSCALES / sizeof ZOOMSCALES[0]);  // The grid sizes the grid keys step through, in
+                                                    // world units; 200 at start.
+constexpr int32_t GRIDSIZES[] = {25, 50, 100, 200, 400, 800};
+constexpr int GRIDSTEPS = int(sizeof GRIDSIZES / sizeof GRIDSIZES[0]);
+// Grid dots are drawn in a wire view when they lie at least this many pixels
+// apart.
+constexpr int32_t GRIDDOTSPACING = 8;
+
 // Whether the window is a wire view (top, front or side).
 bool iswireview(const Window *w);
 
@@ -26,6 +34,13 @@ void showwholeworld(Window *v);
 // shows; the third stays).
 void centreonsector(Window *v, const Sector *s);
 
+// Steps the grid size one place through GRIDSIZES (steps > 0: larger),
+// stopping at both ends.
+void stepgrid(int steps);
+// The grid's dots in a wire view being redrawn (GRID on, the dots at least
+// GRIDDOTSPACING pixels apart), under the world's outlines.
+void drawgriddots(const Window *v);
+
 // What the editor loop calls once a turn, after the mode buttons: the wheel,
 // the middle button and the navigation keys, for the selected window s
 // (null when the pointer is over none).
@@ -33,5 +48,6 @@ void navigate(Window *s);
 // Forgets the keys held (a new editor run).
 void resetnavigation();
 
-// The words after the status line: the scales of the wire views.
+// The words after the status line: the grid size and the scales of the wire
+// views.
 const char *navigationstatus();

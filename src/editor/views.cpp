@@ -5,6 +5,7 @@
 
 #include "core/trig.h"
 #include "editor/draw.h"
+#include "editor/navigate.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "raster/raster.h"
@@ -140,6 +141,7 @@ void drawviewcontent(Window *v) {
     std::fill_n(renderbuffers.depthbuffer, size_t(windows.framewidth) * windows.frameheight, 0u);
   if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors)
     renderview({v->camera, v->pitch, v->yaw, v->roll}, targetfor(v->pixels, v->width, v->height));
+  if (v->showworld) drawgriddots(v);
   if (v->showworld && model.curworld) {
     for (const Sector *s = model.curworld->sectors; s; s = s->next) {
       drawworldinview(v, s, 245, true);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Getting about the demo world in the real engine: the mouse wheel zooms the
-# top view about the pointer and back, which gives the same picture byte for
-# byte; the world written at the end loads again.
+# top view about the pointer and back, ] makes the grid coarser and [ finer
+# again, each pair giving the same picture byte for byte; the world written at
+# the end loads again.
 set -u
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
@@ -52,6 +53,16 @@ goto 636 470
 shot 12
 topview 12
 cmp -s top10.gray top12.gray || fail "zoomed in and out again, the top view is not as it was"
+
+# ] once: the grid of 400 units, its dots 20 pixels apart; [ once: back to 200.
+holdkey bracketright 0.15; sleep 0.3
+shot 13
+topview 13
+cmp -s top10.gray top13.gray && fail "] did not change the grid's dots"
+holdkey bracketleft 0.15; sleep 0.3
+shot 14
+topview 14
+cmp -s top10.gray top14.gray || fail "] and [ again: the top view is not as it was"
 
 endwithkey Escape 0.3
 [ "$status" -eq 0 ] || fail "exit code $status: $(cat out.txt)"

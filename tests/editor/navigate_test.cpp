@@ -5,8 +5,10 @@
 
 #include "core/construct.h"
 #include "editor/keys.h"
+#include "editor/modes.h"
 #include "editor/navigate.h"
 #include "editorharness.h"
+#include "light/tables.h"
 
 namespace {
 
@@ -198,6 +200,79 @@ TEST_F(Navigate, FarCornersAreCutToTheViewBeforeTheyAreDrawn) {
     }
   EXPECT_GE(onrow, v->width - 4) << "the wall crosses the view along its z";
   EXPECT_LE(elsewhere, 4) << "and nothing else is drawn";
+}
+
+}  // namespace
+
+namespace {
+
+struct GridCase {
+  int key, units;
+};
+
+// [ and ] step the grid through 25 ... 800, stopping at both ends; snapping,
+// the status line and the dots follow.
+TEST_F(Navigate, TheGridKeysStepTheGridSize) {
+  EXPECT_EQ(editor.gridunits, 200);
+  const GridCase cases[] = {{key::closebrace, 400}, {key::closebrace, 800}, {key::closebrace, 800},
+                            {key::openbrace, 400},  {key::openbrace, 200},  {key::openbrace, 100},
+                            {key::openbrace, 50},   {key::openbrace, 25},   {key::openbrace, 25},
+                            {key::closebrace, 50}};
+  for (const GridCase &c : cases) {
+    tap(c.key);
+    EXPECT_EQ(editor.gridunits, c.units);
+    EXPECT_NE(std::string(navigationstatus()).find("grid " + std::to_string(c.units) + " "),
+              std::string::npos)
+        << navigationstatus();
+  }
+  EXPECT_EQ(snap(-130), -100) << "snapped to 50 towards 0";
+  EXPECT_EQ(snap(175), 150);
+  tap(key::closebrace), tap(key::closebrace), tap(key::closebrace), tap(key::closebrace);
+  EXPECT_EQ(editor.gridunits, 800);
+  EXPECT_EQ(snap(1700), 1600);
+  EXPECT_EQ(snap(-799), 0);
+  EXPECT_EQ(editor.gridsize, 10) << "the pixel grid of the first scale stays";
+}
+
+struct DotCase {
+  int units, scale, spacing;  // spacing 0: no dots
+  bool grid;
+};
+
+// Far from the rooms the top view shows only the dots: on the multiples of
+// the grid size, where they lie at least 8 pixels apart and GRID is on.
+TEST_F(Navigate, WireViewsDrawGridDotsAtLeastEightPixelsApart) {
+  const uint8_t dot = tables.shadetable[250 * 128 + 32];
+  ASSERT_NE(dot, 0);
+  const DotCase cases[] = {{200, 20, 10, true}, {800, 20, 40, true}, {100, 20, 0, true},
+                           {200, 10, 20, true}, {25, 1, 25, true},   {200, 20, 0, false},
+                           {400, 40, 10, true}, {400, 80, 0, true}};
+  for (const DotCase &c : cases) {
+    editor.gridunits = c.units;
+    editor.grid->on = c.grid;
+    Window *v = editor.top;
+    v->scale = c.scale;
+    v->camera = rendertest::at(1000000, -400, 1000000);
+    dirtyall();
+    play({at(636, 470)});
+    const int cx = v->width / 2, cy = v->height / 2;
+    int dots = 0, misplaced = 0;
+    for (int y = 0; y < v->height; y++)
+      for (int x = 0; x < v->width; x++) {
+        if (v->pixels[y * v->width + x] != dot) continue;
+        dots++;
+        if (!c.spacing || (x - cx) % c.spacing != 0 || (y - cy) % c.spacing != 0) misplaced++;
+      }
+    auto row = [&c](int centre, int size) {
+      return c.spacing ? centre / c.spacing + (size - 1 - centre) / c.spacing + 1 : 0;
+    };
+    const int expected = row(cx, v->width) * row(cy, v->height);
+    EXPECT_EQ(misplaced, 0) << c.units << " at " << c.scale;
+    if (c.spacing) {  // the axis letters cover a few
+      EXPECT_GE(dots, expected - 6) << c.units << " at " << c.scale;
+    }
+    EXPECT_LE(dots, expected) << c.units << " at " << c.scale;
+  }
 }
 
 }  // namespace
