@@ -218,6 +218,7 @@ void markcursector() {
   const int32_t line = sectorindex(model.cursector);
   if (editor.seclist->marked == line) return;
   editor.seclist->marked = line;
+  showlistline(editor.seclist, line);
   editor.sectors->dirty = 1;
 }
 
@@ -227,7 +228,18 @@ void editmode(Window *s) {
     if (m) m(s);
   };
   if (mode == editor.light) call(editmodes.light);
-  if (mode == editor.move) panview(s);
+  if (mode == editor.move) {
+    // A click in the top view that does not move it picks the sector there.
+    const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+    const bool press = mouseinput.leftbutton && px >= s->x && px <= s->x + s->width && py >= s->y &&
+                       py <= s->y + s->height;
+    const Point before = s->camera;
+    panview(s);
+    const Point &after = s->camera;
+    const bool still = before.x == after.x && before.y == after.y && before.z == after.z;
+    if (press && still && s->kind == KIND_TOP)
+      if (Sector *picked = sectorattopview(s, px, py)) makecurrent(picked);
+  }
   if (mode == editor.poly && shape == editor.floor) call(editmodes.circle);
   if (mode == editor.poly && shape == editor.wall) call(editmodes.wall);
   if (mode == editor.poly && shape == editor.box) call(editmodes.box);

@@ -1,7 +1,10 @@
 #include "editor/navigate.h"
 
+#include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "editor/draw.h"
 #include "editor/editor.h"
@@ -62,6 +65,7 @@ void centreon(Window *v, const Bounds &b) {
 struct NavigationKeys {
   bool zoomin = false, zoomout = false, whole = false, centre = false;
   bool finer = false, coarser = false;
+  bool pageup = false, pagedown = false, find = false, camera = false;
 };
 NavigationKeys navkeys;
 
@@ -198,11 +202,148 @@ void drawgriddots(const Window *v) {
   }
 }
 
+int32_t visiblelines(const TextWindow *t) { return t->height / 10; }
+
+void scrolllist(TextWindow *t, int32_t lines) {
+  const int32_t last = textlinecount(t) - visiblelines(t);
+  int64_t first = int64_t(t->first) + lines;
+  if (first > last) first = last;
+  if (first < 0) first = 0;
+  if (first == t->first) return;
+  t->first = int32_t(first);
+  dirtyall();
+}
+
+void showlistline(TextWindow *t, int32_t line) {
+  if (line < 0) return;
+  if (line < t->first) scrolllist(t, line - t->first);
+  else if (line >= t->first + visiblelines(t))
+    scrolllist(t, line - (t->first + visiblelines(t)) + 1);
+}
+
+void makecurrent(Sector *s) {
+  if (!s) return;
+  model.cursector = s;
+  int32_t i = 0;
+  for (const Sector *t = model.curworld ? model.curworld->sectors : nullptr; t; t = t->next, i++)
+    if (t == s) break;
+  editor.seclist->marked = i;
+  showlistline(editor.seclist, i);
+  dirtyall();
+}
+
+namespace {
+
+bool inbox(const Bounds &b, int64_t a, int64_t d) {
+  return a >= b.amin && a <= b.amax && d >= b.dmin && d <= b.dmax;
+}
+
+// In front of (or on) every boundary poly that stands upright.
+bool insideupright(const Sector *s, const Point &p) {
+  for (const Poly *b = s->bounds; b; b = b->next) {
+    if (std::fabs(b->b) > 0.5) continue;  // a floor or a ceiling
+    if (b->a * p.x + b->c * p.z - b->d < -1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Sector *sectorattopview(const Window *top, int32_t px, int32_t py) {
+  if (!top || top->kind != KIND_TOP || !model.curworld) return nullptr;
+  const Point p = viewtoworld(top, px, py);
+  Sector *best = nullptr;
+  bool bestinside = false;
+  int64_t bestarea = 0;
+  for (Sector *s = model.curworld->sectors; s; s = s->next) {
+    const Bounds b = sectorbounds(s, KIND_TOP);
+    if (b.empty() || !inbox(b, p.x, p.z)) continue;
+    const bool inside = insideupright(s, p);
+    const int64_t area = (b.amax - b.amin) * (b.dmax - b.dmin);
+    if (!best || (inside && !bestinside) || (inside == bestinside && area < bestarea)) {
+      best = s;
+      bestinside = inside;
+      bestarea = area;
+    }
+  }
+  return best;
+}
+
+Sector *findbyname(const char *text) {
+  if (!model.curworld || !*text) return nullptr;
+  auto lower = [](std::string t) {
+    for (char &c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string want = lower(text);
+  Sector *holds = nullptr;
+  for (Sector *s = model.curworld->sectors; s; s = s->next) {
+    const std::string name = lower(s->name);
+    if (name.compare(0, want.size(), want) == 0) return s;
+    if (!holds && name.find(want) != std::string::npos) holds = s;
+  }
+  return holds;
+}
+
+void findroom() {
+  Sector *const before = model.cursector;
+  windows.capture = 1;
+  platform::removekeyboard();
+  platform::clearkeyboardstatusbyte();
+  platform::clearkeybuffer();  // the key that started the search
+  std::string typed;
+  bool kept = false;
+  for (;;) {
+    bool changed = false;
+    int c = -1;
+    if (platform::keywaiting()) c = platform::readkey() & 0xff;
+    if (c == 13) {
+      kept = true;
+      break;
+    }
+    if (c == 27) break;
+    if (c == 8 && !typed.empty()) typed.pop_back(), changed = true;
+    if (c >= 32 && c < 127 && typed.size() < size_t(NAMESIZE - 1))
+      typed.push_back(char(c)), changed = true;
+    Sector *found = changed ? findbyname(typed.c_str()) : nullptr;
+    if (found) makecurrent(found);
+    if (changed && typed.empty()) makecurrent(before);
+    const bool none = !typed.empty() && !findbyname(typed.c_str());
+    notice("find: %s_%s  (Enter keeps, Escape goes back)", typed.c_str(),
+           none ? " (no sector)" : "");
+    editorturn();
+  }
+  if (!kept) makecurrent(before);
+  else
+    for (Window *w : {editor.top, editor.front}) centreonsector(w, model.cursector);
+  notice(kept && model.cursector ? "\"%s\" is current" : "find ended",
+         model.cursector ? model.cursector->name : "");
+  while (platform::keydown(key::escape) || platform::keydown(key::enter)) editorturn();
+  platform::installkeyboard();
+  windows.capture = 0;
+  dirtyall();
+}
+
 void navigate(Window *s) {
   const int wheel = mouseinput.wheel;
   mouseinput.wheel = 0;
   const bool over = s && iswireview(s) && inbody(s, mouseinput.mousex, mouseinput.mousey);
   if (wheel && over) zoomview(s, wheel, mouseinput.mousex, mouseinput.mousey);
+  // The wheel over the sector list scrolls it three lines a click.
+  if (wheel && s && s == editor.sectors) scrolllist(editor.seclist, -3 * wheel);
+  // The Page keys scroll the list a page; with Ctrl to its start or end.
+  const bool ctrl = keydown(key::lcontrol, key::rcontrol);
+  const int32_t page = ctrl ? INT32_MAX / 2 : visiblelines(editor.seclist);
+  if (wentdown(navkeys.pageup, platform::keydown(key::pgup))) scrolllist(editor.seclist, -page);
+  if (wentdown(navkeys.pagedown, platform::keydown(key::pgdn))) scrolllist(editor.seclist, page);
+  if (wentdown(navkeys.camera, platform::keydown(key::c) && !ctrl) && model.curworld) {
+    if (Sector *in = insector(editor.textured->camera, model.curworld)) {
+      makecurrent(in);
+      notice("\"%s\" is current: the textured view's camera stands in it", in->name);
+    } else {
+      notice("The textured view's camera stands in no sector");
+    }
+  }
   auto atcentre = [](int steps) {
     return [steps](Window *w) { zoomview(w, steps, w->x + w->width / 2, w->y + w->height / 2); };
   };
@@ -221,6 +362,7 @@ void navigate(Window *s) {
     dirtyall();
   }
   if (over && mouseinput.middlebutton) middlepan(s);
+  if (wentdown(navkeys.find, platform::keydown(key::slash))) findroom();
   // The read-out and the other views follow a view that moved.
   for (Window *w : {editor.top, editor.front})
     if (w && w->dirty) {

@@ -41,6 +41,28 @@ void stepgrid(int steps);
 // GRIDDOTSPACING pixels apart), under the world's outlines.
 void drawgriddots(const Window *v);
 
+// The sector whose corners enclose the world point seen at the frame-buffer
+// pixel of the top view: among the sectors whose box of corners (x and z)
+// holds it, those in front of every upright boundary poly first, and of
+// those the one with the smallest box; null when no box holds it.
+Sector *sectorattopview(const Window *top, int32_t px, int32_t py);
+// Makes the sector current and scrolls the sector list to show it.
+void makecurrent(Sector *s);
+
+// The lines a text window shows at once, and scrolling it by lines (clamped
+// to its lines); showing a line scrolls the least that brings it into view.
+int32_t visiblelines(const TextWindow *t);
+void scrolllist(TextWindow *t, int32_t lines);
+void showlistline(TextWindow *t, int32_t line);
+
+// The sector a typed text finds: the first whose name starts with it (case
+// ignored), else the first whose name holds it; null when none does.
+Sector *findbyname(const char *text);
+// Find as you type: each key typed makes the sector found current and shows
+// it in the list; Enter keeps it and centres the wire views on it, Escape
+// goes back to the sector current before.
+void findroom();
+
 // What the editor loop calls once a turn, after the mode buttons: the wheel,
 // the middle button and the navigation keys, for the selected window s
 // (null when the pointer is over none).

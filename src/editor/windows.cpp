@@ -59,9 +59,15 @@ void drawtextwindows(const Window *w) {
     if (!t->visible) continue;
     drawrect(int16_t(t->x), int16_t(t->y), int16_t(t->x + t->width), int16_t(t->y + t->height),
              250);
+    // A scrolled list starts at its line first; lines below the buffer are
+    // not drawn at all.
     int32_t i = 0;
-    for (const TextLine *l = t->lines; l; l = l->next, i++)
-      drawtext(t->x + 2, t->y + 10 * i, i == t->marked ? MARKCOLOUR : 251, l->text);
+    for (const TextLine *l = t->lines; l; l = l->next, i++) {
+      if (i < t->first) continue;
+      const int32_t y = t->y + 10 * (i - t->first);
+      if (y >= int32_t(view.frameheight)) break;
+      drawtext(t->x + 2, y, i == t->marked ? MARKCOLOUR : 251, l->text);
+    }
   }
 }
 
@@ -160,7 +166,7 @@ void pollcontents(Window *w) {
         within(px, py, w->x + t->x, w->y + t->y, w->x + t->x + t->width, w->y + t->y + t->height);
     t->rightdown = right;
     t->leftdown = left;
-    t->line = (py - w->y - t->y) / 10;
+    t->line = (py - w->y - t->y) / 10 + t->first;
     if (t->visible && t->inside) w->dirty = 1;
   }
 }

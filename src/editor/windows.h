@@ -40,8 +40,9 @@ struct TextLine {
 
 struct TextWindow {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  int32_t line = 0;     // the line under the pointer at the last poll
+  int32_t line = 0;     // the line under the pointer at the last poll, counted from line 0
   int32_t marked = -1;  // the line drawn in MARKCOLOUR; -1 for none
+  int32_t first = 0;    // the line shown at the top (a scrolled list)
   char name[NAMESIZE] = {};
   TextLine *lines = nullptr, *linestail = nullptr;
   int32_t visible = 1;

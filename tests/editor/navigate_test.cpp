@@ -1,6 +1,7 @@
 // Getting about a large world, driven by scripted input: the wheel and the
 // keys zoom the wire views, the middle button pans them, the whole world and
 // the current sector are brought into view.
+#include <algorithm>
 #include <cstring>
 
 #include "core/construct.h"
@@ -273,6 +274,203 @@ TEST_F(Navigate, WireViewsDrawGridDotsAtLeastEightPixelsApart) {
     }
     EXPECT_LE(dots, expected) << c.units << " at " << c.scale;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Thirty rooms in a row along x, "room 0" to "room 29", each 1000 units wide.
+struct ManyRooms : EditorTest {
+  std::vector<Sector *> rooms;
+  void SetUp() override {
+    EditorTest::SetUp();
+    World *w = rendertest::newworld();
+    for (int i = 0; i < 30; i++) {
+      const std::string name = "room " + std::to_string(i);
+      Sector *s = rendertest::newsector(w, name.c_str());
+      const rendertest::Box box{i * 1000, -1000, -500, i * 1000 + 1000, 1000, 500};
+      rendertest::bounds(s, box);
+      rooms.push_back(s);
+    }
+    model.cursector = rooms[0];
+    model.viewpoint = rendertest::at(500, -400, 0);
+    start();
+  }
+  void wheelat(Spot s, int clicks) {
+    InputFrame turn = at(s.x, s.y);
+    turn.wheel = clicks;
+    play({at(s.x, s.y), turn});
+  }
+  void tap(int k) { play({at(636, 470), at(636, 470, 0, {k})}); }
+  void click(Spot s) { play({at(s.x, s.y), at(s.x, s.y, LEFT), at(s.x, s.y)}); }
+  std::string shownfirst() const {
+    return textnum(editor.seclist->lines, editor.seclist->first)->text;
+  }
+};
+
+struct ScrollCase {
+  int clicks, key, first;  // key 0: the wheel's clicks over the list
+};
+
+// The wheel scrolls three lines a click, the Page keys ten; the list stops at
+// its ends, and a click picks the line under the pointer of the scrolled list.
+TEST_F(ManyRooms, TheSectorListScrollsWithTheWheelAndThePageKeys) {
+  const ScrollCase cases[] = {{-1, 0, 3},         {-2, 0, 9},        {0, key::pgdn, 19},
+                              {0, key::pgdn, 20}, {-5, 0, 20},       {1, 0, 17},
+                              {0, key::pgup, 7},  {0, key::pgup, 0}, {3, 0, 0}};
+  for (const ScrollCase &c : cases) {
+    if (c.key) tap(c.key);
+    else wheelat(body("Sectors"), c.clicks);
+    EXPECT_EQ(editor.seclist->first, c.first) << c.clicks << " clicks, key " << c.key;
+  }
+  play({at(636, 470), at(636, 470, 0, {key::lcontrol, key::pgdn})});
+  ASSERT_EQ(editor.seclist->first, 20) << "Ctrl+Page Down: the end of the list";
+  play({at(636, 470), at(636, 470, 0, {key::rcontrol, key::pgup})});
+  ASSERT_EQ(editor.seclist->first, 0) << "Ctrl+Page Up: its start";
+  play({at(636, 470), at(636, 470, 0, {key::pgdn}), at(636, 470), at(636, 470, 0, {key::pgdn}),
+        at(636, 470), at(636, 470, 0, {key::pgdn})});
+  ASSERT_EQ(editor.seclist->first, 20);
+  click(sectorline(9));
+  EXPECT_EQ(model.cursector, rooms[29]) << "the last line shown is the last room";
+  click(sectorline(0));
+  EXPECT_EQ(model.cursector, rooms[20]);
+  // The lines shown are drawn from the top of the list: the first one's text.
+  EXPECT_EQ(shownfirst(), "room 20");
+  const Window *w = editor.sectors;
+  int marked = 0;
+  for (int y = 0; y < 9; y++)
+    for (int x = 2; x < 60; x++) marked += w->pixels[y * w->width + x] == MARKCOLOUR;
+  EXPECT_GT(marked, 0) << "the current sector's line, now at the top, in the mark colour";
+}
+
+// A sector made current some other way is scrolled into view.
+TEST_F(ManyRooms, TheListScrollsToTheCurrentSector) {
+  model.cursector = rooms[25];
+  play({at(636, 470)});
+  EXPECT_LE(editor.seclist->first, 25);
+  EXPECT_GT(editor.seclist->first + 10, 25);
+  model.cursector = rooms[2];
+  play({at(636, 470)});
+  EXPECT_EQ(editor.seclist->first, 2);
+}
+
+struct FindCase {
+  const char *typed;
+  int room;  // -1: the sector current before
+};
+
+// Each key typed after / makes the sector found current; Enter keeps it and
+// centres the wire views on it, Escape goes back.
+TEST_F(ManyRooms, FindAsYouTypePicksTheRoomByItsName) {
+  // A name that holds "room 5" before the one that starts with it.
+  std::snprintf(rooms[3]->name, sizeof rooms[3]->name, "storeroom 5");
+  const FindCase cases[] = {{"room 5\r", 5},   {"oreroom\r", 3},     {"room 2\r", 2},
+                            {"ROOM 17\r", 17}, {"m 29\r", 29},       {"room 1\x1b", -1},
+                            {"zzz\r", -1},     {"room 12\b\b5\r", 5}};
+  for (const FindCase &c : cases) {
+    Sector *before = model.cursector;
+    play({at(636, 470), at(636, 470, 0, {key::slash}), at(636, 470, 0, {}, c.typed), at(636, 470),
+          at(636, 470)});
+    EXPECT_EQ(model.cursector, c.room < 0 ? before : rooms[size_t(c.room)]) << c.typed;
+    EXPECT_EQ(windows.capture, 0) << c.typed;
+  }
+  EXPECT_EQ(editor.top->camera.x, 5 * 1000 + 500) << "the top view centred on room 5";
+  EXPECT_EQ(editor.front->camera.x, 5 * 1000 + 500);
+}
+
+// The room shown while typing is current at once, before Enter.
+TEST_F(ManyRooms, TheRoomFoundIsCurrentWhileTyping) {
+  std::vector<Sector *> seen;
+  platform::headless::onpresent([&seen](int n) {
+    seen.push_back(model.cursector);
+    if (n > 5000) throw Runaway{};
+  });
+  play({at(636, 470), at(636, 470, 0, {key::slash}), at(636, 470, 0, {}, "room 7"), at(636, 470),
+        at(636, 470, 0, {}, "\x1b"), at(636, 470)});
+  EXPECT_NE(std::find(seen.begin(), seen.end(), rooms[7]), seen.end());
+  EXPECT_EQ(model.cursector, rooms[0]) << "Escape went back";
+}
+
+// In MOVE mode a click in the top view that does not move it picks the sector
+// under the pointer; a drag only pans.
+TEST_F(ManyRooms, AClickInTheTopViewPicksTheSectorThere) {
+  // The top view's centre is x 500; 20 units a pixel: 50 pixels per room.
+  const Spot centre = {editor.top->x + editor.top->width / 2,
+                       editor.top->y + editor.top->height / 2};
+  click({centre.x + 75, centre.y});  // x 2000: on the wall between rooms 1 and 2, the first wins
+  EXPECT_TRUE(model.cursector == rooms[1] || model.cursector == rooms[2]) << model.cursector->name;
+  click({centre.x + 60, centre.y + 5});  // x 1700
+  EXPECT_EQ(model.cursector, rooms[1]);
+  click({centre.x - 10, centre.y});  // x 300
+  EXPECT_EQ(model.cursector, rooms[0]);
+  click({centre.x, centre.y + 40});  // z -800: outside every room
+  EXPECT_EQ(model.cursector, rooms[0]) << "no sector there: the current one stays";
+  play({at(centre.x + 60, centre.y), at(centre.x + 60, centre.y, LEFT),
+        at(centre.x + 60, centre.y, LEFT, {}, "", 4, 0), at(centre.x + 60, centre.y)});
+  EXPECT_EQ(model.cursector, rooms[0]) << "a drag pans and picks nothing";
+}
+
+// C: the sector the textured view's camera stands in becomes current.
+TEST_F(ManyRooms, CMakesTheCamerasSectorCurrent) {
+  model.cursector = rooms[9];
+  tap(key::c);
+  EXPECT_EQ(model.cursector, rooms[0]);
+  editor.textured->camera = rendertest::at(12500, 0, 0);
+  tap(key::c);
+  EXPECT_EQ(model.cursector, rooms[12]);
+  editor.textured->camera = rendertest::at(12500, 0, 90000);
+  tap(key::c);
+  EXPECT_EQ(model.cursector, rooms[12]) << "outside every sector nothing changes";
+  EXPECT_STREQ(editor.notice, "The textured view's camera stands in no sector");
+}
+
+}  // namespace
+
+namespace {
+
+// Rooms that overlap in the top view: a closet inside a hall, and a wedge (a
+// triangle of walls) whose box reaches into a square room beside it.
+struct OverlappingRooms : EditorTest {
+  Sector *hall = nullptr, *closet = nullptr, *wedge = nullptr, *square = nullptr;
+  void SetUp() override {
+    EditorTest::SetUp();
+    World *w = rendertest::newworld();
+    hall = rendertest::newsector(w, "hall");
+    rendertest::bounds(hall, rendertest::Box{-8000, -1000, -8000, -2000, 1000, -2000});
+    closet = rendertest::newsector(w, "closet");
+    rendertest::bounds(closet, rendertest::Box{-6000, -1000, -6000, -5000, 1000, -5000});
+    wedge = rendertest::newsector(w, "wedge");
+    using rendertest::at;
+    const Point inside = at(1000, 0, 1000);
+    auto wall = [&](int x0, int z0, int x1, int z1) {
+      rendertest::face(wedge, "sectorboundary", 1, 0, at(x0, -1000, z0), at(x1, -1000, z1),
+                       at(x1, 1000, z1), at(x0, 1000, z0), inside);
+    };
+    wall(0, 0, 4000, 0), wall(4000, 0, 0, 4000), wall(0, 4000, 0, 0);
+    square = rendertest::newsector(w, "square");
+    rendertest::bounds(square, rendertest::Box{2500, -1000, 2500, 7000, 1000, 7000});
+    model.cursector = hall;
+    model.viewpoint = rendertest::at(0, -400, 0);
+    start();
+  }
+  Sector *at(int x, int z) {
+    // The top view at 80 units a pixel, centred on (0, 0).
+    editor.top->scale = 80;
+    editor.top->camera = rendertest::at(0, -400, 0);
+    return sectorattopview(editor.top, editor.top->x + editor.top->width / 2 + x / 80,
+                           editor.top->y + editor.top->height / 2 - z / 80);
+  }
+};
+
+TEST_F(OverlappingRooms, AClickPicksTheInnermostRoomThatHoldsThePoint) {
+  EXPECT_EQ(at(-5600, -5600), closet) << "the closet inside the hall";
+  EXPECT_EQ(at(-3000, -3000), hall);
+  EXPECT_EQ(at(800, 800), wedge);
+  EXPECT_EQ(at(3200, 3200), square) << "in the wedge's box but beyond its slanting wall";
+  EXPECT_EQ(at(1600, 3600), wedge)
+      << "beyond the slanting wall, in no other room: the box holds it";
+  EXPECT_EQ(at(-9600, 0), nullptr);
 }
 
 }  // namespace
