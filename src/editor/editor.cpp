@@ -11,6 +11,7 @@
 #include "editor/limits.h"
 #include "editor/modes.h"
 #include "editor/navigate.h"
+#include "editor/pick.h"
 #include "editor/session.h"
 #include "editor/views.h"
 #include "platform/clock.h"
@@ -228,6 +229,7 @@ void editmode(Window *s) {
     if (m) m(s);
   };
   if (mode == editor.light) call(editmodes.light);
+  if (mode == editor.point) pointmode(s);
   if (mode == editor.move) {
     // A click in the top view that does not move it picks the sector there.
     const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
@@ -246,9 +248,32 @@ void editmode(Window *s) {
   if (mode == editor.select && shape == editor.box) call(editmodes.select);
 }
 
+// The textured view: mouse look; a left click that neither turns nor moves
+// the camera picks the poly under the pointer, in any sector, and makes its
+// sector current.
+void texturedview(Window *t) {
+  const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+  const bool press = mouseinput.leftbutton && !mouseinput.rightbutton && px >= t->x &&
+                     px <= t->x + t->width && py >= t->y && py <= t->y + t->height;
+  const Point was = t->camera;
+  const int16_t pitch = t->pitch, yaw = t->yaw;
+  mouselook(t);
+  const bool still = was.x == t->camera.x && was.y == t->camera.y && was.z == t->camera.z &&
+                     pitch == t->pitch && yaw == t->yaw;
+  if (!still) aimpicked = false;
+  if (!press || !still) return;
+  Poly *p = pickintextured(t, px, py);
+  if (!p) return;
+  render.aimpoly = p;
+  aimpicked = true;
+  if (Sector *s = sectorofpoly(p)) makecurrent(s);
+  notice("Picked \"%s\" in \"%s\"", p->name, model.cursector ? model.cursector->name : "");
+  dirtyall();
+}
+
 void selectedwindow(Window *s) {
   titlebar(s);
-  if (s->kind == KIND_TEXTURED) mouselook(s);
+  if (s->kind == KIND_TEXTURED) texturedview(s);
   if (s->kind >= KIND_FRONT && s->kind <= KIND_SIDE) {
     editmode(s);
     if (s->leftdown && s != windows.head) bringtotop(s);
@@ -279,6 +304,7 @@ void reseteditor() {
   freedeleted();
   resetsession();
   resetnavigation();
+  aimpicked = false;
   editor = Editor{};
 }
 

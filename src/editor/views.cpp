@@ -6,6 +6,7 @@
 #include "core/trig.h"
 #include "editor/draw.h"
 #include "editor/navigate.h"
+#include "editor/pick.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "raster/raster.h"
@@ -139,8 +140,12 @@ void drawviewcontent(Window *v) {
   windows.drawncamera = v->camera;
   if (renderbuffers.depthbuffer)
     std::fill_n(renderbuffers.depthbuffer, size_t(windows.framewidth) * windows.frameheight, 0u);
-  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors)
+  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors) {
+    // A poly picked with the mouse stays aimed at until the camera moves.
+    render.aimheld = aimpicked;
     renderview({v->camera, v->pitch, v->yaw, v->roll}, targetfor(v->pixels, v->width, v->height));
+    render.aimheld = false;
+  }
   if (v->showworld) drawgriddots(v);
   if (v->showworld && model.curworld) {
     for (const Sector *s = model.curworld->sectors; s; s = s->next) {
