@@ -12,6 +12,7 @@
 #include "editor/modes.h"
 #include "editor/navigate.h"
 #include "editor/pick.h"
+#include "editor/sectors.h"
 #include "editor/session.h"
 #include "editor/views.h"
 #include "platform/clock.h"
@@ -275,7 +276,11 @@ void selectedwindow(Window *s) {
   titlebar(s);
   if (s->kind == KIND_TEXTURED) texturedview(s);
   if (s->kind >= KIND_FRONT && s->kind <= KIND_SIDE) {
-    editmode(s);
+    // Alt and the left button drag the current sector, in every mode.
+    const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+    const bool inside = px >= s->x && px <= s->x + s->width && py >= s->y && py <= s->y + s->height;
+    if (platform::keydown(platform::key::alt) && inside && mouseinput.leftbutton) sectordrag(s);
+    else editmode(s);
     if (s->leftdown && s != windows.head) bringtotop(s);
   }
 }
@@ -305,6 +310,7 @@ void reseteditor() {
   resetsession();
   resetnavigation();
   aimpicked = false;
+  resetsectors();
   editor = Editor{};
 }
 
@@ -342,7 +348,11 @@ void editorframe() {
   if (windows.hovered) windows.hovered->highlight = 1;
   modebuttons();
   navigate(s);
-  const bool del = acts(editorkeys::DEL, editor.del);
+  sectorkeys(s);
+  // Ctrl+Delete is the sector's own delete.
+  const bool ctrl =
+      platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);
+  const bool del = acts(editorkeys::DEL, editor.del) && !ctrl;
   if (del && render.aimpoly) {
     deletepoly(render.aimpoly);
     dirtyall();
