@@ -14,6 +14,7 @@
 #include "editor/pick.h"
 #include "editor/sectors.h"
 #include "editor/session.h"
+#include "editor/texturewindow.h"
 #include "editor/views.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -293,7 +294,11 @@ void showstatus() {
   }
   const std::string line = statusline();
   drawtext(0, 410, 251, line.c_str());
-  drawtext(int(8 * line.size() + 16), 410, 251, navigationstatus());
+  const int x = int(8 * line.size() + 16);
+  const char *more = navigationstatus();
+  drawtext(x, 410, 251, more);
+  // The current texture as a swatch after the read-outs.
+  drawswatch(int32_t(x + 8 * std::strlen(more) + 8), 410);
 }
 
 [[noreturn]] void finisheditor() {
@@ -311,6 +316,7 @@ void reseteditor() {
   resetnavigation();
   aimpicked = false;
   resetsectors();
+  resettexturewindow();
   editor = Editor{};
 }
 
@@ -349,6 +355,7 @@ void editorframe() {
   modebuttons();
   navigate(s);
   sectorkeys(s);
+  texturekeys(s);
   // Ctrl+Delete is the sector's own delete.
   const bool ctrl =
       platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);

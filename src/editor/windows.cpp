@@ -83,6 +83,7 @@ void redraw(Window *w) {
   video.frame = w->pixels;
   setviewsize(w->width, w->height);
   if (w->kind >= KIND_TEXTURED && w->kind <= KIND_SIDE) drawviewcontent(w);
+  if (w->content) w->content(w);
   drawbuttons(w);
   drawtextwindows(w);
   setviewsize(int(savedwidth), int(savedheight));
@@ -117,6 +118,7 @@ void drawframe(const Window *w, bool top) {
 }
 
 void drawone(Window *w) {
+  if (w->hidden) return;
   if (w->dirty) redraw(w);
   const bool top = w == windows.head;
   composite(w, top);
@@ -322,7 +324,8 @@ void bringtotop(Window *window) {
 Window *windowat() {
   const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
   for (Window *w = windows.head; w; w = w->next)
-    if (within(px, py, w->x, titletop(w), w->x + w->width, w->y + w->height)) return w;
+    if (!w->hidden && within(px, py, w->x, titletop(w), w->x + w->width, w->y + w->height))
+      return w;
   return nullptr;
 }
 

@@ -66,6 +66,10 @@ struct Window {
   uint8_t *pixels = nullptr;
   Button *buttons = nullptr, *buttonstail = nullptr;
   TextWindow *textwindows = nullptr, *textwindowstail = nullptr;
+  // Drawn into the body of a redrawn window before its buttons (a panel of
+  // its own, such as the texture window); none for the views and panels.
+  void (*content)(Window *window) = nullptr;
+  uint8_t hidden = 0;  // 1: neither drawn nor found under the pointer
   Window *next = nullptr;
 };
 
