@@ -11,6 +11,7 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "editor/editor.h"
+#include "editor/worldfile.h"
 #include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightstep.h"
@@ -79,11 +80,19 @@ std::string configfor(const Launch &launch) {
 // configuration the defaults hold, but a world named on the command line is
 // not kept behind the warning screen.
 void configure(const Launch &launch) {
+  const int32_t defaultwidth = settings.screenwidth, defaultheight = settings.screenheight;
   const std::string config = configfor(launch);
   if (config.empty()) settings.disclamer = 0;
   else loadconfig(config.c_str());
   for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
   if (launch.editor) settings.editor = 1;
+  // The editor started from the command line with the frame left at its
+  // default size gets one its windows fit.
+  if (launch.given && settings.editor && settings.screenwidth == defaultwidth &&
+      settings.screenheight == defaultheight) {
+    settings.screenwidth = EDITORFRAMEWIDTH;
+    settings.screenheight = EDITORFRAMEHEIGHT;
+  }
   if (launch.world.empty()) makealmname();
   else setworldpath(launch.world);
 }
@@ -152,6 +161,9 @@ void startup(const Launch &launch) {
   if (!settings.blankwld) loadworld(settings.worldfile);
   prepareworld();
 
+  // The editor on a world named on the command line writes that world.
+  if (launch.given && !launch.world.empty()) seteditorfile(launch.world);
+  else reseteditorfile();
   if (settings.editor) runeditor();
   // From here on the world's sectors stay as they are.
   gridsectors(model.curworld);

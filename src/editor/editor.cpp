@@ -16,6 +16,7 @@
 #include "editor/session.h"
 #include "editor/texturewindow.h"
 #include "editor/views.h"
+#include "editor/worldfile.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/render.h"
@@ -288,7 +289,10 @@ void selectedwindow(Window *s) {
 
 // Below the windows: the notice while it lasts, and the status line.
 void showstatus() {
-  if (editor.noticeframes > 0) {
+  if (const char *typed = saveasprompt()) {
+    drawtext(0, 400, 251,
+             (std::string("Save as (Enter saves, Escape keeps the name): ") + typed).c_str());
+  } else if (editor.noticeframes > 0) {
     editor.noticeframes--;
     drawtext(0, 400, 251, editor.notice);
   }
@@ -301,8 +305,18 @@ void showstatus() {
   drawswatch(int32_t(x + 8 * std::strlen(more) + 8), 410);
 }
 
-[[noreturn]] void finisheditor() {
-  writeworld("test.txt", editor.textured->camera);
+void finisheditor() {
+  // A file named for the run is the user's own: its previous version is kept,
+  // as Ctrl+S keeps it (when that cannot be done the editor stays, the notice
+  // saying why); "test.txt" is written as it always was.
+  if (editorfilenamed()) {
+    if (!saveworldnow()) {
+      while (platform::keydown(editorkeys::ESC)) editorturn();
+      return;
+    }
+  } else {
+    writeworld(editorfile().c_str(), editor.textured->camera);
+  }
   reseteditor();
   statusdone("Editor completed succesfully");
 }
@@ -356,6 +370,7 @@ void editorframe() {
   navigate(s);
   sectorkeys(s);
   texturekeys(s);
+  saveaskeys();
   // Ctrl+Delete is the sector's own delete.
   const bool ctrl =
       platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);

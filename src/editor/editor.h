@@ -58,11 +58,14 @@ extern Editor editor;
 // The smallest frame the editor runs in: its windows reach (631, 391) and the
 // status line lies below them.
 constexpr uint32_t EDITORWIDTH = 640, EDITORHEIGHT = 420;
+// The frame the editor gets when started from the command line without a size.
+constexpr int32_t EDITORFRAMEWIDTH = 640, EDITORFRAMEHEIGHT = 480;
 
 // Frees the windows and the deleted polys and empties the editor's state.
 void reseteditor();
 
-// The editor; ends the run through statusexit after writing "test.txt".
+// The editor; ends the run through statusexit after writing its world file
+// ("test.txt" unless the run named another, worldfile.h).
 [[noreturn]] void runeditor();
 
 // The pieces of runeditor: the set-up (which ends the run on a frame smaller
