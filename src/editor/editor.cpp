@@ -7,6 +7,7 @@
 
 #include "core/framepace.h"
 #include "core/statusexit.h"
+#include "editor/help.h"
 #include "editor/keys.h"
 #include "editor/limits.h"
 #include "editor/modes.h"
@@ -295,6 +296,8 @@ void showstatus() {
   } else if (editor.noticeframes > 0) {
     editor.noticeframes--;
     drawtext(0, 400, 251, editor.notice);
+  } else if (editor.mode) {
+    drawtext(0, 400, 251, modehint().c_str());  // the mode's next step
   }
   const std::string line = statusline();
   drawtext(0, 410, 251, line.c_str());
@@ -303,6 +306,7 @@ void showstatus() {
   drawtext(x, 410, 251, more);
   // The current texture as a swatch after the read-outs.
   drawswatch(int32_t(x + 8 * std::strlen(more) + 8), 410);
+  if (helpshown()) drawhelp();
 }
 
 void finisheditor() {
@@ -331,6 +335,7 @@ void reseteditor() {
   aimpicked = false;
   resetsectors();
   resettexturewindow();
+  resethelp();
   editor = Editor{};
 }
 
@@ -371,6 +376,7 @@ void editorframe() {
   sectorkeys(s);
   texturekeys(s);
   saveaskeys();
+  helpkeys();
   // Ctrl+Delete is the sector's own delete.
   const bool ctrl =
       platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Getting about the demo world in the real engine: the mouse wheel zooms the
 # top view about the pointer and back, ] makes the grid coarser and [ finer
-# again, each pair giving the same picture byte for byte; the world written at
-# the end loads again.
+# again, F1 shows the help until a key is pressed, each giving back the same
+# picture byte for byte; the world written at the end loads again.
 set -u
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
@@ -63,6 +63,18 @@ holdkey bracketleft 0.15; sleep 0.3
 shot 14
 topview 14
 cmp -s top10.gray top14.gray || fail "] and [ again: the top view is not as it was"
+
+# F1: the help over the windows (read from the X server, since W would close
+# it); space closes it and the screen is as it was.
+xwindow() { import -window "$wid" -depth 8 "gray:$1" || fail "could not read the window"; }
+sleep 0.5
+xwindow before.gray
+holdkey F1 0.15; sleep 0.6
+xwindow help.gray
+cmp -s before.gray help.gray && fail "F1 showed no help"
+holdkey space 0.15; sleep 0.6
+xwindow after.gray
+cmp -s before.gray after.gray || fail "the help closed, the screen is not as it was"
 
 endwithkey Escape 0.3
 [ "$status" -eq 0 ] || fail "exit code $status: $(cat out.txt)"
