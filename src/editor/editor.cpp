@@ -7,6 +7,7 @@
 
 #include "core/framepace.h"
 #include "core/statusexit.h"
+#include "editor/checks.h"
 #include "editor/help.h"
 #include "editor/keys.h"
 #include "editor/limits.h"
@@ -306,6 +307,7 @@ void showstatus() {
   drawtext(x, 410, 251, more);
   // The current texture as a swatch after the read-outs.
   drawswatch(int32_t(x + 8 * std::strlen(more) + 8), 410);
+  drawwarning(422);  // below the status line, while its notice lasts
   if (helpshown()) drawhelp();
 }
 
@@ -336,6 +338,7 @@ void reseteditor() {
   resetsectors();
   resettexturewindow();
   resethelp();
+  resetchecks();
   editor = Editor{};
 }
 
@@ -377,6 +380,7 @@ void editorframe() {
   texturekeys(s);
   saveaskeys();
   helpkeys();
+  checkkeys();
   // Ctrl+Delete is the sector's own delete.
   const bool ctrl =
       platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);
