@@ -68,6 +68,10 @@ void makebuttons() {
   editor.vy = createbutton("vy", b, 105, 130, 80, 20);
   editor.vz = createbutton("vz", b, 205, 130, 80, 20);
   editor.seclist = createtextwindow("seclist", "Sectors", 0, 0, 100, 100);
+  // Labels that fit their buttons (eight pixels a character after a margin
+  // of two): the names stay as they are.
+  setlabel(editor.sectorbound, "SECTBOUND");
+  setlabel(editor.newsector, "NEW SECT.");
 }
 
 bool pressed(const Button *b) { return b->inside && b->leftdown; }

@@ -10,6 +10,7 @@
 #include "core/framepace.h"
 #include "core/statusexit.h"
 #include "editor/draw.h"
+#include "editor/legible.h"
 #include "editor/views.h"
 #include "light/tables.h"
 #include "platform/input.h"
@@ -49,7 +50,9 @@ void drawbuttons(const Window *w) {
     const int16_t x2 = int16_t(b->x + b->width), y2 = int16_t(b->y + b->height);
     if (b->on) fillrect(x1, y1, x2, y2, 64);
     drawrect(x1, y1, x2, y2, 250);
-    drawtext(b->x + 2, b->y + b->height / 2, 251, b->label);
+    // On the fill of a button that is on, the label takes a colour that
+    // stands out from it.
+    drawtext(b->x + 2, b->y + b->height / 2, b->on ? legiblecolour(251, 64) : 251, b->label);
     if (b->highlight == 1) drawtext(b->x + 2, b->y + b->height / 2, 128, b->label);
   }
 }
@@ -114,7 +117,7 @@ void drawframe(const Window *w, bool top) {
   const int16_t t = int16_t(w->y - windows.titleheight);
   fillrect(x1, t, x2, y1, title);
   drawrect(x1, t, x2, y1, frame);
-  drawtext(w->x, w->y - windows.titleheight + 2, uint8_t(frame + 1), w->name);
+  drawtext(w->x, w->y - windows.titleheight + 2, legiblecolour(uint8_t(frame + 1), title), w->name);
 }
 
 void drawone(Window *w) {

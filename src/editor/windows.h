@@ -12,7 +12,7 @@
 
 constexpr int WINDOWNAMESIZE = 40;
 constexpr int TEXTLINESIZE = 256;
-constexpr uint8_t MARKCOLOUR = 64;  // a text window's marked line
+constexpr uint8_t MARKCOLOUR = 190;  // a text window's marked line: light blue, legible on black
 
 enum WindowKind : int32_t {
   KIND_TEXTURED = 0,
