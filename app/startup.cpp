@@ -12,6 +12,7 @@
 #include "core/statusexit.h"
 #include "core/world.h"
 #include "editor/editor.h"
+#include "editor/worldfile.h"
 #include "light/lightcompile.h"
 #include "light/lightfile.h"
 #include "light/lightstep.h"
@@ -165,11 +166,19 @@ void lightstep(const Launch &launch) {
 // configuration the defaults hold, but a world named on the command line is
 // not kept behind the warning screen.
 void configure(const Launch &launch) {
+  const int32_t defaultwidth = settings.screenwidth, defaultheight = settings.screenheight;
   const std::string config = configfor(launch);
   if (config.empty()) settings.disclamer = 0;
   else readconfiguration(config, launch);
   for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
   if (launch.editor) settings.editor = 1;
+  // The editor started from the command line with the frame left at its
+  // default size gets one its windows fit.
+  if (launch.given && settings.editor && settings.screenwidth == defaultwidth &&
+      settings.screenheight == defaultheight) {
+    settings.screenwidth = EDITORFRAMEWIDTH;
+    settings.screenheight = EDITORFRAMEHEIGHT;
+  }
   if (launch.world.empty()) makealmname();
   else setworldpath(launch.world);
   // Only lighting reads or writes the light file.
@@ -213,6 +222,9 @@ void startup(const Launch &launch) {
   readworld();
   platform::settitle(model.curworld ? model.curworld->name : "ostrel");
 
+  // The editor on a world named on the command line writes that world.
+  if (launch.given && !launch.world.empty()) seteditorfile(launch.world);
+  else reseteditorfile();
   if (settings.editor) runeditor();
   // From here on the world's sectors stay as they are.
   gridsectors(model.curworld);

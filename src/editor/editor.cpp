@@ -7,11 +7,18 @@
 
 #include "core/framepace.h"
 #include "core/statusexit.h"
+#include "editor/checks.h"
+#include "editor/help.h"
 #include "editor/keys.h"
 #include "editor/limits.h"
 #include "editor/modes.h"
+#include "editor/navigate.h"
+#include "editor/pick.h"
+#include "editor/sectors.h"
 #include "editor/session.h"
+#include "editor/texturewindow.h"
 #include "editor/views.h"
+#include "editor/worldfile.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/render.h"
@@ -61,6 +68,10 @@ void makebuttons() {
   editor.vy = createbutton("vy", b, 105, 130, 80, 20);
   editor.vz = createbutton("vz", b, 205, 130, 80, 20);
   editor.seclist = createtextwindow("seclist", "Sectors", 0, 0, 100, 100);
+  // Labels that fit their buttons (eight pixels a character after a margin
+  // of two): the names stay as they are.
+  setlabel(editor.sectorbound, "SECTBOUND");
+  setlabel(editor.newsector, "NEW SECT.");
 }
 
 bool pressed(const Button *b) { return b->inside && b->leftdown; }
@@ -217,6 +228,7 @@ void markcursector() {
   const int32_t line = sectorindex(model.cursector);
   if (editor.seclist->marked == line) return;
   editor.seclist->marked = line;
+  showlistline(editor.seclist, line);
   editor.sectors->dirty = 1;
 }
 
@@ -226,33 +238,95 @@ void editmode(Window *s) {
     if (m) m(s);
   };
   if (mode == editor.light) call(editmodes.light);
-  if (mode == editor.move) panview(s);
+  if (mode == editor.point) pointmode(s);
+  if (mode == editor.move) {
+    // A click in the top view that does not move it picks the sector there.
+    const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+    const bool press = mouseinput.leftbutton && px >= s->x && px <= s->x + s->width && py >= s->y &&
+                       py <= s->y + s->height;
+    const Point before = s->camera;
+    panview(s);
+    const Point &after = s->camera;
+    const bool still = before.x == after.x && before.y == after.y && before.z == after.z;
+    if (press && still && s->kind == KIND_TOP)
+      if (Sector *picked = sectorattopview(s, px, py)) makecurrent(picked);
+  }
   if (mode == editor.poly && shape == editor.floor) call(editmodes.circle);
   if (mode == editor.poly && shape == editor.wall) call(editmodes.wall);
   if (mode == editor.poly && shape == editor.box) call(editmodes.box);
   if (mode == editor.select && shape == editor.box) call(editmodes.select);
 }
 
+// The textured view: mouse look; a left click that neither turns nor moves
+// the camera picks the poly under the pointer, in any sector, and makes its
+// sector current.
+void texturedview(Window *t) {
+  const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+  const bool press = mouseinput.leftbutton && !mouseinput.rightbutton && px >= t->x &&
+                     px <= t->x + t->width && py >= t->y && py <= t->y + t->height;
+  const Point was = t->camera;
+  const int16_t pitch = t->pitch, yaw = t->yaw;
+  mouselook(t);
+  const bool still = was.x == t->camera.x && was.y == t->camera.y && was.z == t->camera.z &&
+                     pitch == t->pitch && yaw == t->yaw;
+  if (!still) aimpicked = false;
+  if (!press || !still) return;
+  Poly *p = pickintextured(t, px, py);
+  if (!p) return;
+  render.aimpoly = p;
+  aimpicked = true;
+  if (Sector *s = sectorofpoly(p)) makecurrent(s);
+  notice("Picked \"%s\" in \"%s\"", p->name, model.cursector ? model.cursector->name : "");
+  dirtyall();
+}
+
 void selectedwindow(Window *s) {
   titlebar(s);
-  if (s->kind == KIND_TEXTURED) mouselook(s);
+  if (s->kind == KIND_TEXTURED) texturedview(s);
   if (s->kind >= KIND_FRONT && s->kind <= KIND_SIDE) {
-    editmode(s);
+    // Alt and the left button drag the current sector, in every mode.
+    const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
+    const bool inside = px >= s->x && px <= s->x + s->width && py >= s->y && py <= s->y + s->height;
+    if (platform::keydown(platform::key::alt) && inside && mouseinput.leftbutton) sectordrag(s);
+    else editmode(s);
     if (s->leftdown && s != windows.head) bringtotop(s);
   }
 }
 
 // Below the windows: the notice while it lasts, and the status line.
 void showstatus() {
-  if (editor.noticeframes > 0) {
+  if (const char *typed = saveasprompt()) {
+    drawtext(0, 400, 251,
+             (std::string("Save as (Enter saves, Escape keeps the name): ") + typed).c_str());
+  } else if (editor.noticeframes > 0) {
     editor.noticeframes--;
     drawtext(0, 400, 251, editor.notice);
+  } else if (editor.mode) {
+    drawtext(0, 400, 251, modehint().c_str());  // the mode's next step
   }
-  drawtext(0, 410, 251, statusline().c_str());
+  const std::string line = statusline();
+  drawtext(0, 410, 251, line.c_str());
+  const int x = int(8 * line.size() + 16);
+  const char *more = navigationstatus();
+  drawtext(x, 410, 251, more);
+  // The current texture as a swatch after the read-outs.
+  drawswatch(int32_t(x + 8 * std::strlen(more) + 8), 410);
+  drawwarning(422);  // below the status line, while its notice lasts
+  if (helpshown()) drawhelp();
 }
 
-[[noreturn]] void finisheditor() {
-  writeworld("test.txt", editor.textured->camera);
+void finisheditor() {
+  // A file named for the run is the user's own: its previous version is kept,
+  // as Ctrl+S keeps it (when that cannot be done the editor stays, the notice
+  // saying why); "test.txt" is written as it always was.
+  if (editorfilenamed()) {
+    if (!saveworldnow()) {
+      while (platform::keydown(editorkeys::ESC)) editorturn();
+      return;
+    }
+  } else {
+    writeworld(editorfile().c_str(), editor.textured->camera);
+  }
   reseteditor();
   statusdone("Editor completed succesfully");
 }
@@ -263,6 +337,12 @@ void reseteditor() {
   resetwindows();
   freedeleted();
   resetsession();
+  resetnavigation();
+  aimpicked = false;
+  resetsectors();
+  resettexturewindow();
+  resethelp();
+  resetchecks();
   editor = Editor{};
 }
 
@@ -299,7 +379,16 @@ void editorframe() {
   Window *const s = windows.selected;
   if (windows.hovered) windows.hovered->highlight = 1;
   modebuttons();
-  const bool del = acts(editorkeys::DEL, editor.del);
+  navigate(s);
+  sectorkeys(s);
+  texturekeys(s);
+  saveaskeys();
+  helpkeys();
+  checkkeys();
+  // Ctrl+Delete is the sector's own delete.
+  const bool ctrl =
+      platform::keydown(platform::key::lcontrol) || platform::keydown(platform::key::rcontrol);
+  const bool del = acts(editorkeys::DEL, editor.del) && !ctrl;
   if (del && render.aimpoly) {
     deletepoly(render.aimpoly);
     dirtyall();

@@ -42,6 +42,9 @@ struct Editor {
   Button *mode = nullptr;   // MOVE, POLY, POINT, SELECT or LIGHT
   Button *shape = nullptr;  // BOX, WALL or FLOOR
   int32_t gridsize = 10;
+  // The grid the edit modes snap to, in world units (gridsize pixels at the
+  // views' first scale of 20); the grid keys step it through GRIDSIZES.
+  int32_t gridunits = 200;
   int32_t texturenumber = 1;
   Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
   int32_t shotcounter = 10;
@@ -55,11 +58,14 @@ extern Editor editor;
 // The smallest frame the editor runs in: its windows reach (631, 391) and the
 // status line lies below them.
 constexpr uint32_t EDITORWIDTH = 640, EDITORHEIGHT = 420;
+// The frame the editor gets when started from the command line without a size.
+constexpr int32_t EDITORFRAMEWIDTH = 640, EDITORFRAMEHEIGHT = 480;
 
 // Frees the windows and the deleted polys and empties the editor's state.
 void reseteditor();
 
-// The editor; ends the run through statusexit after writing "test.txt".
+// The editor; ends the run through statusexit after writing its world file
+// ("test.txt" unless the run named another, worldfile.h).
 [[noreturn]] void runeditor();
 
 // The pieces of runeditor: the set-up (which ends the run on a frame smaller

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t VIEWSCALE = 20;  // world units per pixel of every view
-
 using Shape = std::vector<Poly *>;
 
 // What the mouse and the modifier did since the last poll.
@@ -309,7 +307,7 @@ void applyselection(const Point &q0, const Point &q1) {
 
 int32_t snap(int32_t v) {
   if (!editor.grid || !editor.grid->on) return v;
-  const int32_t g = editor.gridsize * VIEWSCALE;
+  const int32_t g = editor.gridunits;
   return g > 0 ? (v / g) * g : v;
 }
 

@@ -8,7 +8,7 @@
 #include "core/world.h"
 #include "editor/windows.h"
 
-// Towards 0 onto the grid (gridsize pixels of a view at its scale of 20) when
+// Towards 0 onto the grid (gridunits world units, 200 at start) when
 // GRID is on; unchanged otherwise.
 int32_t snap(int32_t v);
 Point snap(const Point &p);

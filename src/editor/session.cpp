@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/history.h"
 #include "editor/walk.h"
+#include "editor/worldfile.h"
 #include "platform/input.h"
 #include "world/writer.h"
 
@@ -34,8 +35,8 @@ bool eitherdown(int a, int b) { return platform::keydown(a) || platform::keydown
 // it is there but could not be copied.
 bool keepbackup() {
   std::error_code error;
-  if (!std::filesystem::exists(WORLDFILE, error)) return true;
-  return std::filesystem::copy_file(WORLDFILE, BACKUPFILE,
+  if (!std::filesystem::exists(editorfile(), error)) return true;
+  return std::filesystem::copy_file(editorfile(), editorbackupfile(),
                                     std::filesystem::copy_options::overwrite_existing, error);
 }
 
@@ -50,18 +51,20 @@ void sessionkeys() {
   if (wentdown(held.undo, ctrl && z && !shift)) notice("%s", undo() ? "Undone" : "Nothing to undo");
   if (wentdown(held.redo, ctrl && (platform::keydown(key::y) || (z && shift))))
     notice("%s", redo() ? "Redone" : "Nothing to redo");
-  if (wentdown(held.save, ctrl && platform::keydown(key::s))) saveworldnow();
+  // Ctrl+Shift+S is Save as (worldfile.h).
+  if (wentdown(held.save, ctrl && !shift && platform::keydown(key::s))) saveworldnow();
   if (wentdown(held.walk, platform::keydown(key::f5))) walkworld();
 }
 
-void saveworldnow() {
+bool saveworldnow() {
   if (!keepbackup()) {
-    notice("test.txt.bak could not be written: nothing saved");
-    return;
+    notice("%s could not be written: nothing saved", editorbackupfile().c_str());
+    return false;
   }
-  writeworld(WORLDFILE, editor.textured->camera);
+  writeworld(editorfile().c_str(), editor.textured->camera);
   marksaved();
-  notice("Saved test.txt");
+  notice("Saved %s", editorfile().c_str());
+  return true;
 }
 
 void rescueedits(StatusExit &failure) {

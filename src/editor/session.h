@@ -25,8 +25,10 @@ void resetsession();
 // changes in the history, then acts on the session keys, each once per press.
 void sessionkeys();
 
-// Writes the world file now, the previous one kept as the backup file.
-void saveworldnow();
+// Writes the world file now (worldfile.h: "test.txt" unless the run named
+// another), the previous one kept as its backup; false when nothing was
+// written because the backup could not be made.
+bool saveworldnow();
 
 // When the editor is running with edits not yet saved, writes them to the
 // rescue file and says so (or that it could not) in the failure's message.

@@ -5,6 +5,8 @@
 
 #include "core/trig.h"
 #include "editor/draw.h"
+#include "editor/navigate.h"
+#include "editor/pick.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "raster/raster.h"
@@ -19,7 +21,54 @@ int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value))
 
 bool iswire(const Window *w) { return w->kind >= KIND_FRONT && w->kind <= KIND_SIDE; }
 
+// The buffer being drawn, widened by a margin: what lies wholly beyond it
+// on one side leaves no pixel in the buffer.
+bool beyond(int32_t a, int32_t b, int32_t low, int32_t high) {
+  return (a < low && b < low) || (a > high && b > high);
+}
+
+// Ends further out than this are cut back to the buffer before the line is
+// drawn, so the 16-bit line drawing never wraps (a view zoomed in far).
+constexpr int32_t FARPIXEL = 8000;
+
+// Cuts the segment to the rectangle [lo, hi] in both axes (Liang and
+// Barsky's parameters); false when nothing of it lies inside.
+bool cut(ViewPixel &a, ViewPixel &b, int32_t lox, int32_t loy, int32_t hix, int32_t hiy) {
+  const double x0 = a.x, y0 = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - lox, hix - x0, y0 - loy, hiy - y0};
+  for (int i = 0; i < 4; i++) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const ViewPixel from = a;
+  a = {int32_t(std::lround(x0 + t0 * dx)), int32_t(std::lround(y0 + t0 * dy))};
+  b = {int32_t(std::lround(from.x + t1 * dx)), int32_t(std::lround(from.y + t1 * dy))};
+  return true;
+}
+
+// A wire line: nothing for a line wholly outside the buffer; a line with a
+// far end is cut to it first.
+void wireline(ViewPixel a, ViewPixel b, uint8_t colour) {
+  const int32_t w = int32_t(view.framewidth), h = int32_t(view.frameheight);
+  if (beyond(a.x, b.x, 0, w - 1) || beyond(a.y, b.y, 0, h - 1)) return;
+  auto far = [](const ViewPixel &p) {
+    return p.x < -FARPIXEL || p.x > FARPIXEL || p.y < -FARPIXEL || p.y > FARPIXEL;
+  };
+  if ((far(a) || far(b)) && !cut(a, b, -1, -1, w, h)) return;
+  drawline(int16_t(a.x), int16_t(a.y), int16_t(b.x), int16_t(b.y), colour);
+}
+
 void mark(ViewPixel p, uint8_t colour) {
+  const int32_t w = int32_t(view.framewidth), h = int32_t(view.frameheight);
+  if (p.x < -3 || p.y < -3 || p.x > w + 3 || p.y > h + 3) return;
   drawline(int16_t(p.x - 3), int16_t(p.y), int16_t(p.x + 3), int16_t(p.y), colour);
   drawline(int16_t(p.x), int16_t(p.y - 3), int16_t(p.x), int16_t(p.y + 3), colour);
 }
@@ -34,7 +83,7 @@ void drawoutline(const Window *v, const Poly *poly, uint8_t colour) {
   for (int32_t i = 0; i < n; i++) {
     const ViewPixel a = project(v, *poly->points[i == 0 ? n - 1 : i - 1]);
     const ViewPixel b = project(v, *poly->points[i]);
-    drawline(int16_t(a.x), int16_t(a.y), int16_t(b.x), int16_t(b.y), colour);
+    wireline(a, b, colour);
   }
   for (int32_t i = 0; i < n; i++) mark(project(v, *poly->points[i]), 128);
 }
@@ -91,8 +140,13 @@ void drawviewcontent(Window *v) {
   windows.drawncamera = v->camera;
   if (renderbuffers.depthbuffer)
     std::fill_n(renderbuffers.depthbuffer, size_t(windows.framewidth) * windows.frameheight, 0u);
-  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors)
+  if (v->kind == KIND_TEXTURED && model.curworld && model.curworld->sectors) {
+    // A poly picked with the mouse stays aimed at until the camera moves.
+    render.aimheld = aimpicked;
     renderview({v->camera, v->pitch, v->yaw, v->roll}, targetfor(v->pixels, v->width, v->height));
+    render.aimheld = false;
+  }
+  if (v->showworld) drawgriddots(v);
   if (v->showworld && model.curworld) {
     for (const Sector *s = model.curworld->sectors; s; s = s->next) {
       drawworldinview(v, s, 245, true);

@@ -10,6 +10,7 @@
 #include "core/framepace.h"
 #include "core/statusexit.h"
 #include "editor/draw.h"
+#include "editor/legible.h"
 #include "editor/views.h"
 #include "light/tables.h"
 #include "platform/input.h"
@@ -49,7 +50,9 @@ void drawbuttons(const Window *w) {
     const int16_t x2 = int16_t(b->x + b->width), y2 = int16_t(b->y + b->height);
     if (b->on) fillrect(x1, y1, x2, y2, 64);
     drawrect(x1, y1, x2, y2, 250);
-    drawtext(b->x + 2, b->y + b->height / 2, 251, b->label);
+    // On the fill of a button that is on, the label takes a colour that
+    // stands out from it.
+    drawtext(b->x + 2, b->y + b->height / 2, b->on ? legiblecolour(251, 64) : 251, b->label);
     if (b->highlight == 1) drawtext(b->x + 2, b->y + b->height / 2, 128, b->label);
   }
 }
@@ -59,9 +62,15 @@ void drawtextwindows(const Window *w) {
     if (!t->visible) continue;
     drawrect(int16_t(t->x), int16_t(t->y), int16_t(t->x + t->width), int16_t(t->y + t->height),
              250);
+    // A scrolled list starts at its line first; lines below the buffer are
+    // not drawn at all.
     int32_t i = 0;
-    for (const TextLine *l = t->lines; l; l = l->next, i++)
-      drawtext(t->x + 2, t->y + 10 * i, i == t->marked ? MARKCOLOUR : 251, l->text);
+    for (const TextLine *l = t->lines; l; l = l->next, i++) {
+      if (i < t->first) continue;
+      const int32_t y = t->y + 10 * (i - t->first);
+      if (y >= int32_t(view.frameheight)) break;
+      drawtext(t->x + 2, y, i == t->marked ? MARKCOLOUR : 251, l->text);
+    }
   }
 }
 
@@ -77,6 +86,7 @@ void redraw(Window *w) {
   video.frame = w->pixels;
   setviewsize(w->width, w->height);
   if (w->kind >= KIND_TEXTURED && w->kind <= KIND_SIDE) drawviewcontent(w);
+  if (w->content) w->content(w);
   drawbuttons(w);
   drawtextwindows(w);
   setviewsize(int(savedwidth), int(savedheight));
@@ -107,10 +117,11 @@ void drawframe(const Window *w, bool top) {
   const int16_t t = int16_t(w->y - windows.titleheight);
   fillrect(x1, t, x2, y1, title);
   drawrect(x1, t, x2, y1, frame);
-  drawtext(w->x, w->y - windows.titleheight + 2, uint8_t(frame + 1), w->name);
+  drawtext(w->x, w->y - windows.titleheight + 2, legiblecolour(uint8_t(frame + 1), title), w->name);
 }
 
 void drawone(Window *w) {
+  if (w->hidden) return;
   if (w->dirty) redraw(w);
   const bool top = w == windows.head;
   composite(w, top);
@@ -160,7 +171,7 @@ void pollcontents(Window *w) {
         within(px, py, w->x + t->x, w->y + t->y, w->x + t->x + t->width, w->y + t->y + t->height);
     t->rightdown = right;
     t->leftdown = left;
-    t->line = (py - w->y - t->y) / 10;
+    t->line = (py - w->y - t->y) / 10 + t->first;
     if (t->visible && t->inside) w->dirty = 1;
   }
 }
@@ -316,7 +327,8 @@ void bringtotop(Window *window) {
 Window *windowat() {
   const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
   for (Window *w = windows.head; w; w = w->next)
-    if (within(px, py, w->x, titletop(w), w->x + w->width, w->y + w->height)) return w;
+    if (!w->hidden && within(px, py, w->x, titletop(w), w->x + w->width, w->y + w->height))
+      return w;
   return nullptr;
 }
 

@@ -12,7 +12,7 @@
 
 constexpr int WINDOWNAMESIZE = 40;
 constexpr int TEXTLINESIZE = 256;
-constexpr uint8_t MARKCOLOUR = 64;  // a text window's marked line
+constexpr uint8_t MARKCOLOUR = 190;  // a text window's marked line: light blue, legible on black
 
 enum WindowKind : int32_t {
   KIND_TEXTURED = 0,
@@ -40,8 +40,9 @@ struct TextLine {
 
 struct TextWindow {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  int32_t line = 0;     // the line under the pointer at the last poll
+  int32_t line = 0;     // the line under the pointer at the last poll, counted from line 0
   int32_t marked = -1;  // the line drawn in MARKCOLOUR; -1 for none
+  int32_t first = 0;    // the line shown at the top (a scrolled list)
   char name[NAMESIZE] = {};
   TextLine *lines = nullptr, *linestail = nullptr;
   int32_t visible = 1;
@@ -65,6 +66,10 @@ struct Window {
   uint8_t *pixels = nullptr;
   Button *buttons = nullptr, *buttonstail = nullptr;
   TextWindow *textwindows = nullptr, *textwindowstail = nullptr;
+  // Drawn into the body of a redrawn window before its buttons (a panel of
+  // its own, such as the texture window); none for the views and panels.
+  void (*content)(Window *window) = nullptr;
+  uint8_t hidden = 0;  // 1: neither drawn nor found under the pointer
   Window *next = nullptr;
 };
 

@@ -16,6 +16,8 @@ void setkey(int scancode, bool down);
 void queuekey(int code);
 void setmouse(int x, int y, int buttons);
 void setmickeys(int mx, int my);
+// Wheel clicks for the next mousewheel() read (positive: turned up).
+void setwheel(int clicks);
 void setticks(long ticks);
 void advanceticks(long ticks);
 
@@ -36,15 +38,16 @@ WindowPicture window();
 // A script of input frames, played one frame per shown frame: frame 0 takes
 // effect at once, each present() (and each nextinput()) moves on to the next.
 // A frame sets the held keys (every other key is released), the pointer and
-// its buttons, the mickeys reported by the next mouse read, and queues its
+// its buttons, the mickeys and wheel clicks reported by the next mouse read, and queues its
 // typed characters for the key buffer. After the last frame the input stays
 // as the last frame left it (mickeys and typed characters are not repeated).
 struct InputFrame {
   std::vector<int> keys;  // scan codes held
   int x = 0, y = 0;
-  int buttons = 0;  // bit 0 left, bit 1 right
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int mickeyx = 0, mickeyy = 0;
   std::string typed;
+  int wheel = 0;  // clicks, positive turned up
 };
 void playscript(std::vector<InputFrame> frames);
 // Frames of the script not yet taken effect.

@@ -25,10 +25,13 @@ void nextinput();
 
 struct MouseState {
   int x = 0, y = 0;
-  int buttons = 0;  // bit 0 left, bit 1 right
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
 };
 MouseState mouse();
 void mousemickeys(int *mx, int *my);
+// Clicks of the mouse wheel since the last call: positive turned away from
+// the user (up), negative towards.
+int mousewheel();
 void positionmouse(int x, int y);
 
 // The keyboard status byte of the old PC BIOS (shift and lock states). Linux has

@@ -200,7 +200,7 @@ void renderview(const Camera &camera, const RasterTarget &target) {
 
   render.viewsector = insector(camera.position, model.curworld);
   if (!render.viewsector) return;
-  if (render.viewsector == model.cursector) {
+  if (render.viewsector == model.cursector && !render.aimheld) {
     const Point &v = camera.position;
     Point ahead;
     ahead.x = static_cast<int32_t>(std::trunc(v.x + AIMREACH * m[2]));

@@ -20,6 +20,7 @@ struct RenderState {
   Point eye;                     // where it is seen from
   Sector *viewsector = nullptr;  // the sector holding the eye, found each frame
   Poly *aimpoly = nullptr;       // the poly the line of sight hits
+  bool aimheld = false;          // aimpoly was chosen by other means: not looked for again
   int32_t passcount = 0;
   bool mirrorparity = false;  // flips the orientation test inside a mirror
   bool readouts = true;       // the sector name and marker-square size on screen

@@ -291,4 +291,8 @@ void readmouse() {
   mouseinput.mickeyy = my;
   mouseinput.leftbutton = m.buttons & 1;
   mouseinput.rightbutton = (m.buttons >> 1) & 1;
+  mouseinput.middlebutton = (m.buttons >> 2) & 1;
+  // Clicks add up until a loop takes them, so none is lost between reads.
+  const int64_t wheel = int64_t(mouseinput.wheel) + platform::mousewheel();
+  mouseinput.wheel = int32_t(wheel > 1000 ? 1000 : wheel < -1000 ? -1000 : wheel);
 }

@@ -10,6 +10,8 @@ struct MouseInput {
   int32_t lastmousex = 0, lastmousey = 0;
   int32_t mickeyx = 0, mickeyy = 0;
   int32_t leftbutton = 0, rightbutton = 0;
+  int32_t middlebutton = 0;
+  int32_t wheel = 0;  // clicks gathered since a loop last took them (positive: up)
 };
 extern MouseInput mouseinput;
 

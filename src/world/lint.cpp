@@ -104,6 +104,8 @@ namespace {
 struct Finding {
   int32_t line;
   std::string text;
+  const Poly *poly = nullptr;  // the poly it is about, when one
+  int light = -1;              // the light it is about, when one
 };
 
 double distance(const Poly *p, double x, double y, double z) {
@@ -198,9 +200,11 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
   if (centre.any)
     for (const Poly *b = s->bounds; b; b = b->next)
       if (hasplane(b) && distance(b, centre.x, centre.y, centre.z) < -EPSILON)
-        found.push_back({polyline(b), "a boundary of sector " + quoted(s->name) +
-                                          " faces out of it, so a viewer inside is outside "
-                                          "the sector and sees solid black"});
+        found.push_back({polyline(b),
+                         "a boundary of sector " + quoted(s->name) +
+                             " faces out of it, so a viewer inside is outside "
+                             "the sector and sees solid black",
+                         b});
   for (const Poly *p = s->polys; p; p = p->next) {
     const int32_t line = polyline(p);
     if (isportal(p) && p->portal) {
@@ -208,27 +212,35 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
       for (const Poly *q = p->portal->polys; q && !back; q = q->next)
         back = isportal(q) && q->portal == s;
       if (!back)
-        found.push_back({line, "portal " + quoted(p->name) + " of sector " + quoted(s->name) +
-                                   " leads one way: sector " + quoted(p->portal->name) +
-                                   " has no portal back to " + quoted(s->name)});
+        found.push_back({line,
+                         "portal " + quoted(p->name) + " of sector " + quoted(s->name) +
+                             " leads one way: sector " + quoted(p->portal->name) +
+                             " has no portal back to " + quoted(s->name),
+                         p});
     }
     if (isportal(p)) {
       const double width = horizontalwidth(p);
       if (width >= 0 && width <= DOORWAYWIDTH)
-        found.push_back({line, "doorway " + quoted(p->name) + " of sector " + quoted(s->name) +
-                                   " is " + std::to_string(static_cast<int>(std::lround(width))) +
-                                   " units wide; a viewer needs more than " +
-                                   std::to_string(static_cast<int>(DOORWAYWIDTH)) + " to pass"});
+        found.push_back({line,
+                         "doorway " + quoted(p->name) + " of sector " + quoted(s->name) + " is " +
+                             std::to_string(static_cast<int>(std::lround(width))) +
+                             " units wide; a viewer needs more than " +
+                             std::to_string(static_cast<int>(DOORWAYWIDTH)) + " to pass",
+                         p});
     }
     const bool drawn =
         p->type != POLY_OBJECT_MARKER && p->type != POLY_MARKER_SQUARE && p->type != POLY_TEXREF;
     if (drawn && polyarea(*p) == 0)
-      found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
-                                 quoted(s->name) + " has no area: nothing of it can be seen"});
+      found.push_back({line,
+                       std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
+                           quoted(s->name) + " has no area: nothing of it can be seen",
+                       p});
     if (drawn && centre.any && hasplane(p) && !facesintosector(p, s) && !restsagainst(p, s))
-      found.push_back({line, std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
-                                 quoted(s->name) +
-                                 " faces out of its sector: it can never be seen from inside"});
+      found.push_back({line,
+                       std::string(polykind(p)) + " " + quoted(p->name) + " of sector " +
+                           quoted(s->name) +
+                           " faces out of its sector: it can never be seen from inside",
+                       p});
   }
 }
 
@@ -247,12 +259,13 @@ void checkmovinglight(std::vector<Finding> &found) {
     if (lightsector(model.lights[i]) == room) return;
   const size_t index = static_cast<size_t>(last);
   const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
-  found.push_back(
-      {line, "the last light is the viewer's moving light, and it is the only light of "
-             "sector " +
-                 quoted(room->name) +
-                 ": the room is lit by it only in the maps made at start, and the light "
-                 "itself leaves to follow the viewer; give the room a light before it"});
+  found.push_back({line,
+                   "the last light is the viewer's moving light, and it is the only light of "
+                   "sector " +
+                       quoted(room->name) +
+                       ": the room is lit by it only in the maps made at start, and the light "
+                       "itself leaves to follow the viewer; give the room a light before it",
+                   nullptr, last});
 }
 
 }  // namespace
@@ -266,6 +279,16 @@ std::string skippedtext(const SkippedText &t) {
 }
 
 }  // namespace
+
+std::vector<ModelWarning> modelwarnings() {
+  std::vector<Finding> found;
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *s = w->sectors; s; s = s->next) checksector(s, found);
+  checkmovinglight(found);
+  std::vector<ModelWarning> warnings;
+  for (const Finding &f : found) warnings.push_back({f.text, f.poly, f.light});
+  return warnings;
+}
 
 std::vector<std::string> skippedwarnings() {
   std::vector<std::string> lines;

@@ -33,6 +33,18 @@ std::string worlderrorlines(const std::string &message);
 // (without a line break), in the order of the lines.
 std::vector<std::string> lintwarnings();
 
+// The checks of the world model alone, with no file behind it (the world being
+// edited): each sector's boundaries and polys and the moving light, each
+// warning with the poly or the light it is about, in the order of the
+// sectors.
+struct Poly;
+struct ModelWarning {
+  std::string text;
+  const Poly *poly = nullptr;
+  int light = -1;
+};
+std::vector<ModelWarning> modelwarnings();
+
 // The warnings about statements whose ";" was left out, so that the statement
 // after them was skipped: also useful after a load that ended with an error,
 // which such a skip often causes.

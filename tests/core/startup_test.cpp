@@ -260,7 +260,30 @@ TEST_F(CommandLine, SetComesAfterTheConfiguration) {
   Launch editing = launch({{"width", "640"}, {"height", "480"}});
   editing.editor = true;
   EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
-  EXPECT_TRUE(std::filesystem::exists("test.txt")) << "the editor writes into the current folder";
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("game/a-long-world-name.txt.bak")))
+      << "the editor writes the world it was given, keeping its previous version";
+  EXPECT_FALSE(std::filesystem::exists("test.txt")) << "and no test.txt in the current folder";
+}
+
+// ostrel --editor WORLD with no size set opens at 640 x 480 instead of
+// refusing the default 320 x 240; a size set is kept (and refused if small).
+TEST_F(CommandLine, TheEditorOnANamedWorldGetsAFrameItFits) {
+  Launch editing = launch();
+  editing.editor = true;
+  EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
+  EXPECT_EQ(settings.screenwidth, 640);
+  EXPECT_EQ(settings.screenheight, 480);
+  Launch small = launch({{"width", "400"}});
+  small.editor = true;
+  EXPECT_TRUE(run("", small).starts_with("The editor needs a frame of at least 640 x 420"));
+  // Without a world the editor writes test.txt in the current folder, as ever.
+  Launch plain;
+  plain.given = true;
+  plain.editor = true;
+  plain.assets = dir_.file("game/assets");
+  plain.config = dir_.write("plain.cfg", "disclamer = 0\nblankwld = 1\n");
+  EXPECT_EQ(run("", plain), "Editor completed succesfully" + BANNER);
+  EXPECT_TRUE(std::filesystem::exists("test.txt"));
 }
 
 // A key given twice keeps the last value, as in a configuration file: on the

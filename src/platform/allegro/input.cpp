@@ -180,6 +180,16 @@ void mousemickeys(int *mx, int *my) {
   screenmickeys(wx, wy, mx, my);
 }
 
+int mousewheel() {
+  static int last = 0;
+  if (!real()) return 0;
+  if (mouse_needs_poll()) poll_mouse();
+  const int now = mouse_z;
+  const int clicks = now - last;
+  last = now;
+  return clicks;
+}
+
 void positionmouse(int x, int y) {
   if (real()) position_mouse(state.offsetx + x * state.scale, state.offsety + y * state.scale);
 }

@@ -35,6 +35,7 @@ void advancescript() {
   in.mousebuttons = f.buttons;
   in.mickeyx = f.mickeyx;
   in.mickeyy = f.mickeyy;
+  in.wheel = f.wheel;
   for (char c : f.typed) in.queued.push_back(static_cast<unsigned char>(c));
 }
 
@@ -45,6 +46,12 @@ MouseState mouse() {
 void mousemickeys(int *mx, int *my) {
   screenmickeys(headlessinput.mickeyx, headlessinput.mickeyy, mx, my);
   headlessinput.mickeyx = headlessinput.mickeyy = 0;
+}
+
+int mousewheel() {
+  const int clicks = headlessinput.wheel;
+  headlessinput.wheel = 0;
+  return clicks;
 }
 
 void positionmouse(int x, int y) {
@@ -69,6 +76,7 @@ void setmickeys(int mx, int my) {
   headlessinput.mickeyx = mx;
   headlessinput.mickeyy = my;
 }
+void setwheel(int clicks) { headlessinput.wheel = clicks; }
 void setticks(long t) { headlessinput.ticks = t; }
 void advanceticks(long t) { headlessinput.ticks += t; }
 void onpresent(std::function<void(int)> hook) { headlessinput.presenthook = std::move(hook); }

@@ -35,6 +35,7 @@ struct HeadlessInput {
   std::deque<int> queued;
   int mousex = 0, mousey = 0, mousebuttons = 0;
   int mickeyx = 0, mickeyy = 0;
+  int wheel = 0;  // clicks not yet read
   long ticks = 0;
   long delayed = 0;
   long long microseconds = 0;  // the fine clock
