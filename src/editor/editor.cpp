@@ -260,6 +260,7 @@ void showstatus() {
 }  // namespace
 
 void reseteditor() {
+  platform::onlostdisplay(nullptr);
   resetwindows();
   freedeleted();
   resetsession();
@@ -287,11 +288,13 @@ void starteditor() {
   editor.gridsize = 10;
   editor.texturenumber = 1;
   platform::installkeyboard();
+  platform::onlostdisplay(rescueforlostdisplay);
   startpacing();
 }
 
 void editorframe() {
-  if (platform::keydown(editorkeys::ESC)) finisheditor();
+  // The window's close button ends the editor as Escape does.
+  if (platform::keydown(editorkeys::ESC) || platform::takeclose()) finisheditor();
   sessionkeys();
   clearframebuffer();
   readmouse();
@@ -401,7 +404,7 @@ void undeletepoly() {
 
 void makeportal() {
   Poly *p = render.aimpoly;
-  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
+  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D) && staying()) {
     notice("pick the sector behind the portal (D cancels)");
     editorturn();
   }

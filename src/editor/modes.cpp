@@ -55,7 +55,8 @@ void showturn(Window *w) {
 // Draws frames until the left button and the given keys are all up.
 void waitforrelease(int key1, int key2 = -1) {
   dirtyall();
-  while (mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) editorturn();
+  while ((mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) && staying())
+    editorturn();
   dirtyall();
 }
 
@@ -100,7 +101,7 @@ bool cancelled(const Shape &shape) {
 // The right button alone over a view only raises and redraws it.
 void rightalone(Window *w) {
   bringtotop(w);
-  while (mouseinput.rightbutton) {
+  while (mouseinput.rightbutton && staying()) {
     w->dirty = 1;
     showturn(w);
   }
@@ -126,7 +127,7 @@ template <typename Step>
 bool drag(Window *w, Step step) {
   bringtotop(w);
   bool ended = false;
-  while (mouseinput.leftbutton && !ended) {
+  while (mouseinput.leftbutton && !ended && staying()) {
     w->dirty = 1;
     ended = step(motion());
     if (!ended) showturn(w);

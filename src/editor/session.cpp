@@ -75,6 +75,12 @@ void rescueedits(StatusExit &failure) {
   }
 }
 
+std::string rescueforlostdisplay() {
+  StatusExit said{"", EXIT_FAILED, {}};
+  rescueedits(said);
+  return said.message;
+}
+
 void runwithrescue(void (*turn)()) {
   try {
     for (;;) turn();

@@ -4,6 +4,8 @@
 // ends through a failure with edits not yet saved.
 #pragma once
 
+#include <string>
+
 #include "core/statusexit.h"
 
 // The world file the editor writes, the copy of the file it replaces, and
@@ -31,6 +33,10 @@ void saveworldnow();
 // When the editor is running with edits not yet saved, writes them to the
 // rescue file and says so (or that it could not) in the failure's message.
 void rescueedits(StatusExit &failure);
+
+// The rescue of a lost display (platform/endings.h): the edits not yet saved
+// written to the rescue file, and what to add to the line saying so.
+std::string rescueforlostdisplay();
 
 // Runs turn again and again; a failure that ends it leaves the edits in the
 // rescue file first.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/framepace.h"
+#include "core/outside.h"
 #include "core/statusexit.h"
 #include "editor/draw.h"
 #include "editor/views.h"
@@ -170,6 +171,7 @@ void pollcontents(Window *w) {
 void showeditorframe() {
   showframe();
   paceframe();
+  endingasked();
 }
 
 void drawturn() {
@@ -348,7 +350,8 @@ void pollwindows() {
 
 void togglebutton(Button *button) {
   button->on = button->on ? 0 : 1;
-  while (button->leftdown) {
+  while (button->leftdown && staying()) {
+    endingasked();
     platform::nextinput();
     pollwindows();
   }
@@ -391,7 +394,7 @@ void titlebar(Window *window) {
     bringtotop(window);
     const int32_t offx = mouseinput.mousex - window->x;
     const int32_t offy = mouseinput.mousey - window->y;
-    while (mouseinput.leftbutton) {
+    while (mouseinput.leftbutton && staying()) {
       clearframebuffer();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
@@ -402,7 +405,7 @@ void titlebar(Window *window) {
     bringtotop(window);
     window->showworld = window->showworld ? 0 : 1;
     window->dirty = 1;
-    while (mouseinput.rightbutton) {
+    while (mouseinput.rightbutton && staying()) {
       clearframebuffer();
       editorturn();
     }
@@ -422,7 +425,7 @@ void textentry(int n, char *target, size_t capacity) {
   std::string typed;
   bool cursor = true;
   int frames = 0;
-  while (int(typed.size()) < n - 1) {
+  while (int(typed.size()) < n - 1 && staying()) {
     if (platform::keywaiting()) {
       const int c = platform::readkey() & 0xff;
       if (c == 13 || c == 27 || c == 96) break;
@@ -440,7 +443,7 @@ void textentry(int n, char *target, size_t capacity) {
   std::snprintf(target, capacity, "%s", typed.c_str());
   // The key that ended the entry is still held: the editor's own keys (Escape
   // above all, which would end the editor) must not see it.
-  while (platform::keydown(platform::key::escape)) editorturn();
+  while (platform::keydown(platform::key::escape) && staying()) editorturn();
   platform::installkeyboard();
   windows.capture = 0;
 }

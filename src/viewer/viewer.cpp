@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/framepace.h"
+#include "core/outside.h"
 #include "core/saturate.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
@@ -102,21 +103,22 @@ static void timedemo() {
   const int frames = settings.timedemo;
   const std::vector<CameraPlace> stops = camerapath();
   const long long start = platform::microseconds();
-  for (int f = 0; f < frames; f++) {
+  int shown = 0;
+  for (; shown < frames && !endingasked(); shown++) {
     clearbuffers();
-    placecamera(cameraat(stops, f, frames));
+    placecamera(cameraat(stops, shown, frames));
     drawandshow();
   }
   const double seconds = double(platform::microseconds() - start) / 1e6;
-  const double rate = seconds > 0 ? frames / seconds : 0;
-  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", frames, seconds, rate);
+  const double rate = seconds > 0 ? shown / seconds : 0;
+  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second", shown, seconds, rate);
 }
 
 void viewerloop() {
   viewer.framestart = platform::ticks();
   if (settings.timedemo > 0) timedemo();
   startpacing();
-  while (!platform::keydown(key::escape)) {
+  while (!platform::keydown(key::escape) && !endingasked()) {
     clearbuffers();
     movement();
     drawandshow();

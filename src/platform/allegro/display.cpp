@@ -42,6 +42,7 @@ bool setmode(int width, int height, int scale) {
   state.scale = 1;
   state.mickeyrestx = state.mickeyresty = 0;
   if (!openwindow(width * scale, height * scale)) return false;
+  catchdisplayloss();  // the driver sets handlers of its own while it opens the window
   if (!makebitmap(a.shadow, SCREEN_W / scale, SCREEN_H / scale)) return false;
   setdac(state.dac);  // a new mode starts from the palette last loaded
   a.xbands = xscreen::usable();
