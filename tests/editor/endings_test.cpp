@@ -27,8 +27,10 @@ bool exists(const char *name) {
   return stat(name, &st) == 0;
 }
 
-// The number of sectors of a written world, as it loads again.
+// The number of sectors of a written world, as it loads again (in place of
+// the editor's, which is ended first: its history shares the world's sectors).
 int sectorsin(const char *name) {
+  reseteditor();
   resetmodel();
   loadworld(name);
   int n = 0;
