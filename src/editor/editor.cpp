@@ -243,18 +243,31 @@ void selectedwindow(Window *s) {
 }
 
 // Below the windows: the notice while it lasts, and the status line.
+// A notice of two lines shows its second one in place of the status line.
 void showstatus() {
+  std::string second = statusline();
   if (editor.noticeframes > 0) {
     editor.noticeframes--;
-    drawtext(0, 400, 251, editor.notice);
+    std::string first = editor.notice;
+    if (const size_t cut = first.find('\n'); cut != std::string::npos) {
+      second = first.substr(cut + 1);
+      first.resize(cut);
+    }
+    drawtext(0, 400, 251, first.c_str());
   }
-  drawtext(0, 410, 251, statusline().c_str());
+  drawtext(0, 410, 251, second.c_str());
 }
 
-[[noreturn]] void finisheditor() {
-  writeworld("test.txt", editor.textured->camera);
-  reseteditor();
-  statusdone("Editor completed succesfully");
+// A screenshot that cannot be written is said on the notice line.
+void screenshot() {
+  try {
+    savescreenshot(editor.shotcounter);
+    editor.shotcounter++;
+  } catch (const StatusExit &failed) {
+    std::string said = failed.message;
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    notice("%s", said.c_str());
+  }
 }
 
 }  // namespace
@@ -294,7 +307,7 @@ void starteditor() {
 
 void editorframe() {
   // The window's close button ends the editor as Escape does.
-  if (platform::keydown(editorkeys::ESC) || platform::takeclose()) finisheditor();
+  if (leaveasked()) leaveeditor();
   sessionkeys();
   clearframebuffer();
   readmouse();
@@ -323,7 +336,7 @@ void editorframe() {
   if (editor.texture->rightdown) entertexturenumber();
   newsectorbutton();
   if (platform::keydown(editorkeys::W)) {
-    savescreenshot(editor.shotcounter++);
+    screenshot();
     platform::delayms(200);
   }
   markcursector();

@@ -1,23 +1,29 @@
 #include "editor/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "core/savefile.h"
 #include "editor/editor.h"
 #include "editor/history.h"
 #include "editor/walk.h"
+#include "platform/clock.h"
+#include "platform/endings.h"
 #include "platform/input.h"
 #include "world/writer.h"
 
 namespace key = platform::key;
 
 SessionKeys sessionkeysheld;
+Leaving leaving;
 
 void resetsession() {
   resethistory();
   sessionkeysheld = SessionKeys{};
+  leaving = Leaving{};
 }
 
 namespace {
@@ -30,13 +36,27 @@ bool wentdown(bool &was, bool now) {
 
 bool eitherdown(int a, int b) { return platform::keydown(a) || platform::keydown(b); }
 
-// The world file as it was, copied aside before it is replaced; false when
-// it is there but could not be copied.
-bool keepbackup() {
+// The world file as it was, copied aside before it is replaced (under a
+// temporary name, so a failed copy leaves the previous backup whole); "" when
+// done or there is none, else why not.
+std::string keepbackup() {
   std::error_code error;
-  if (!std::filesystem::exists(WORLDFILE, error)) return true;
-  return std::filesystem::copy_file(WORLDFILE, BACKUPFILE,
-                                    std::filesystem::copy_options::overwrite_existing, error);
+  if (!std::filesystem::exists(WORLDFILE, error)) return "";
+  return copysaved(WORLDFILE, BACKUPFILE);
+}
+
+// Whether a write failed for want of a place to write (not for what the
+// world holds): the rescue then tries the user's own state folder.
+bool placefailed(const std::string &message) { return message.rfind(WORLDWRITEFAILED, 0) == 0; }
+
+// Tries to write the edits to name; "" when written, else the writer's message.
+std::string writeedits(const std::string &name) {
+  try {
+    writeworld(name.c_str(), editor.textured->camera);
+    return "";
+  } catch (const StatusExit &failed) {
+    return failed.message;
+  }
 }
 
 }  // namespace
@@ -55,27 +75,69 @@ void sessionkeys() {
 }
 
 void saveworldnow() {
-  if (!keepbackup()) {
-    notice("test.txt.bak could not be written: nothing saved");
+  if (const std::string why = keepbackup(); !why.empty()) {
+    notice("test.txt.bak could not be written: nothing saved\n%s", why.c_str());
     return;
   }
-  writeworld(WORLDFILE, editor.textured->camera);
+  if (const std::string why = writeedits(WORLDFILE); !why.empty()) {
+    notice("%s\nnothing saved; the editor goes on", why.c_str());
+    return;
+  }
   marksaved();
   notice("Saved test.txt");
 }
 
+std::string statefolder() {
+  const char *state = std::getenv("XDG_STATE_HOME");
+  if (state && *state == '/') return std::string(state) + "/ostrel";
+  const char *home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/state/ostrel";
+}
+
 void rescueedits(StatusExit &failure) {
   if (!editor.textured || !unsaved()) return;
-  try {
-    writeworld(RESCUEFILE, editor.textured->camera);
+  const std::string why = writeedits(RESCUEFILE);
+  if (why.empty()) {
     failure.message += std::string("; the edits were written to ") + RESCUEFILE;
-  } catch (const StatusExit &again) {
-    failure.message += std::string("; the edits could not be written to ") + RESCUEFILE +
-                       " either: " + again.message;
+    return;
   }
+  if (placefailed(why)) {
+    std::error_code error;
+    std::filesystem::create_directories(statefolder(), error);
+    const std::string elsewhere = statefolder() + "/" + RESCUEFILE;
+    if (writeedits(elsewhere).empty()) {
+      failure.message += "; the edits were written to " + elsewhere;
+      return;
+    }
+  }
+  failure.message +=
+      std::string("; the edits could not be written to ") + RESCUEFILE + " either: " + why;
+}
+
+bool leaveasked() {
+  const bool escape = wentdown(leaving.held, platform::keydown(key::escape));
+  return platform::takeclose() || escape;
+}
+
+void leaveeditor() {
+  const long long now = platform::microseconds();
+  // Asked again soon after a write that failed: the user would rather go, the
+  // edits kept in the rescue file (runwithrescue writes it).
+  if (leaving.failedat >= 0 && now - leaving.failedat <= LEAVEAGAINUS)
+    statusexit("%s", leaving.failure.c_str());
+  if (const std::string why = writeedits(WORLDFILE); !why.empty()) {
+    leaving.failedat = now;
+    leaving.failure = why;
+    notice("%s\nEscape again within %lld s leaves, the edits kept in %s", why.c_str(),
+           LEAVEAGAINUS / 1000000, RESCUEFILE);
+    return;
+  }
+  reseteditor();
+  statusdone("Editor completed succesfully");
 }
 
 std::string rescueforlostdisplay() {
+  if (!editor.textured || !unsaved()) return "";
   StatusExit said{"", EXIT_FAILED, {}};
   rescueedits(said);
   return said.message;

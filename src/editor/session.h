@@ -20,6 +20,18 @@ struct SessionKeys {
 };
 extern SessionKeys sessionkeysheld;
 
+// Leaving the editor (Escape, or the window's close request): the key as it
+// was at the last turn, and when and why the last write at leaving failed.
+struct Leaving {
+  bool held = false;
+  long long failedat = -1;  // on the platform's fine clock; -1: none
+  std::string failure;
+};
+extern Leaving leaving;
+// After a failed write at leaving, asking again within this many
+// microseconds leaves all the same, the edits in the rescue file.
+constexpr long long LEAVEAGAINUS = 5000000;
+
 // Empties the history and forgets the keys held.
 void resetsession();
 
@@ -32,7 +44,19 @@ void saveworldnow();
 
 // When the editor is running with edits not yet saved, writes them to the
 // rescue file and says so (or that it could not) in the failure's message.
+// When the current folder takes nothing, the rescue goes to the user's state
+// folder instead (statefolder()).
 void rescueedits(StatusExit &failure);
+// $XDG_STATE_HOME/ostrel, else ~/.local/state/ostrel.
+std::string statefolder();
+
+// Whether Escape went down since the last turn, or the window's close was asked.
+bool leaveasked();
+// Escape's ending: writes the world file and ends the run. A write that fails
+// is said on the notice line and the editor goes on; asked again within
+// LEAVEAGAINUS, it ends through a failure, which leaves the edits in the
+// rescue file.
+void leaveeditor();
 
 // The rescue of a lost display (platform/endings.h): the edits not yet saved
 // written to the rescue file, and what to add to the line saying so.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -157,8 +158,14 @@ static void keymovement(int speed) {
 static void screenshotkey() {
   if (!platform::keydown(key::p)) return;
   clearnow();  // the thumbnail goes into the frame buffer, after this frame's clear
-  savescreenshot(settings.shotnumber);
-  settings.shotnumber++;
+  try {
+    savescreenshot(settings.shotnumber);
+    settings.shotnumber++;
+  } catch (const StatusExit &failed) {
+    // Said on the console; the walk goes on.
+    std::fputs(failed.message.c_str(), stdout);
+    std::fflush(stdout);
+  }
   platform::delayms(200);  // one press, one picture
 }
 

@@ -12,6 +12,7 @@
 #include "editorharness.h"
 #include "platform/endings.h"
 #include "platform/keys.h"
+#include "script/script.h"
 #include "world/loader.h"
 
 namespace {
@@ -126,6 +127,7 @@ constexpr int EVENTFRAME = 8;
 struct OutsideTest : EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
+    freescripts();  // the walk runs every script: none of an earlier test's world
     tworooms();
     start();
   }
