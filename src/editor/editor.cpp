@@ -261,8 +261,7 @@ void showstatus() {
 // A screenshot that cannot be written is said on the notice line.
 void screenshot() {
   try {
-    savescreenshot(editor.shotcounter);
-    editor.shotcounter++;
+    editor.shotcounter = savescreenshot(editor.shotcounter) + 1;
   } catch (const StatusExit &failed) {
     std::string said = failed.message;
     while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();

@@ -1,5 +1,7 @@
 #include "video/pcx.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -194,8 +196,19 @@ void shrinkscreen(uint8_t *destination, int columns, int rows) {
   }
 }
 
-void savescreenshot(int n) {
+namespace {
+
+bool taken(const char *format, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, n);
+  return access(name, F_OK) == 0;
+}
+
+}  // namespace
+
+int savescreenshot(int n) {
   constexpr int THUMBW = 160, THUMBH = 125;
+  while (taken("7-15-%d.pcx", n) || taken("t7-15-%d.pcx", n)) n++;
   char name[32];
   std::snprintf(name, sizeof name, "7-15-%d.pcx", n);
   savepcx(name, video.screen, static_cast<int>(view.framewidth),
@@ -212,4 +225,5 @@ void savescreenshot(int n) {
   shrinkscreen(thumb, THUMBW, THUMBH);
   std::snprintf(name, sizeof name, "t7-15-%d.pcx", n);
   savepcx(name, thumb, THUMBW, THUMBH);
+  return n;
 }

@@ -159,8 +159,7 @@ static void screenshotkey() {
   if (!platform::keydown(key::p)) return;
   clearnow();  // the thumbnail goes into the frame buffer, after this frame's clear
   try {
-    savescreenshot(settings.shotnumber);
-    settings.shotnumber++;
+    settings.shotnumber = savescreenshot(settings.shotnumber) + 1;
   } catch (const StatusExit &failed) {
     // Said on the console; the walk goes on.
     std::fputs(failed.message.c_str(), stdout);

@@ -217,4 +217,14 @@ TEST_F(SavingTest, AScreenshotThatCannotBeWrittenIsANoticeAndLeavesNoPicture) {
   EXPECT_TRUE(exists("t7-15-10.pcx"));
 }
 
+TEST_F(SavingTest, TheEditorsScreenshotsSkipPicturesAlreadyThere) {
+  std::ofstream("7-15-10.pcx") << "an earlier run's picture";
+  play(keys({editorkeys::W}));
+  play(keys({editorkeys::W}));
+  EXPECT_EQ(contents("7-15-10.pcx"), "an earlier run's picture");
+  EXPECT_TRUE(exists("7-15-11.pcx"));
+  EXPECT_TRUE(exists("7-15-12.pcx"));
+  EXPECT_EQ(editor.shotcounter, 13);
+}
+
 }  // namespace

@@ -479,6 +479,25 @@ TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-16.pcx")));
 }
 
+TEST_F(ViewerLoopTest, ScreenshotsSkipTheNumbersWhosePicturesAreThere) {
+  folder.write("7-15-15.pcx", "an earlier run's picture");
+  folder.write("t7-15-16.pcx", "an earlier run's thumbnail");
+  platform::headless::onpresent([](int frame) {
+    platform::headless::setkey(key::p, frame == 1 || frame == 3);
+    if (frame == 4) platform::headless::setkey(key::escape, true);
+  });
+  viewerloop();
+  EXPECT_EQ(settings.shotnumber, 19);
+  for (int n : {17, 18}) {
+    EXPECT_TRUE(std::filesystem::exists(folder.file("7-15-" + std::to_string(n) + ".pcx"))) << n;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("t7-15-" + std::to_string(n) + ".pcx"))) << n;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.file("t7-15-15.pcx")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-16.pcx")));
+  EXPECT_EQ(std::filesystem::file_size(folder.file("7-15-15.pcx")), 24u) << "left as it was";
+  EXPECT_EQ(std::filesystem::file_size(folder.file("t7-15-16.pcx")), 26u);
+}
+
 TEST_F(ViewerLoopTest, AScreenshotThatCannotBeWrittenIsAConsoleLineAndTheWalkGoesOn) {
   platform::headless::onpresent([](int frame) {
     platform::headless::setkey(key::p, frame == 1);
