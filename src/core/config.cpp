@@ -44,6 +44,7 @@ const NumberKey numberkeys[] = {
     {"timedemo", &Settings::timedemo},
     {"threads", &Settings::threads},
     {"surfacebudget", &Settings::surfacebudget},
+    {"autosave", &Settings::autosave},
 };
 
 // Light levels run 0..127, colour components 0..63 and the window scale

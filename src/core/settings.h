@@ -34,6 +34,7 @@ struct Settings {
   int32_t scale;          // window pixels per frame pixel each way; 0: the largest that fits
   int32_t timedemo;       // frames the viewer times along the camera path; 0: walk
   int32_t surfacebudget;  // megabytes of lit surfaces kept; 0 or less: no limit
+  int32_t autosave;       // seconds between the editor's autosaves of unsaved edits; 0: none
   int32_t shotnumber;
   char worldfile[PATHSIZE];
   char almfile[PATHSIZE];

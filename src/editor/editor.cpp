@@ -301,6 +301,7 @@ void starteditor() {
   editor.texturenumber = 1;
   platform::installkeyboard();
   platform::onlostdisplay(rescueforlostdisplay);
+  tellofautosave();
   startpacing();
 }
 

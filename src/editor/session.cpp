@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/savefile.h"
+#include "core/settings.h"
 #include "editor/editor.h"
 #include "editor/history.h"
 #include "editor/walk.h"
@@ -19,11 +20,13 @@ namespace key = platform::key;
 
 SessionKeys sessionkeysheld;
 Leaving leaving;
+Autosaving autosaving;
 
 void resetsession() {
   resethistory();
   sessionkeysheld = SessionKeys{};
   leaving = Leaving{};
+  autosaving = Autosaving{platform::microseconds()};
 }
 
 namespace {
@@ -72,6 +75,31 @@ void sessionkeys() {
     notice("%s", redo() ? "Redone" : "Nothing to redo");
   if (wentdown(held.save, ctrl && platform::keydown(key::s))) saveworldnow();
   if (wentdown(held.walk, platform::keydown(key::f5))) walkworld();
+  autosave();
+}
+
+void autosave() {
+  if (settings.autosave <= 0 || !editor.textured) return;
+  const long long now = platform::microseconds();
+  if (now - autosaving.since < settings.autosave * 1000000LL) return;
+  autosaving.since = now;
+  if (!unsaved()) return;
+  if (const std::string why = writeedits(AUTOSAVEFILE); !why.empty())
+    notice("The autosave failed: %s", why.c_str());
+  else notice("Autosaved the edits to %s", AUTOSAVEFILE);
+}
+
+// The edits are in the world file: an autosave would only be older.
+void dropautosave() { std::remove(AUTOSAVEFILE); }
+
+void tellofautosave() {
+  std::error_code error;
+  const auto autosaved = std::filesystem::last_write_time(AUTOSAVEFILE, error);
+  if (error) return;
+  const auto world = std::filesystem::last_write_time(settings.worldfile, error);
+  if (!error && !settings.blankwld && world >= autosaved) return;
+  notice("%s holds edits newer than %s\nto open it: ostrel %s --editor", AUTOSAVEFILE,
+         settings.blankwld ? "a blank world" : settings.worldfile, AUTOSAVEFILE);
 }
 
 void saveworldnow() {
@@ -84,6 +112,7 @@ void saveworldnow() {
     return;
   }
   marksaved();
+  dropautosave();
   notice("Saved test.txt");
 }
 
@@ -132,6 +161,7 @@ void leaveeditor() {
            LEAVEAGAINUS / 1000000, RESCUEFILE);
     return;
   }
+  dropautosave();
   reseteditor();
   statusdone("Editor completed succesfully");
 }

@@ -13,6 +13,8 @@
 constexpr const char *WORLDFILE = "test.txt";
 constexpr const char *BACKUPFILE = "test.txt.bak";
 constexpr const char *RESCUEFILE = "test.rescue.txt";
+// Where the editor keeps unsaved edits every "autosave" seconds.
+constexpr const char *AUTOSAVEFILE = "test.autosave.txt";
 
 // Session keys held at the last turn: a key acts when it goes down.
 struct SessionKeys {
@@ -28,6 +30,13 @@ struct Leaving {
   std::string failure;
 };
 extern Leaving leaving;
+
+// The autosave's clock: when the time since the last autosave (or since there
+// was nothing to keep) was last started, on the platform's fine clock.
+struct Autosaving {
+  long long since = 0;
+};
+extern Autosaving autosaving;
 // After a failed write at leaving, asking again within this many
 // microseconds leaves all the same, the edits in the rescue file.
 constexpr long long LEAVEAGAINUS = 5000000;
@@ -41,6 +50,13 @@ void sessionkeys();
 
 // Writes the world file now, the previous one kept as the backup file.
 void saveworldnow();
+
+// Called once a turn: every "autosave" seconds while there are unsaved edits,
+// writes them to AUTOSAVEFILE and says so on the notice line.
+void autosave();
+// At the start of the editor: an autosave newer than the world being edited
+// is named on the notice line with the command that opens it.
+void tellofautosave();
 
 // When the editor is running with edits not yet saved, writes them to the
 // rescue file and says so (or that it could not) in the failure's message.

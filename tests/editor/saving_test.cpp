@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/savefile.h"
+#include "core/settings.h"
 #include "editor/keys.h"
 #include "editor/session.h"
 #include "editorharness.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 
 namespace {
@@ -225,6 +229,78 @@ TEST_F(SavingTest, TheEditorsScreenshotsSkipPicturesAlreadyThere) {
   EXPECT_TRUE(exists("7-15-11.pcx"));
   EXPECT_TRUE(exists("7-15-12.pcx"));
   EXPECT_EQ(editor.shotcounter, 13);
+}
+
+TEST_F(SavingTest, UnsavedEditsAreAutosavedEveryPeriodAndNotWhenSaved) {
+  settings.autosave = 10;
+  autosaving.since = platform::microseconds();
+  platform::headless::advancemicroseconds(9000000);  // each frame shown adds its 1/maxfps
+  play(keys({}));
+  EXPECT_FALSE(exists("test.autosave.txt")) << "not before the period is over";
+  platform::headless::advancemicroseconds(1000000);
+  play(keys({}));
+  ASSERT_TRUE(exists("test.autosave.txt"));
+  EXPECT_EQ(contents("test.autosave.txt"), expected());
+  EXPECT_FALSE(exists("test.autosave.txt.tmp"));
+  EXPECT_STREQ(editor.notice, "Autosaved the edits to test.autosave.txt");
+  EXPECT_EQ(contents("test.txt"), OLDWORLD) << "an autosave is not a save";
+
+  play(keys({key::lcontrol, key::s}));
+  EXPECT_FALSE(exists("test.autosave.txt")) << "the save holds what the autosave held";
+  platform::headless::advancemicroseconds(30000000);
+  play(keys({}));
+  EXPECT_FALSE(exists("test.autosave.txt")) << "nothing unsaved, nothing autosaved";
+
+  settings.autosave = 0;
+  play(keys({editorkeys::DEL}));
+  platform::headless::advancemicroseconds(1000000000);
+  play(keys({}));
+  EXPECT_FALSE(exists("test.autosave.txt")) << "0: no autosave";
+  settings.autosave = 120;
+}
+
+TEST_F(SavingTest, AnAutosaveThatFailsIsSaidAndKeepsTheLastOne) {
+  settings.autosave = 10;
+  std::ofstream("test.autosave.txt") << "the last autosave\n";
+  savefilebudget = 5;
+  platform::headless::advancemicroseconds(10000000);
+  play(keys({}));
+  savefilebudget = -1;
+  EXPECT_EQ(contents("test.autosave.txt"), "the last autosave\n");
+  EXPECT_STREQ(editor.notice,
+               "The autosave failed: (writeworld) Could not write world file test.autosave.txt : "
+               "No space left on device");
+  EXPECT_NE(windows.head, nullptr);
+  settings.autosave = 120;
+}
+
+TEST_F(SavingTest, AtTheStartAnAutosaveNewerThanTheWorldIsNamedWithItsCommand) {
+  std::snprintf(settings.worldfile, sizeof settings.worldfile, "%s", "world.txt");
+  settings.blankwld = 0;
+  std::ofstream("world.txt") << "the world\n";
+  std::ofstream("test.autosave.txt") << "edits\n";
+  const auto now = std::filesystem::last_write_time("world.txt");
+  struct Case {
+    const char *rule;
+    std::filesystem::file_time_type autosaved;
+    bool named;
+  };
+  const Case cases[] = {
+      {"newer", now + std::chrono::seconds(60), true},
+      {"older", now - std::chrono::seconds(60), false},
+      {"as old", now, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::filesystem::last_write_time("test.autosave.txt", c.autosaved);
+    reseteditor();
+    resetmodel();
+    tworooms();
+    start();
+    EXPECT_STREQ(editor.notice, c.named ? "test.autosave.txt holds edits newer than world.txt\n"
+                                          "to open it: ostrel test.autosave.txt --editor"
+                                        : "");
+  }
 }
 
 }  // namespace
