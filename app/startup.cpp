@@ -19,6 +19,7 @@
 #include "light/tables.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/endings.h"
 #include "platform/platform.h"
 #include "raster/raster.h"
 #include "render/render.h"
@@ -243,6 +244,8 @@ Ending runengine(const Launch &launch) {
   try {
     startup(launch);
   } catch (const StatusExit &e) {
+    // The display is gone: shutting it down would only wait on it.
+    if (e.displaylost) platform::exitforlostdisplay(e.message);
     shutdownprogram();
     ending = {statusreport(e.message) + e.hint, e.status};
   } catch (const SyntaxAbort &e) {

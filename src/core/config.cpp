@@ -48,6 +48,7 @@ const NumberKey numberkeys[] = {
     {"threads", &Settings::threads},
     {"surfacebudget", &Settings::surfacebudget},
     {"watch", &Settings::watch},
+    {"autosave", &Settings::autosave},
 };
 
 // Light levels run 0..127, colour components 0..63 and the window scale

@@ -29,6 +29,7 @@ void resetsettings() {
   settings.lightintensity = 63;
   settings.shotnumber = 15;
   settings.maxfps = 35;
+  settings.autosave = 120;
   settings.scale = 1;
   settings.threads = 0;
   settings.surfacebudget = 32;

@@ -36,6 +36,7 @@ struct Settings {
   int32_t timedemo;       // frames the viewer times along the camera path; 0: walk
   int32_t surfacebudget;  // megabytes of lit surfaces kept; 0 or less: no limit
   int32_t watch;          // the viewer reloads the world when its files change on disk
+  int32_t autosave;       // seconds between the editor's autosaves of unsaved edits; 0: none
   int32_t shotnumber;
   char worldfile[PATHSIZE];
   char almfile[PATHSIZE];

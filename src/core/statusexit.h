@@ -16,6 +16,9 @@ struct StatusExit {
   std::string message;
   int status = EXIT_FAILED;
   std::string hint;
+  // The display went away under the run: main prints the message and ends
+  // without shutting the display down (platform/endings.h).
+  bool displaylost = false;
 };
 
 // Thrown by a reader's syntax-error abort (configuration, world and script

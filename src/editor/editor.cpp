@@ -294,19 +294,25 @@ void selectedwindow(Window *s) {
 }
 
 // Below the windows: the notice while it lasts, and the status line.
+// A notice of two lines shows its second one in place of the status line.
 void showstatus() {
+  std::string second = statusline();
   if (const char *typed = saveasprompt()) {
     drawtext(0, 400, 251,
              (std::string("Save as (Enter saves, Escape keeps the name): ") + typed).c_str());
   } else if (editor.noticeframes > 0) {
     editor.noticeframes--;
-    drawtext(0, 400, 251, editor.notice);
+    std::string first = editor.notice;
+    if (const size_t cut = first.find('\n'); cut != std::string::npos) {
+      second = first.substr(cut + 1);
+      first.resize(cut);
+    }
+    drawtext(0, 400, 251, first.c_str());
   } else if (editor.mode) {
     drawtext(0, 400, 251, modehint().c_str());  // the mode's next step
   }
-  const std::string line = statusline();
-  drawtext(0, 410, 251, line.c_str());
-  const int x = int(8 * line.size() + 16);
+  drawtext(0, 410, 251, second.c_str());
+  const int x = int(8 * second.size() + 16);
   const char *more = navigationstatus();
   drawtext(x, 410, 251, more);
   // The current texture as a swatch after the read-outs.
@@ -315,25 +321,21 @@ void showstatus() {
   if (helpshown()) drawhelp();
 }
 
-void finisheditor() {
-  // A file named for the run is the user's own: its previous version is kept,
-  // as Ctrl+S keeps it (when that cannot be done the editor stays, the notice
-  // saying why); "test.txt" is written as it always was.
-  if (editorfilenamed()) {
-    if (!saveworldnow()) {
-      while (platform::keydown(editorkeys::ESC)) editorturn();
-      return;
-    }
-  } else {
-    writeworld(editorfile().c_str(), editor.textured->camera);
+// A screenshot that cannot be written is said on the notice line.
+void screenshot() {
+  try {
+    editor.shotcounter = savescreenshot(editor.shotcounter) + 1;
+  } catch (const StatusExit &failed) {
+    std::string said = failed.message;
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    notice("%s", said.c_str());
   }
-  reseteditor();
-  statusdone("Editor completed succesfully");
 }
 
 }  // namespace
 
 void reseteditor() {
+  platform::onlostdisplay(nullptr);
   resetwindows();
   freedeleted();
   resetsession();
@@ -367,11 +369,14 @@ void starteditor() {
   editor.gridsize = 10;
   editor.texturenumber = 1;
   platform::installkeyboard();
+  platform::onlostdisplay(rescueforlostdisplay);
+  tellofautosave();
   startpacing();
 }
 
 void editorframe() {
-  if (platform::keydown(editorkeys::ESC)) finisheditor();
+  // The window's close button ends the editor as Escape does.
+  if (leaveasked()) leaveeditor();
   sessionkeys();
   clearframebuffer();
   readmouse();
@@ -409,7 +414,7 @@ void editorframe() {
   if (editor.texture->rightdown) entertexturenumber();
   newsectorbutton();
   if (platform::keydown(editorkeys::W)) {
-    savescreenshot(editor.shotcounter++);
+    screenshot();
     platform::delayms(200);
   }
   markcursector();
@@ -490,7 +495,7 @@ void undeletepoly() {
 
 void makeportal() {
   Poly *p = render.aimpoly;
-  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D)) {
+  while (!editor.seclist->leftdown && !platform::keydown(editorkeys::D) && staying()) {
     notice("pick the sector behind the portal (D cancels)");
     editorturn();
   }

@@ -48,8 +48,9 @@ struct Editor {
   int32_t texturenumber = 1;
   Poly *deleted = nullptr, *deletedtail = nullptr;  // linked through the polys' next
   int32_t shotcounter = 10;
-  // A short message shown at the bottom of the screen for noticeframes frames.
-  char notice[80] = {};
+  // A short message shown at the bottom of the screen for noticeframes
+  // frames; a second line after a line break takes the status line's place.
+  char notice[200] = {};
   int32_t noticeframes = 0;
   KeyRepeat del, insert;
 };

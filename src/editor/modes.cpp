@@ -53,7 +53,8 @@ void showturn(Window *w) {
 // Draws frames until the left button and the given keys are all up.
 void waitforrelease(int key1, int key2 = -1) {
   dirtyall();
-  while (mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) editorturn();
+  while ((mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) && staying())
+    editorturn();
   dirtyall();
 }
 
@@ -98,7 +99,7 @@ bool cancelled(const Shape &shape) {
 // The right button alone over a view only raises and redraws it.
 void rightalone(Window *w) {
   bringtotop(w);
-  while (mouseinput.rightbutton) {
+  while (mouseinput.rightbutton && staying()) {
     w->dirty = 1;
     showturn(w);
   }
@@ -124,7 +125,7 @@ template <typename Step>
 bool drag(Window *w, Step step) {
   bringtotop(w);
   bool ended = false;
-  while (mouseinput.leftbutton && !ended) {
+  while (mouseinput.leftbutton && !ended && staying()) {
     w->dirty = 1;
     ended = step(motion());
     if (!ended) showturn(w);

@@ -4,6 +4,8 @@
 // ends through a failure with edits not yet saved.
 #pragma once
 
+#include <string>
+
 #include "core/statusexit.h"
 
 // The world file the editor writes, the copy of the file it replaces, and
@@ -11,12 +13,33 @@
 constexpr const char *WORLDFILE = "test.txt";
 constexpr const char *BACKUPFILE = "test.txt.bak";
 constexpr const char *RESCUEFILE = "test.rescue.txt";
+// Where the editor keeps unsaved edits every "autosave" seconds.
+constexpr const char *AUTOSAVEFILE = "test.autosave.txt";
 
 // Session keys held at the last turn: a key acts when it goes down.
 struct SessionKeys {
   bool undo = false, redo = false, save = false, walk = false;
 };
 extern SessionKeys sessionkeysheld;
+
+// Leaving the editor (Escape, or the window's close request): the key as it
+// was at the last turn, and when and why the last write at leaving failed.
+struct Leaving {
+  bool held = false;
+  long long failedat = -1;  // on the platform's fine clock; -1: none
+  std::string failure;
+};
+extern Leaving leaving;
+
+// The autosave's clock: when the time since the last autosave (or since there
+// was nothing to keep) was last started, on the platform's fine clock.
+struct Autosaving {
+  long long since = 0;
+};
+extern Autosaving autosaving;
+// After a failed write at leaving, asking again within this many
+// microseconds leaves all the same, the edits in the rescue file.
+constexpr long long LEAVEAGAINUS = 5000000;
 
 // Empties the history and forgets the keys held.
 void resetsession();
@@ -30,9 +53,32 @@ void sessionkeys();
 // written because the backup could not be made.
 bool saveworldnow();
 
+// Called once a turn: every "autosave" seconds while there are unsaved edits,
+// writes them to AUTOSAVEFILE and says so on the notice line.
+void autosave();
+// At the start of the editor: an autosave newer than the world being edited
+// is named on the notice line with the command that opens it.
+void tellofautosave();
+
 // When the editor is running with edits not yet saved, writes them to the
 // rescue file and says so (or that it could not) in the failure's message.
+// When the current folder takes nothing, the rescue goes to the user's state
+// folder instead (statefolder()).
 void rescueedits(StatusExit &failure);
+// $XDG_STATE_HOME/ostrel, else ~/.local/state/ostrel.
+std::string statefolder();
+
+// Whether Escape went down since the last turn, or the window's close was asked.
+bool leaveasked();
+// Escape's ending: writes the world file and ends the run. A write that fails
+// is said on the notice line and the editor goes on; asked again within
+// LEAVEAGAINUS, it ends through a failure, which leaves the edits in the
+// rescue file.
+void leaveeditor();
+
+// The rescue of a lost display (platform/endings.h): the edits not yet saved
+// written to the rescue file, and what to add to the line saying so.
+std::string rescueforlostdisplay();
 
 // Runs turn again and again; a failure that ends it leaves the edits in the
 // rescue file first.

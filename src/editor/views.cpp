@@ -177,7 +177,7 @@ void showcoords(const Window *w) {
 void mouselook(Window *t) {
   bringtotop(t);
   windows.capture = 1;
-  while (mouseinput.leftbutton || mouseinput.rightbutton) {
+  while ((mouseinput.leftbutton || mouseinput.rightbutton) && staying()) {
     t->dirty = 1;
     if (mouseinput.leftbutton) {
       t->pitch = wraponce(t->pitch - mouseinput.mickeyy);
@@ -201,7 +201,7 @@ void panview(Window *v) {
   windows.capture = 1;
   if (inbody(v, px, py) && mouseinput.leftbutton) {
     bringtotop(v);
-    while (mouseinput.leftbutton) {
+    while (mouseinput.leftbutton && staying()) {
       v->dirty = 1;
       const int32_t mx = mouseinput.mickeyx, my = mouseinput.mickeyy, s = v->scale;
       Point &c = v->camera;
@@ -215,7 +215,7 @@ void panview(Window *v) {
     }
   } else if (inbody(v, px, py) && mouseinput.rightbutton) {
     bringtotop(v);
-    while (mouseinput.rightbutton) {
+    while (mouseinput.rightbutton && staying()) {
       v->dirty = 1;
       editorturn();
     }

@@ -89,7 +89,7 @@ class WalkScene {
 // shown until it is let go. The walk drew only into the frame, so the
 // windows' own pictures are still those of before.
 void showeditoruntilescapeup() {
-  while (platform::keydown(platform::key::escape)) {
+  while (platform::keydown(platform::key::escape) && staying()) {
     clearframebuffer();
     drawallwindows();
     pollwindows();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/framepace.h"
+#include "core/outside.h"
 #include "core/statusexit.h"
 #include "editor/draw.h"
 #include "editor/legible.h"
@@ -181,6 +182,7 @@ void pollcontents(Window *w) {
 void showeditorframe() {
   showframe();
   paceframe();
+  endingasked();
 }
 
 void drawturn() {
@@ -360,7 +362,8 @@ void pollwindows() {
 
 void togglebutton(Button *button) {
   button->on = button->on ? 0 : 1;
-  while (button->leftdown) {
+  while (button->leftdown && staying()) {
+    endingasked();
     platform::nextinput();
     pollwindows();
   }
@@ -403,7 +406,7 @@ void titlebar(Window *window) {
     bringtotop(window);
     const int32_t offx = mouseinput.mousex - window->x;
     const int32_t offy = mouseinput.mousey - window->y;
-    while (mouseinput.leftbutton) {
+    while (mouseinput.leftbutton && staying()) {
       clearframebuffer();
       window->x = mouseinput.mousex - offx;
       window->y = mouseinput.mousey - offy;
@@ -414,7 +417,7 @@ void titlebar(Window *window) {
     bringtotop(window);
     window->showworld = window->showworld ? 0 : 1;
     window->dirty = 1;
-    while (mouseinput.rightbutton) {
+    while (mouseinput.rightbutton && staying()) {
       clearframebuffer();
       editorturn();
     }
@@ -434,7 +437,7 @@ void textentry(int n, char *target, size_t capacity) {
   std::string typed;
   bool cursor = true;
   int frames = 0;
-  while (int(typed.size()) < n - 1) {
+  while (int(typed.size()) < n - 1 && staying()) {
     if (platform::keywaiting()) {
       const int c = platform::readkey() & 0xff;
       if (c == 13 || c == 27 || c == 96) break;
@@ -452,7 +455,7 @@ void textentry(int n, char *target, size_t capacity) {
   std::snprintf(target, capacity, "%s", typed.c_str());
   // The key that ended the entry is still held: the editor's own keys (Escape
   // above all, which would end the editor) must not see it.
-  while (platform::keydown(platform::key::escape)) editorturn();
+  while (platform::keydown(platform::key::escape) && staying()) editorturn();
   platform::installkeyboard();
   windows.capture = 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/world.h"
+#include "platform/endings.h"
 
 constexpr int WINDOWNAMESIZE = 40;
 constexpr int TEXTLINESIZE = 256;
@@ -123,8 +124,15 @@ void titlebar(Window *window);
 
 // Shows the frame, then sleeps out the rest of it: every frame the editor
 // shows, in its loop and in the loops of its modes, lasts at least 1/maxfps
-// seconds (configuration key "maxfps"; 0: no wait).
+// seconds (configuration key "maxfps"; 0: no wait). Then looks for an ending
+// from outside: a signal or a lost display ends the run from there (the
+// editor's rescue takes the edits).
 void showeditorframe();
+
+// Whether an inner loop that waits for the user goes on: each of them stops
+// once the window's close was asked, and the editor's loop then ends as at
+// Escape.
+inline bool staying() { return !platform::closeasked(); }
 
 // One turn of the editor's loops: every window drawn, the overlay over them,
 // the poll (drawturn), then the frame shown.

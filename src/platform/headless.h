@@ -25,6 +25,10 @@ void advanceticks(long ticks);
 // frame by frame (for example to press Escape after a number of frames).
 void onpresent(std::function<void(int framenumber)> hook);
 int presentcount();
+// Called each time the input script moves on, with the number of the frame
+// that takes effect (0 the first; from the script's size on, the last frame
+// stays in effect): for events that come in between frames, as a signal does.
+void oninput(std::function<void(int frame)> hook);
 
 // What the window shows: the screen's own pixels at scale 1, else each of them
 // as a scale x scale block; rows back to back. Pointer positions and mickeys

@@ -1,5 +1,7 @@
 #include "video/pcx.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "core/assets.h"
 #include "core/buffers.h"
 #include "core/files.h"
+#include "core/savefile.h"
 #include "core/statusexit.h"
 #include "platform/display.h"
 #include "platform/palette.h"
@@ -147,8 +150,13 @@ void writepcx(const char *filename, const uint8_t *pixels, int width, int height
   if (width < 1 || height < 1 || width > PCXMAXSIDE || height > PCXMAXSIDE)
     statusexit("Saving PCX Graphics File (%s).... FAILED \nA %dx%d image cannot be written\n",
                filename, width, height);
-  File file(std::fopen(filename, "wb"));
-  if (!file) statusexit("Saving PCX Graphics File (%s).... FAILED \n", filename);
+  // Written whole or not at all: a failed screenshot leaves no broken picture.
+  SaveFile saved(filename);
+  const auto failed = [&] {
+    statusexit("Saving PCX Graphics File (%s).... FAILED \n%s\n", filename, saved.why().c_str());
+  };
+  if (!saved.ok()) failed();
+  FILE *const out = saved.file();
 
   uint8_t header[128] = {};
   header[0] = 10;
@@ -159,17 +167,16 @@ void writepcx(const char *filename, const uint8_t *pixels, int width, int height
   putword(header + 10, height - 1);
   header[65] = 1;
   putword(header + 66, width);
-  std::fwrite(header, 1, sizeof header, file.get());
+  std::fwrite(header, 1, sizeof header, out);
 
   std::vector<uint8_t> coded(static_cast<size_t>(width) * 2);
   for (int y = 0; y < height; y++) {
     const size_t n = encodepcxline(pixels + static_cast<size_t>(y) * width, width, coded.data());
-    std::fwrite(coded.data(), 1, n, file.get());
+    std::fwrite(coded.data(), 1, n, out);
   }
-  std::fputc(12, file.get());
-  std::fwrite(palette8, 1, 768, file.get());
-  if (std::fflush(file.get()) != 0)
-    statusexit("Saving PCX Graphics File (%s).... FAILED \n", filename);
+  std::fputc(12, out);
+  std::fwrite(palette8, 1, 768, out);
+  if (!saved.commit()) failed();
 }
 
 void savepcx(const char *filename, const uint8_t *pixels, int width, int height) {
@@ -189,8 +196,19 @@ void shrinkscreen(uint8_t *destination, int columns, int rows) {
   }
 }
 
-void savescreenshot(int n) {
+namespace {
+
+bool taken(const char *format, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, n);
+  return access(name, F_OK) == 0;
+}
+
+}  // namespace
+
+int savescreenshot(int n) {
   constexpr int THUMBW = 160, THUMBH = 125;
+  while (taken("7-15-%d.pcx", n) || taken("t7-15-%d.pcx", n)) n++;
   char name[32];
   std::snprintf(name, sizeof name, "7-15-%d.pcx", n);
   savepcx(name, video.screen, static_cast<int>(view.framewidth),
@@ -207,4 +225,5 @@ void savescreenshot(int n) {
   shrinkscreen(thumb, THUMBW, THUMBH);
   std::snprintf(name, sizeof name, "t7-15-%d.pcx", n);
   savepcx(name, thumb, THUMBW, THUMBH);
+  return n;
 }

@@ -39,4 +39,7 @@ size_t encodepcxline(const uint8_t *row, int width, uint8_t *out);
 uint8_t gammacomponent(uint8_t c);
 
 void shrinkscreen(uint8_t *destination, int columns, int rows);
-void savescreenshot(int n);
+// The screen as "7-15-N.pcx" and its 160 x 125 thumbnail as "t7-15-N.pcx",
+// N the first number from n on whose two names are both free (a picture of an
+// earlier run is never written over); returns N.
+int savescreenshot(int n);

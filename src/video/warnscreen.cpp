@@ -1,5 +1,6 @@
 #include "video/warnscreen.h"
 
+#include "core/outside.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "platform/clock.h"
@@ -29,7 +30,7 @@ void warnscreen() {
   platform::removekeyboard();
 
   BouncingPixel pixel;
-  while (!platform::keywaiting()) {
+  while (!platform::keywaiting() && !endingasked()) {
     bouncepixel(pixel, video.screen);
     platform::refreshscreen();
     platform::delayms(30);

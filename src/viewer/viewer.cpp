@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/framepace.h"
+#include "core/outside.h"
 #include "core/saturate.h"
 #include "core/settings.h"
 #include "core/statusexit.h"
@@ -152,26 +153,27 @@ static void timedemo() {
     timebands(true);
   }
   const long long start = platform::microseconds();
-  for (int f = 0; f < frames; f++) {
+  int shown = 0;
+  for (; shown < frames && !endingasked(); shown++) {
     clearbuffers();
-    placecamera(cameraat(stops, f, frames));
+    placecamera(cameraat(stops, shown, frames));
     drawandshow();
     if (hashes.wanted()) {
-      const RasterTarget shown = frametarget();
-      hashes.add(f, shown.pixels, shown.pitch, shown.width, shown.height);
+      const RasterTarget target = frametarget();
+      hashes.add(shown, target.pixels, target.pitch, target.width, target.height);
     }
   }
   const long long micros = platform::microseconds() - start;
   std::string report;
   if (frameparts) {
-    report = partsreport(parts, frames, micros);
+    report = partsreport(parts, shown, micros);
     timebands(false);
     frameparts = nullptr;
   }
   hashes.finish();
   const double seconds = double(micros) / 1e6;
-  const double rate = seconds > 0 ? frames / seconds : 0;
-  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second%s", frames, seconds, rate,
+  const double rate = seconds > 0 ? shown / seconds : 0;
+  statusdone("Timed %d frames in %.3f seconds: %.1f frames per second%s", shown, seconds, rate,
              report.c_str());
 }
 
@@ -179,7 +181,7 @@ void viewerloop() {
   viewer.framestart = platform::ticks();
   if (settings.timedemo > 0) timedemo();
   startpacing();
-  while (!platform::keydown(key::escape)) {
+  while (!platform::keydown(key::escape) && !endingasked()) {
     watchturn();
     clearbuffers();
     movement();
@@ -219,8 +221,13 @@ static void keymovement(int speed) {
 static void screenshotkey() {
   if (!platform::keydown(key::p)) return;
   clearnow();  // the thumbnail goes into the frame buffer, after this frame's clear
-  savescreenshot(settings.shotnumber);
-  settings.shotnumber++;
+  try {
+    settings.shotnumber = savescreenshot(settings.shotnumber) + 1;
+  } catch (const StatusExit &failed) {
+    // Said on the console; the walk goes on.
+    std::fputs(failed.message.c_str(), stdout);
+    std::fflush(stdout);
+  }
   platform::delayms(200);  // one press, one picture
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/savefile.h"
 #include "core/statusexit.h"
 #include "world/scriptuses.h"
 
@@ -29,31 +30,23 @@ namespace {
 
 constexpr char Q = '"';
 
-// The temporary file; removed unless the world was written completely.
+// The world file, written whole or not at all (core/savefile.h).
 struct Output {
   std::string target;
-  std::string temporary;
+  SaveFile saved;
   FILE *file = nullptr;
-  bool complete = false;
 
-  explicit Output(const char *filename) : target(filename), temporary(target + ".tmp") {
-    file = std::fopen(temporary.c_str(), "w");
-    if (!file)
-      statusexit("(writeworld) Could not write world file %s : %s", filename, std::strerror(errno));
+  explicit Output(const char *filename) : target(filename), saved(target) {
+    if (!saved.ok()) fail();
+    file = saved.file();
   }
-  ~Output() {
-    if (file) std::fclose(file);
-    if (!complete) std::remove(temporary.c_str());
+
+  [[noreturn]] void fail() {
+    statusexit("%s %s : %s", WORLDWRITEFAILED, target.c_str(), saved.why().c_str());
   }
 
   void finish() {
-    const bool failed = std::ferror(file) != 0;
-    const int closed = std::fclose(file);
-    file = nullptr;
-    if (failed || closed != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
-      statusexit("(writeworld) Could not write world file %s : %s", target.c_str(),
-                 std::strerror(errno));
-    complete = true;
+    if (!saved.commit()) fail();
   }
 };
 

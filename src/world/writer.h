@@ -24,6 +24,10 @@ class VertexTable {
   int32_t count = 0;
 };
 
+// The start of the message of a world file that could not be written (its
+// folder or its disk), as against a world that cannot be written.
+constexpr const char *WORLDWRITEFAILED = "(writeworld) Could not write world file";
+
 // Writes curworld (its sectors, the lights, the object definitions, the
 // placements and their script statements) with camera as the viewpoint. The
 // file is written under a temporary name in the same folder and renamed when

@@ -17,7 +17,7 @@ done
 # Waits for the engine's window, presses P once (a picture 7-15-15.pcx), then
 # Escape; the run must end with "All done!!!". $1: the picture's new name.
 screenshot() {
-  rm -f 7-15-15.pcx 7-15-15.bmp
+  rm -f 7-15-15.pcx t7-15-15.pcx 7-15-15.bmp  # a screenshot never overwrites a picture
   "$bin" > out.txt 2>&1 < /dev/null &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)

@@ -290,7 +290,9 @@ TEST_F(SessionTest, ASaveThatCannotKeepTheBackupWritesNothing) {
   ASSERT_EQ(mkdir("test.txt.bak", 0700), 0);
   play(keys({key::lcontrol, key::s}));
   EXPECT_EQ(contents("test.txt"), "the world as it was\n");
-  EXPECT_STREQ(editor.notice, "test.txt.bak could not be written: nothing saved");
+  EXPECT_STREQ(editor.notice,
+               "test.txt.bak could not be written: nothing saved\ntest.txt.bak: Is a directory");
+  EXPECT_NE(windows.head, nullptr) << "the editor goes on";
   rmdir("test.txt.bak");
 }
 
@@ -363,7 +365,16 @@ TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
                               rendertest::at(x, 2, 0), rendertest::at(x, 3, 0), 1, 5));
   }
   { std::ofstream("test.txt") << "the world as it was\n"; }
-  platform::headless::playscript(keys({key::lcontrol, key::s}));
+  play(keys({key::lcontrol, key::s}));
+  EXPECT_EQ(std::string(editor.notice).rfind("(writeworld) More than 500 corner positions", 0), 0u)
+      << editor.notice;
+  EXPECT_NE(windows.head, nullptr) << "a failed save does not end the editor";
+  // Escape fails the same way; asked again at once, the editor goes and
+  // tries the rescue file.
+  std::vector<InputFrame> twice = keys({editorkeys::ESC});
+  const std::vector<InputFrame> again = keys({editorkeys::ESC});
+  twice.insert(twice.end(), again.begin(), again.end());
+  platform::headless::playscript(twice);
   const std::string message = exitmessage([] { runwithrescue(editorframe); });
   EXPECT_EQ(message.rfind("(writeworld) More than 500 corner positions", 0), 0u) << message;
   EXPECT_NE(
@@ -375,14 +386,24 @@ TEST_F(SessionTest, ARescueThatCannotBeWrittenSaysWhy) {
   EXPECT_FALSE(exists("test.rescue.txt"));
 }
 
-TEST_F(SessionTest, EscapeEndsWithoutARescueAndAFailedEscapeWriteRescues) {
+TEST_F(SessionTest, EscapeEndsWithoutARescueAndAFailedEscapeGoesOnUntilAskedAgain) {
   play(keys({editorkeys::DEL}));
   ASSERT_EQ(mkdir("test.txt.tmp", 0700), 0);
+  play(keys({editorkeys::ESC}, 3));
+  EXPECT_NE(windows.head, nullptr) << "a failed write at Escape does not end the editor";
+  EXPECT_STREQ(editor.notice, "(writeworld) Could not write world file test.txt : Is a directory\n"
+                              "Escape again within 5 s leaves, the edits kept in test.rescue.txt");
+  EXPECT_FALSE(exists("test.rescue.txt"));
+  platform::headless::advancemicroseconds(LEAVEAGAINUS + 1);
+  play(keys({editorkeys::ESC}));
+  EXPECT_NE(windows.head, nullptr) << "Escape long after is a first Escape again";
   platform::headless::playscript(keys({editorkeys::ESC}));
   const std::string failed = exitmessage([] { runwithrescue(editorframe); });
-  EXPECT_NE(failed.find("Could not write world file"), std::string::npos) << failed;
-  EXPECT_NE(failed.find("written to test.rescue.txt"), std::string::npos) << failed;
+  EXPECT_EQ(failed,
+            "(writeworld) Could not write world file test.txt : Is a directory; the edits were "
+            "written to test.rescue.txt");
   EXPECT_TRUE(exists("test.rescue.txt"));
+  EXPECT_FALSE(exists("test.txt"));
   rmdir("test.txt.tmp");
   std::remove("test.rescue.txt");
 

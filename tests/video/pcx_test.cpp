@@ -141,8 +141,9 @@ TEST_F(PcxReading, FailuresEndTheRunWithTheirMessages) {
   EXPECT_EQ(exitmessage([&] { loadpcx("big.pcx", buffer, sizeof buffer); }),
             "Loading PCX Graphics File (big.pcx).... FAILED \n"
             "The 9x9 image needs 81 bytes; its destination holds 64\n");
-  EXPECT_EQ(exitmessage([&] { savepcx("no/such/folder/x.pcx", buffer, 8, 8); }),
-            "Saving PCX Graphics File (no/such/folder/x.pcx).... FAILED \n");
+  EXPECT_EQ(
+      exitmessage([&] { savepcx("no/such/folder/x.pcx", buffer, 8, 8); }),
+      "Saving PCX Graphics File (no/such/folder/x.pcx).... FAILED \nNo such file or directory\n");
   EXPECT_EQ(exitmessage([&] { savepcx("wide.pcx", buffer, 32768, 1); }),
             "Saving PCX Graphics File (wide.pcx).... FAILED \nA 32768x1 image cannot be written\n")
       << "the header holds signed 16-bit bounds";

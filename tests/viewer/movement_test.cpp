@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/savefile.h"
 #include "light/tables.h"
+#include "platform/endings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -473,6 +477,83 @@ TEST_F(ViewerLoopTest, PTakesOneScreenshotPairAndWaits200ms) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("7-15-15.pcx")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("t7-15-15.pcx")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-16.pcx")));
+}
+
+TEST_F(ViewerLoopTest, ScreenshotsSkipTheNumbersWhosePicturesAreThere) {
+  folder.write("7-15-15.pcx", "an earlier run's picture");
+  folder.write("t7-15-16.pcx", "an earlier run's thumbnail");
+  platform::headless::onpresent([](int frame) {
+    platform::headless::setkey(key::p, frame == 1 || frame == 3);
+    if (frame == 4) platform::headless::setkey(key::escape, true);
+  });
+  viewerloop();
+  EXPECT_EQ(settings.shotnumber, 19);
+  for (int n : {17, 18}) {
+    EXPECT_TRUE(std::filesystem::exists(folder.file("7-15-" + std::to_string(n) + ".pcx"))) << n;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("t7-15-" + std::to_string(n) + ".pcx"))) << n;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.file("t7-15-15.pcx")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-16.pcx")));
+  EXPECT_EQ(std::filesystem::file_size(folder.file("7-15-15.pcx")), 24u) << "left as it was";
+  EXPECT_EQ(std::filesystem::file_size(folder.file("t7-15-16.pcx")), 26u);
+}
+
+TEST_F(ViewerLoopTest, AScreenshotThatCannotBeWrittenIsAConsoleLineAndTheWalkGoesOn) {
+  platform::headless::onpresent([](int frame) {
+    platform::headless::setkey(key::p, frame == 1);
+    if (frame == 3) platform::headless::setkey(key::escape, true);
+  });
+  savefilebudget = 0;
+  testing::internal::CaptureStdout();
+  const std::string ended = exitmessage([] { viewerloop(); });
+  const std::string said = testing::internal::GetCapturedStdout();
+  savefilebudget = -1;
+  EXPECT_EQ(ended, "<no exit>") << "the loop ran on to Escape";
+  EXPECT_EQ(said, "Saving PCX Graphics File (7-15-15.pcx).... FAILED \nNo space left on device\n");
+  EXPECT_EQ(settings.shotnumber, 15) << "the next picture takes the number";
+  EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-15.pcx")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("7-15-15.pcx.tmp")));
+}
+
+struct ViewerEnding {
+  const char *rule;
+  void (*send)();
+  const char *message;
+  int status;
+};
+
+TEST_F(ViewerLoopTest, EndingsFromOutsideEndTheLoopAtTheNextFrame) {
+  const ViewerEnding cases[] = {
+      {"the close request ends the loop as Escape does", [] { platform::askclose(); }, "<no exit>",
+       -1},
+      {"SIGINT", [] { platform::asksignal(SIGINT); }, "Ended by SIGINT", 130},
+      {"SIGTERM", [] { platform::asksignal(SIGTERM); }, "Ended by SIGTERM", 143},
+      {"SIGHUP", [] { platform::asksignal(SIGHUP); }, "Ended by SIGHUP", 129},
+  };
+  for (const ViewerEnding &c : cases) {
+    SCOPED_TRACE(c.rule);
+    platform::resetendings();
+    static const ViewerEnding *sending;
+    static int lastframe, from;
+    sending = &c;
+    from = platform::headless::presentcount();
+    platform::headless::onpresent([](int frame) {
+      lastframe = frame;
+      if (frame == from + 3) sending->send();
+      if (frame > from + 100) platform::headless::setkey(key::escape, true);
+    });
+    int status = -1;
+    std::string message = "<no exit>";
+    try {
+      viewerloop();
+    } catch (const StatusExit &e) {
+      message = e.message, status = e.status;
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(lastframe - from, 3) << "no frame after the one the event came in";
+  }
+  platform::resetendings();
 }
 
 TEST_F(ViewerLoopTest, ScriptedObjectsAreDeactivatedAfterTheScriptsRan) {

@@ -75,6 +75,7 @@ static bool openplain(int width, int height, int scale) {
   AllegroState &a = allegrostate;
   if (!openwindow(width * scale, height * scale)) return false;
   xwindow::dress();
+  catchdisplayloss();  // the driver sets handlers of its own while it opens the window
   if (!a.shadow || a.shadow->w != width || a.shadow->h != height)
     if (!makebitmap(a.shadow, width, height)) return false;
   setdac(state.dac);  // a new mode starts from the palette last loaded

@@ -6,10 +6,14 @@
 #include "platform/allegro/state.h"
 #include "platform/allegro/xscreen.h"
 #include "platform/allegro/xwindow.h"
+#include "platform/endings.h"
 
 namespace platform {
 
 AllegroState allegrostate;
+
+static void onclosebutton() { askclose(); }
+END_OF_STATIC_FUNCTION(onclosebutton)
 
 bool init() {
   state = PlatformState{};
@@ -25,6 +29,11 @@ bool init() {
                   display && *display ? display : "(DISPLAY is not set)");
     return false;
   }
+  // The library's own handlers would shut it down under the main thread's
+  // feet; ours only record the signal for the loops.
+  catchsignals();
+  set_close_button_callback(onclosebutton);
+  catchdisplayloss();
   install_keyboard();
   installkeylatch();
   const bool mousefound = install_mouse() != -1;

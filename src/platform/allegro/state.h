@@ -23,6 +23,10 @@ long long monotonicnanoseconds();
 // Keys pressed since the last frame read as down in the next frame even when
 // they were let go before it looked (see input.cpp).
 void installkeylatch();
+// Xlib's handlers for a connection that closed and for errors: a destroyed
+// window ends the run as a lost display; other errors are reported and
+// passed over (Xlib's own handlers would exit from whichever thread met them).
+void catchdisplayloss();
 // The end of a frame (a shown frame, or a turn of a loop that waits for input).
 void endinputframe();
 

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include "platform/endings.h"
 #include "platform/headless/state.h"
 
 namespace platform {
@@ -25,7 +26,10 @@ void nextinput() { advancescript(); }
 
 void advancescript() {
   HeadlessInput &in = headlessinput;
-  if (in.scriptnext >= in.script.size()) return;
+  if (in.scriptnext >= in.script.size()) {
+    if (in.inputhook) in.inputhook(int(in.scriptnext++));
+    return;
+  }
   const headless::InputFrame &f = in.script[in.scriptnext++];
   for (bool &k : in.keys) k = false;
   for (int code : f.keys)
@@ -37,6 +41,7 @@ void advancescript() {
   in.mickeyy = f.mickeyy;
   in.wheel = f.wheel;
   for (char c : f.typed) in.queued.push_back(static_cast<unsigned char>(c));
+  if (in.inputhook) in.inputhook(int(in.scriptnext - 1));
 }
 
 MouseState mouse() {
@@ -61,7 +66,10 @@ void positionmouse(int x, int y) {
 
 namespace headless {
 
-void reset() { headlessinput = HeadlessInput{}; }
+void reset() {
+  headlessinput = HeadlessInput{};
+  resetendings();
+}
 
 void setkey(int scancode, bool down) {
   if (iskey(scancode)) headlessinput.keys[scancode] = down;
@@ -80,6 +88,7 @@ void setwheel(int clicks) { headlessinput.wheel = clicks; }
 void setticks(long t) { headlessinput.ticks = t; }
 void advanceticks(long t) { headlessinput.ticks += t; }
 void onpresent(std::function<void(int)> hook) { headlessinput.presenthook = std::move(hook); }
+void oninput(std::function<void(int)> hook) { headlessinput.inputhook = std::move(hook); }
 int presentcount() { return headlessinput.presents; }
 long delayedms() { return headlessinput.delayed; }
 void advancemicroseconds(long long us) { headlessinput.microseconds += us; }
@@ -92,7 +101,8 @@ void playscript(std::vector<InputFrame> frames) {
 }
 
 int framesleft() {
-  return static_cast<int>(headlessinput.script.size() - headlessinput.scriptnext);
+  const size_t size = headlessinput.script.size(), next = headlessinput.scriptnext;
+  return next < size ? static_cast<int>(size - next) : 0;
 }
 
 }  // namespace headless

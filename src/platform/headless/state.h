@@ -42,6 +42,7 @@ struct HeadlessInput {
   long long slept = 0;         // microseconds asked of sleepuntil()
   int presents = 0;
   std::function<void(int)> presenthook;
+  std::function<void(int)> inputhook;
   std::vector<headless::InputFrame> script;
   size_t scriptnext = 0;  // the next frame to take effect
 };
