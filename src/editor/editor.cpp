@@ -173,11 +173,16 @@ void renamesector() {
   dirtyall();
 }
 
+// Of equal names the first is picked, but of curworld's sectors only (not
+// another world's sector of that name): the editor edits curworld, and its
+// history keeps curworld's sectors.
 void picksector() {
-  if (TextLine *line = pickedline()) {
-    model.cursector = findsector(line->text);
-    dirtyall();
-  }
+  TextLine *line = pickedline();
+  if (!line) return;
+  Sector *s = model.curworld->sectors;
+  while (s && std::strcmp(s->name, line->text) != 0) s = s->next;
+  model.cursector = s ? s : sectorofline(editor.seclist->line);
+  dirtyall();
 }
 
 void entertexturenumber() {

@@ -16,12 +16,24 @@
 // Changes that can be undone; beyond them the oldest state is let go.
 constexpr size_t UNDOSTEPS = 200;
 
+// A portal of another world, as a step keeps it: another world's polys are
+// never freed by the editor, but renaming a sector renames the portals into it
+// in every world, and its target is one of curworld's sectors that a restore
+// rebuilds.
+struct OutsidePortal {
+  Poly *poly = nullptr;
+  char name[NAMESIZE] = {};
+  PortalRef target;
+};
+
 // The world as an editor turn found it: curworld's sectors (shared with the
-// step before wherever they did not change), the lights, the current sector,
-// and the polys waiting for Insert (these last two are restored with the
-// world but are not changes of their own).
+// step before wherever they did not change), the portals of the other worlds
+// that lead into them, the lights, the current sector, and the polys waiting
+// for Insert (these last two are restored with the world but are not changes
+// of their own).
 struct Snapshot {
   std::vector<std::shared_ptr<const KeptSector>> sectors;
+  std::vector<OutsidePortal> outside;
   std::vector<Light> lights;
   int cursector = -1;  // place in sectors; -1 none
   KeptPolys deleted;
