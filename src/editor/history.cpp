@@ -14,15 +14,26 @@ void resethistory() { history = History{}; }
 namespace {
 
 std::vector<Light> currentlights() {
-  return std::vector<Light>(model.lights, model.lights + model.lightcount);
+  std::vector<Light> lights(model.lights, model.lights + model.lightcount);
+  for (Light &l : lights) l.sector = nullptr;
+  return lights;
 }
 
-bool samelights(const std::vector<Light> &lights) {
-  if (int32_t(lights.size()) != model.lightcount) return false;
+std::vector<PortalRef> currentlighthomes(const SectorPlaces &places) {
+  std::vector<PortalRef> homes;
+  for (int32_t i = 0; i < model.lightcount; i++)
+    homes.push_back(places.refer(model.lights[i].sector));
+  return homes;
+}
+
+bool samelights(const Snapshot &s, const SectorPlaces &places) {
+  if (int32_t(s.lights.size()) != model.lightcount) return false;
   for (int32_t i = 0; i < model.lightcount; i++) {
-    const Light &a = lights[i], &b = model.lights[i];
+    const Light &a = s.lights[i], &b = model.lights[i];
+    const PortalRef home = places.refer(b.sector);
     if (a.x != b.x || a.y != b.y || a.z != b.z || a.distance != b.distance ||
-        a.intensity != b.intensity || a.r != b.r || a.g != b.g || a.b != b.b)
+        a.intensity != b.intensity || a.r != b.r || a.g != b.g || a.b != b.b ||
+        home.place != s.lighthomes[i].place || home.outside != s.lighthomes[i].outside)
       return false;
   }
   return true;
@@ -73,7 +84,7 @@ bool samesectors(const Snapshot &s, const SectorPlaces &places) {
 
 bool matches(const Snapshot &s) {
   const SectorPlaces places(model.curworld->sectors);
-  return samesectors(s, places) && sameoutside(s.outside, places) && samelights(s.lights);
+  return samesectors(s, places) && sameoutside(s.outside, places) && samelights(s, places);
 }
 
 // The sector at place i as the step before kept it, when it has not changed since.
@@ -95,6 +106,7 @@ std::unique_ptr<Snapshot> takesnapshot(const Snapshot *before) {
   }
   s->outside = outsideportals(places);
   s->lights = currentlights();
+  s->lighthomes = currentlighthomes(places);
   s->cursector = sectorplace(w->sectors, model.cursector);
   keeppolys(s->deleted, editor.deleted, places);
   s->serial = history.nextserial++;
@@ -218,6 +230,11 @@ void restore(const Snapshot &s) {
   editor.deleted = rebuildpolys(s.deleted, sectors, &editor.deletedtail);
   std::copy(s.lights.begin(), s.lights.end(), model.lights);
   model.lightcount = int32_t(s.lights.size());
+  for (size_t i = 0; i < s.lights.size(); i++) {
+    const PortalRef &home = s.lighthomes[i];
+    const bool inside = home.place >= 0 && size_t(home.place) < sectors.size();
+    model.lights[i].sector = inside ? sectors[size_t(home.place)] : home.outside;
+  }
   model.cursector = sectorat(w->sectors, s.cursector);
   freesectors(old);
   listsectors(w->sectors);

@@ -34,8 +34,9 @@ struct OutsidePortal {
 struct Snapshot {
   std::vector<std::shared_ptr<const KeptSector>> sectors;
   std::vector<OutsidePortal> outside;
-  std::vector<Light> lights;
-  int cursector = -1;  // place in sectors; -1 none
+  std::vector<Light> lights;          // their sectors left out: held in lighthomes
+  std::vector<PortalRef> lighthomes;  // each light's sector, as a place or another world's
+  int cursector = -1;                 // place in sectors; -1 none
   KeptPolys deleted;
   long serial = 0;  // which state this is, for "saved since"
 };

@@ -489,6 +489,7 @@ void lightmode(Window *w) {
   Point l = viewtoworld(w, px0, py0);
   Light &light = model.lights[model.lightcount++];
   light = Light{};
+  light.sector = model.cursector;
   light.distance = 1500;
   light.intensity = 23;
   // A click without motion leaves the light where it was pressed.

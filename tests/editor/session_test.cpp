@@ -45,6 +45,14 @@ struct SessionTest : EditorTest {
     struct stat st;
     return stat(name, &st) == 0;
   }
+  // Every step undone (or redone); a restore that does not give a step back
+  // exactly would make a new step each time, so the steps are counted.
+  static void undoall() {
+    for (size_t i = 0; i <= UNDOSTEPS && undo(); i++) {}
+  }
+  static void redoall() {
+    for (size_t i = 0; i <= UNDOSTEPS && redo(); i++) {}
+  }
   static std::vector<InputFrame> keys(std::vector<int> held, int frames = 1) {
     std::vector<InputFrame> f(frames, at(AWAY_X, AWAY_Y, 0, held));
     f.push_back(at(AWAY_X, AWAY_Y));
@@ -181,10 +189,10 @@ TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
   for (auto &e : edits) play(e);
   const std::string edited = written();
   ASSERT_NE(edited, loaded);
-  while (undo()) {}
+  undoall();
   EXPECT_EQ(written(), loaded);
   expectpointersintoworld("all undone");
-  while (redo()) {}
+  redoall();
   EXPECT_EQ(written(), edited);
   expectpointersintoworld("all redone");
 }
@@ -278,11 +286,42 @@ TEST_F(TwoWorldSession, UndoAndRedoGiveBackThePortalsOfEveryWorldAndLeaveNoneInt
     draw();
   }
   const std::string edited = written();
-  while (undo()) {}
+  undoall();
   const std::string undone = written();
   EXPECT_EQ(undone, states[0]);
   expectloads(undone, "all undone");
   expectloads(edited, "all done");
+}
+
+// The lights written into the sector block of that name.
+int lightsin(const std::string &text, const std::string &sector) {
+  const size_t from = text.find("  sector \"" + sector + "\"");
+  if (from == std::string::npos) return -1;
+  const size_t to = text.find("  }\n", from);
+  int n = 0;
+  for (size_t at = text.find("    light ", from); at < to; at = text.find("    light ", at + 1))
+    n++;
+  return n;
+}
+
+TEST_F(TwoWorldSession, PickingASectorMovesNoLightAndAPlacedLightStaysWhereItWasPlaced) {
+  const std::string loaded = written();
+  for (const char *s : {"yard", "room", "hall"}) EXPECT_EQ(lightsin(loaded, s), 1) << s;
+  play(click(sectorline(1)));
+  ASSERT_STREQ(model.cursector->name, "hall");
+  EXPECT_EQ(written(), loaded) << "picking a sector is no edit";
+  play(click(button("LIGHT")));
+  const Spot p = top(5, -5);
+  play({at(p.x, p.y, LEFT), at(p.x, p.y)});
+  const std::string placed = written();
+  EXPECT_EQ(lightsin(placed, "hall"), 2);
+  play(click(sectorline(0)));
+  EXPECT_EQ(written(), placed) << "the light placed in the hall stays there";
+  for (const char *s : {"yard", "room"}) EXPECT_EQ(lightsin(placed, s), 1) << s;
+  undoall();
+  EXPECT_EQ(written(), loaded);
+  redoall();
+  EXPECT_EQ(written(), placed);
 }
 
 TEST_F(TwoWorldSession, PickingASectorTakesTheEditedWorldsOneOfThatName) {
@@ -342,12 +381,12 @@ TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
     states.push_back(written());
   }
   size_t undone = 0;
-  while (undo()) undone++;
+  while (undo() && undone <= UNDOSTEPS) undone++;
   EXPECT_EQ(undone, UNDOSTEPS);
   EXPECT_GE(UNDOSTEPS, 100u);
   EXPECT_EQ(written(), states[4]) << "the five oldest states were let go";
   EXPECT_NE(written(), loaded);
-  while (redo()) {}
+  redoall();
   EXPECT_EQ(written(), states.back());
 }
 
