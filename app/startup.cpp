@@ -77,15 +77,19 @@ std::string configfor(const Launch &launch) {
 
 // Start-up steps 6 and 7 with what the command line adds. Without a
 // configuration the defaults hold, but a world named on the command line is
-// not kept behind the warning screen.
+// not kept behind the warning screen; and it is read, whatever blankwld says.
 void configure(const Launch &launch) {
   const std::string config = configfor(launch);
   if (config.empty()) settings.disclamer = 0;
   else loadconfig(config.c_str());
   for (const auto &[key, value] : launch.sets) setconfigkey(key, value);
   if (launch.editor) settings.editor = 1;
-  if (launch.world.empty()) makealmname();
-  else setworldpath(launch.world);
+  if (launch.world.empty()) {
+    makealmname();
+  } else {
+    setworldpath(launch.world);
+    settings.blankwld = 0;
+  }
 }
 
 // The ambience ostrel-tool light lights with unless told.

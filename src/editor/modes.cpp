@@ -111,7 +111,10 @@ bool pressed(const Window *w) { return w->inbody && w->leftdown; }
 // Whether a shape's drag starts here: a left press in the view with a sector
 // to draw into. The right button alone only raises and redraws the view.
 bool startsdrag(Window *w) {
-  if (!model.cursector) return false;
+  if (!model.cursector) {
+    if (pressed(w)) notice("Nothing drawn: no current sector (pick one in the sector list)");
+    return false;
+  }
   if (pressed(w)) return true;
   if (w->inbody && w->rightdown) rightalone(w);
   return false;
