@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "video/video.h"
 #include "viewer/viewer.h"
+#include "world/lint.h"
 
 namespace {
 
@@ -501,7 +502,7 @@ void lightmode(Window *w) {
     light.x = q.x, light.y = q.y, light.z = q.z;
   }
   const int32_t s = w->scale;
-  drag(w, [&](const Motion &m) {
+  const bool discarded = drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
       if (m.right) l.y += m.my * s;
       else l.z -= m.my * s;
@@ -517,4 +518,9 @@ void lightmode(Window *w) {
     return true;
   });
   platform::positionmouse(px0, py0);
+  // The top view gives a light its camera's height, which may lie below the
+  // floor or above the ceiling of every room.
+  if (!discarded && outsideeverysector(positionof(light)))
+    notice("The light at %d, %d, %d is in no sector: it lights no room from inside", light.x,
+           light.y, light.z);
 }
