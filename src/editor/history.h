@@ -1,8 +1,10 @@
 // Undo and redo of the editor's changes to the world. Each editor turn that
 // finds the world changed since the state last kept keeps a copy of it; going
-// back or forward rebuilds the world from a kept copy and points the editor's
-// current sector, aimed poly and sector list at the rebuilt one. A drag is one
-// change, since a mode runs the whole of it inside one turn.
+// back or forward rebuilds the world from a kept copy, gives the other worlds'
+// portals into it and the lights' sectors back, moves every pointer of the
+// table of world pointers (editor/worldpointers.h) to the rebuilt sectors and
+// polys, and lists the rebuilt sectors. A drag is one change, since a mode
+// runs the whole of it inside one turn.
 #pragma once
 
 #include <cstddef>
