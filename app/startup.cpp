@@ -180,8 +180,13 @@ void configure(const Launch &launch) {
     settings.screenwidth = EDITORFRAMEWIDTH;
     settings.screenheight = EDITORFRAMEHEIGHT;
   }
-  if (launch.world.empty()) makealmname();
-  else setworldpath(launch.world);
+  // A world named on the command line is read, whatever blankwld says.
+  if (launch.world.empty()) {
+    makealmname();
+  } else {
+    setworldpath(launch.world);
+    settings.blankwld = 0;
+  }
   // Only lighting reads or writes the light file.
   if (settings.dolight && !settings.editor) refuseworldaslightfile();
 }

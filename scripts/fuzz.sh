@@ -38,7 +38,9 @@ worlds=("$top"/data/*.txt "$top"/tests/fixtures/world/*.txt "$top"/tests/fixture
 for t in $alltargets; do mkdir -p "$seeds/$t"; done
 for w in "${worlds[@]}"; do
   name=$(basename "$(dirname "$w")")-$(basename "$w")
-  for t in world planes writer viewer; do cp "$w" "$seeds/$t/$name"; done
+  for t in world planes writer viewer history; do cp "$w" "$seeds/$t/$name"; done
+  # the same world with a run of edits (pick, rename, delete, new sector, light, portal)
+  { printf 'edits:\000\024\002\005\007\026\n'; cat "$w"; } > "$seeds/history/edits-$name"
   # lighting takes a flag byte first: shadows on
   { printf '\001'; cat "$w"; } > "$seeds/lighting/$name"
   # the same world with a few keys held
@@ -53,7 +55,7 @@ tail -c 768 "$tree/assets/textest3.pcx" > "$seeds/tables/palette"
 
 dictionary() {
   case $1 in
-    world | planes | writer | viewer | lighting) echo "-dict=$top/fuzz/dict/world.dict" ;;
+    world | planes | writer | viewer | lighting | history) echo "-dict=$top/fuzz/dict/world.dict" ;;
     config) echo "-dict=$top/fuzz/dict/config.dict" ;;
     pcx) echo "-dict=$top/fuzz/dict/pcx.dict" ;;
     script) echo "-dict=$top/fuzz/dict/script.dict" ;;

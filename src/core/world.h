@@ -100,6 +100,9 @@ struct Light {
   int32_t distance = 0;
   int32_t intensity = 0;
   uint8_t r = 0, b = 0, g = 0;  // held in the order red, blue, green
+  // The sector the light was read or placed in, which the writer writes it
+  // into; none: the writer's current sector.
+  Sector *sector = nullptr;
 };
 
 // A light's position as a point, not yet transformed.

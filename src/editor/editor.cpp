@@ -166,29 +166,66 @@ void renameportalsto(const Sector *s) {
   rename(editor.deleted);
 }
 
+// Another sector of any world with that name: the portals written would lead
+// to the first sector of the name when the file is read again.
+const Sector *namedalready(const Sector *s, const char *name) {
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *t = w->sectors; t; t = t->next)
+      if (t != s && std::strcmp(t->name, name) == 0) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+bool renamesectorto(Sector *s, const char *name) {
+  // A name the world file could not hold again, or that would make the
+  // portals written lead elsewhere, is not taken.
+  if (name[0] == '\0') {
+    notice("Not renamed: a sector needs a name");
+    return false;
+  }
+  if (std::strchr(name, '"')) {
+    notice("Not renamed: a name cannot hold a double quote");
+    return false;
+  }
+  if (std::strlen(name) >= NAMESIZE) {
+    notice("Not renamed: a name holds %d characters at most", NAMESIZE - 1);
+    return false;
+  }
+  if (namedalready(s, name)) {
+    notice("Not renamed: another sector is named \"%s\"", name);
+    return false;
+  }
+  model.cursector = s;
+  setname(s->name, name, "sector");
+  renameportalsto(s);
+  return true;
+}
+
+namespace {
+
 void renamesector() {
   TextLine *line = pickedline();
   Sector *s = line ? sectorofline(editor.seclist->line) : nullptr;
   if (!s) return;
   char old[TEXTLINESIZE];
   std::memcpy(old, line->text, sizeof old);
-  textentry(NAMESIZE, line->text, sizeof line->text);
-  // A name the world file could not hold again is not taken.
-  if (line->text[0] == '\0' || std::strchr(line->text, '"')) {
-    std::memcpy(line->text, old, sizeof old);
-  } else {
-    model.cursector = s;
-    setname(s->name, line->text, "sector");
-    renameportalsto(s);
-  }
+  const int ignored = textentry(NAMESIZE, line->text, sizeof line->text, AtLimit::waits);
+  if (!renamesectorto(s, line->text)) std::memcpy(line->text, old, sizeof old);
+  else if (ignored > 0) notice("A name holds %d characters: the rest was left out", NAMESIZE - 1);
   dirtyall();
 }
 
+// Of equal names the first is picked, but of curworld's sectors only (not
+// another world's sector of that name): the editor edits curworld, and its
+// history keeps curworld's sectors.
 void picksector() {
-  if (TextLine *line = pickedline()) {
-    model.cursector = findsector(line->text);
-    dirtyall();
-  }
+  TextLine *line = pickedline();
+  if (!line) return;
+  Sector *s = model.curworld->sectors;
+  while (s && std::strcmp(s->name, line->text) != 0) s = s->next;
+  model.cursector = s ? s : sectorofline(editor.seclist->line);
+  dirtyall();
 }
 
 void entertexturenumber() {
@@ -196,8 +233,12 @@ void entertexturenumber() {
   const int number = std::atoi(editor.texture->label);
   // A number the texture sheet does not hold would end the run at the next
   // redraw, edits unsaved: it is not taken, and the label shows what holds.
-  if (number >= 0 && number < TEXTURECOUNT) editor.texturenumber = number;
-  else setlabel(editor.texture, "%d", editor.texturenumber);
+  if (number >= 0 && number < TEXTURECOUNT) {
+    editor.texturenumber = number;
+  } else {
+    notice("Texture %d refused: the sheet holds textures 0 to %d", number, TEXTURECOUNT - 1);
+    setlabel(editor.texture, "%d", editor.texturenumber);
+  }
 }
 
 void newsector() {
@@ -483,7 +524,14 @@ void discardpoly(Poly *poly) {
 // A poly put back must leave the sector writable; otherwise it stays waiting.
 void undeletepoly() {
   Sector *s = model.cursector;
-  if (!editor.deleted || !s) return;
+  if (!editor.deleted) {
+    notice("Nothing to put back");
+    return;
+  }
+  if (!s) {
+    notice("Not put back: no current sector (pick one in the sector list)");
+    return;
+  }
   Poly *last = editor.deletedtail;
   unlink(editor.deleted, editor.deletedtail, last);
   addpoly(s, last);

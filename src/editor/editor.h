@@ -80,6 +80,11 @@ void notice(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // current sector, the texture number and the polys waiting for Insert.
 std::string statusline();
 
+// Gives the sector a new name, and the portals into it in every world with it;
+// refused, with a notice saying why, for an empty name, one with a double
+// quote, one too long, or one another sector already has.
+bool renamesectorto(Sector *s, const char *name);
+
 void modebuttons();
 void deletepoly(Poly *poly);
 // Takes poly out of cursector's lists and frees it: a shape the editor refuses.

@@ -1,8 +1,10 @@
 // Undo and redo of the editor's changes to the world. Each editor turn that
 // finds the world changed since the state last kept keeps a copy of it; going
-// back or forward rebuilds the world from a kept copy and points the editor's
-// current sector, aimed poly and sector list at the rebuilt one. A drag is one
-// change, since a mode runs the whole of it inside one turn.
+// back or forward rebuilds the world from a kept copy, gives the other worlds'
+// portals into it and the lights' sectors back, moves every pointer of the
+// table of world pointers (editor/worldpointers.h) to the rebuilt sectors and
+// polys, and lists the rebuilt sectors. A drag is one change, since a mode
+// runs the whole of it inside one turn.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +18,27 @@
 // Changes that can be undone; beyond them the oldest state is let go.
 constexpr size_t UNDOSTEPS = 200;
 
+// A portal of another world, as a step keeps it: another world's polys are
+// never freed by the editor, but renaming a sector renames the portals into it
+// in every world, and its target is one of curworld's sectors that a restore
+// rebuilds.
+struct OutsidePortal {
+  Poly *poly = nullptr;
+  char name[NAMESIZE] = {};
+  PortalRef target;
+};
+
 // The world as an editor turn found it: curworld's sectors (shared with the
-// step before wherever they did not change), the lights, the current sector,
-// and the polys waiting for Insert (these last two are restored with the
-// world but are not changes of their own).
+// step before wherever they did not change), the portals of the other worlds
+// that lead into them, the lights, the current sector, and the polys waiting
+// for Insert (these last two are restored with the world but are not changes
+// of their own).
 struct Snapshot {
   std::vector<std::shared_ptr<const KeptSector>> sectors;
-  std::vector<Light> lights;
-  int cursector = -1;  // place in sectors; -1 none
+  std::vector<OutsidePortal> outside;
+  std::vector<Light> lights;          // their sectors left out: held in lighthomes
+  std::vector<PortalRef> lighthomes;  // each light's sector, as a place or another world's
+  int cursector = -1;                 // place in sectors; -1 none
   KeptPolys deleted;
   long serial = 0;  // which state this is, for "saved since"
 };

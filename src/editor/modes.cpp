@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "video/video.h"
 #include "viewer/viewer.h"
+#include "world/lint.h"
 
 namespace {
 
@@ -110,7 +111,10 @@ bool pressed(const Window *w) { return w->inbody && w->leftdown; }
 // Whether a shape's drag starts here: a left press in the view with a sector
 // to draw into. The right button alone only raises and redraws the view.
 bool startsdrag(Window *w) {
-  if (!model.cursector) return false;
+  if (!model.cursector) {
+    if (pressed(w)) notice("Nothing drawn: no current sector (pick one in the sector list)");
+    return false;
+  }
   if (pressed(w)) return true;
   if (w->inbody && w->rightdown) rightalone(w);
   return false;
@@ -488,6 +492,7 @@ void lightmode(Window *w) {
   Point l = viewtoworld(w, px0, py0);
   Light &light = model.lights[model.lightcount++];
   light = Light{};
+  light.sector = model.cursector;
   light.distance = 1500;
   light.intensity = 23;
   // A click without motion leaves the light where it was pressed.
@@ -496,7 +501,7 @@ void lightmode(Window *w) {
     light.x = q.x, light.y = q.y, light.z = q.z;
   }
   const int32_t s = w->scale;
-  drag(w, [&](const Motion &m) {
+  const bool discarded = drag(w, [&](const Motion &m) {
     if (w->kind == KIND_TOP) {
       if (m.right) l.y += m.my * s;
       else l.z -= m.my * s;
@@ -512,4 +517,9 @@ void lightmode(Window *w) {
     return true;
   });
   platform::positionmouse(px0, py0);
+  // The top view gives a light its camera's height, which may lie below the
+  // floor or above the ceiling of every room.
+  if (!discarded && outsideeverysector(positionof(light)))
+    notice("The light at %d, %d, %d is in no sector: it lights no room from inside", light.x,
+           light.y, light.z);
 }

@@ -424,9 +424,9 @@ void titlebar(Window *window) {
   }
 }
 
-void textentry(int n, char *target, size_t capacity) {
+int textentry(int n, char *target, size_t capacity, AtLimit atlimit) {
   // The typed text and its cursor must fit the target.
-  if (capacity < 2) return;
+  if (capacity < 2) return 0;
   if (size_t(n) > capacity - 1) n = int(capacity - 1);
   windows.capture = 1;
   platform::removekeyboard();
@@ -436,15 +436,17 @@ void textentry(int n, char *target, size_t capacity) {
 
   std::string typed;
   bool cursor = true;
-  int frames = 0;
-  while (int(typed.size()) < n - 1 && staying()) {
+  int frames = 0, ignored = 0;
+  while ((atlimit == AtLimit::waits || int(typed.size()) < n - 1) && staying()) {
     if (platform::keywaiting()) {
       const int c = platform::readkey() & 0xff;
       if (c == 13 || c == 27 || c == 96) break;
       if (c == 8) {
         if (!typed.empty()) typed.pop_back();
-      } else if (c != 0) {
+      } else if (c != 0 && int(typed.size()) < n - 1) {
         typed.push_back(char(c));
+      } else if (c != 0) {
+        ignored++;
       }
     }
     std::snprintf(target, capacity, "%s%c", typed.c_str(), cursor ? '_' : ' ');
@@ -458,4 +460,5 @@ void textentry(int n, char *target, size_t capacity) {
   while (platform::keydown(platform::key::escape) && staying()) editorturn();
   platform::installkeyboard();
   windows.capture = 0;
+  return ignored;
 }

@@ -139,6 +139,12 @@ inline bool staying() { return !platform::closeasked(); }
 void drawturn();
 void editorturn();
 
+// What an entry does once n - 1 characters are typed: it ends, or it waits for
+// Enter, Escape or the back quote and ignores further characters (so that
+// they do not act as the editor's commands once the entry is over).
+enum class AtLimit { ends, waits };
+
 // Lets the user type a text of at most n - 1 characters into target (capacity
 // bytes), shown live with a cursor; Enter, Escape and the back quote end it.
-void textentry(int n, char *target, size_t capacity);
+// Returns how many typed characters were ignored past the limit.
+int textentry(int n, char *target, size_t capacity, AtLimit atlimit = AtLimit::ends);

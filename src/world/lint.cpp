@@ -268,7 +268,32 @@ void checkmovinglight(std::vector<Finding> &found) {
                    nullptr, last});
 }
 
+// A light in no sector (below a floor, beyond a wall): it lights its room's
+// polys from outside, or none.
+void checklightsinsectors(std::vector<Finding> &found) {
+  for (int32_t i = 0; i < model.lightcount; i++) {
+    const Light &l = model.lights[i];
+    if (!outsideeverysector(positionof(l))) continue;
+    const size_t index = static_cast<size_t>(i);
+    const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
+    found.push_back({line, "the light at " + std::to_string(l.x) + ", " + std::to_string(l.y) +
+                               ", " + std::to_string(l.z) +
+                               " is in no sector: it lies below a floor, above a ceiling or "
+                               "beyond a wall of every room"});
+  }
+}
+
 }  // namespace
+
+bool outsideeverysector(const Point &point) {
+  bool bounded = false;
+  for (const World *w = model.worldlist; w; w = w->next) {
+    if (!w->sectors || !w->sectors->bounds) continue;
+    bounded = true;
+    if (insector(point, w)) return false;
+  }
+  return bounded;
+}
 
 namespace {
 
@@ -317,6 +342,7 @@ std::vector<std::string> lintwarnings() {
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next) checksector(s, found);
   checkmovinglight(found);
+  checklightsinsectors(found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding &a, const Finding &b) { return a.line < b.line; });
   std::vector<std::string> lines;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world.h"
+
 // After loadworld (and the portal links) ended with an error whose message is
 // given: "FILE:LINE: in sector "NAME"" (or world, object, poly), "FILE:LINE:
 // at the top level", or for a link that failed, the place of the portal or
@@ -49,6 +51,11 @@ std::vector<ModelWarning> modelwarnings();
 // after them was skipped: also useful after a load that ended with an error,
 // which such a skip often causes.
 std::vector<std::string> skippedwarnings();
+
+// Whether the point lies in no sector of any world, while some world has
+// sectors that can hold a point (a world whose first sector has no bounds holds
+// none).
+bool outsideeverysector(const Point &point);
 
 // Doorways of at most this width cannot be walked through: walls keep the
 // viewer 200 units away on either side.

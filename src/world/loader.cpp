@@ -393,6 +393,7 @@ void Loadpoly() {
 void readlight() {
   Light *light = newlight();
   *light = Light{};
+  light->sector = model.cursector;  // the sector block being read
   light->distance = 1000;
   light->intensity = 23;
   light->r = light->g = light->b = 43;

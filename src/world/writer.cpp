@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/savefile.h"
@@ -84,9 +85,19 @@ void writepoly(FILE *f, const Poly *poly, bool alwaystype, VertexTable &table) {
   std::fprintf(f, "%d );\n", table.index(*placed.back()));
 }
 
-void writelights(FILE *f) {
+// Each light goes into the sector it was read or placed in; a light without
+// one (or whose sector is in no world) into the fallback sector.
+struct LightHomes {
+  std::unordered_set<const Sector *> live;
+  const Sector *fallback = nullptr;
+
+  const Sector *of(const Light &l) const { return live.count(l.sector) ? l.sector : fallback; }
+};
+
+void writelights(FILE *f, const Sector *s, const LightHomes &homes) {
   for (int32_t i = 0; i < model.lightcount; i++) {
     const Light &l = model.lights[i];
+    if (homes.of(l) != s) continue;
     std::fprintf(f, "    light ");
     std::fprintf(f, " pos(%d, %d, %d) ", l.x, l.y, l.z);
     std::fprintf(f, " distance(%d) ", l.distance);
@@ -138,7 +149,7 @@ void writescriptuses(FILE *f, const Placements &placements, const char *filename
   }
 }
 
-void writesector(FILE *f, const Sector *s, bool withlights, Placements &placements) {
+void writesector(FILE *f, const Sector *s, const LightHomes &homes, Placements &placements) {
   std::fprintf(f, "  sector %c%s%c\n  {\n", Q, s->name, Q);
   std::vector<const PutObject *> marker;
   for (const Poly *p = s->polys; p; p = p->next) marker.push_back(placements.claim(p));
@@ -149,7 +160,7 @@ void writesector(FILE *f, const Sector *s, bool withlights, Placements &placemen
   for (const Poly *p = s->polys; p; p = p->next, i++)
     if (!marker[i]) writevertices(f, p, table);
   std::fprintf(f, "\n");
-  if (withlights) writelights(f);
+  writelights(f, s, homes);
   std::fprintf(f, "\n");
   for (const Poly *p = s->bounds; p; p = p->next) writepoly(f, p, true, table);
   std::fprintf(f, "\n");
@@ -169,9 +180,9 @@ void writeobject(FILE *f, const Object *o) {
   std::fprintf(f, "  }\n");
 }
 
-// The lights go into cursector; when that is not a sector of any world, into
-// the current world's last sector (or the last sector of all), so that they are
-// not lost.
+// Lights without a sector of their own go into cursector; when that is not a
+// sector of any world, into the current world's last sector (or the last sector
+// of all), so that they are not lost.
 const Sector *lightsector() {
   const Sector *last = nullptr;
   for (const World *w = model.worldlist; w; w = w->next)
@@ -200,12 +211,14 @@ void writeworld(const char *filename, const Point &camera) {
   Output out(filename);
   FILE *f = out.file;
   std::fprintf(f, "viewpoint %d,%d,%d\n\n", camera.x, camera.y, camera.z);
-  const Sector *withlights = lightsector();
+  LightHomes homes;
+  homes.fallback = lightsector();
+  for (const World *w = model.worldlist; w; w = w->next)
+    for (const Sector *s = w->sectors; s; s = s->next) homes.live.insert(s);
   Placements placements;
   for (const World *world = model.worldlist; world; world = world->next) {
     std::fprintf(f, "world %c%s%c\n{\n", Q, world->name, Q);
-    for (const Sector *s = world->sectors; s; s = s->next)
-      writesector(f, s, s == withlights, placements);
+    for (const Sector *s = world->sectors; s; s = s->next) writesector(f, s, homes, placements);
     if (!world->next) {
       for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);
       writescriptuses(f, placements, filename);

@@ -301,6 +301,18 @@ TEST_F(CommandLine, ARepeatedSetTakesTheLastValue) {
   EXPECT_TRUE(run("", launch()).starts_with("Timed 4 frames in ")) << "the file's last";
 }
 
+// A configuration made for an empty world (blankwld = 1) does not stop a world
+// named on the command line from being read.
+TEST_F(CommandLine, AWorldNamedOnTheCommandLineIsReadWhateverBlankwldSays) {
+  dir_.write("game/ostrel.cfg", "disclamer = 0\nblankwld = 1\nwidth = 640\nheight = 480\n");
+  Launch editing = launch();
+  editing.editor = true;
+  EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
+  const std::string written = readfile("test.txt");
+  EXPECT_NE(written.find("sector \"west\""), std::string::npos) << written;
+  EXPECT_EQ(written.find("sector \"new sector\""), std::string::npos) << written;
+}
+
 TEST_F(CommandLine, AMissingLightFileIsLitOnTheSpotAndWrittenOnlyWhenAsked) {
   EXPECT_EQ(run("", launch({{"dolight", "1"}})), "All done!!!" + BANNER);
   EXPECT_FALSE(std::filesystem::exists(alm()));

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "editor/keys.h"
 #include "editorharness.h"
+#include "platform/input.h"
 #include "script/compiler.h"
 #include "script/script.h"
 #include "world/loader.h"
@@ -353,19 +355,31 @@ struct RenameCase {
   const char *rule;
   std::string typed;
   std::string name;
+  const char *notice;
 };
 
 TEST_F(EditorLoop, ARenameKeepsTheOldNameWhenTheNewOneCouldNotBeSaved) {
   const RenameCase cases[] = {
-      {"an empty name", "\r", "room"},
-      {"a name with a double quote", "a\"b\r", "room"},
-      {"19 characters at most", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrs"},
+      {"an empty name", "\r", "room", "Not renamed: a sector needs a name"},
+      {"a name with a double quote", "a\"b\r", "room",
+       "Not renamed: a name cannot hold a double quote"},
+      {"the name of another sector", "annex\r", "room",
+       "Not renamed: another sector is named \"annex\""},
+      {"its own name again", "room\r", "room", ""},
+      // Typing past the limit neither ends the entry nor lets the rest act
+      // as commands (W, T, P): it waits for Enter.
+      {"19 characters at most", "abcdefghijklmnopqrsWTPwtp\r", "abcdefghijklmnopqrs",
+       "A name holds 19 characters: the rest was left out"},
   };
   const Spot line = sectorline(0);
   for (const RenameCase &c : cases) {
+    editor.notice[0] = '\0';
     play({at(line.x, line.y, RIGHT), at(line.x, line.y), at(line.x, line.y, 0, {}, c.typed)});
     EXPECT_EQ(std::string(room->name), c.name) << c.rule;
     EXPECT_EQ(lines(editor.seclist)[0], c.name) << c.rule;
+    EXPECT_STREQ(editor.notice, c.notice) << c.rule;
+    EXPECT_FALSE(platform::keywaiting()) << c.rule << ": every key typed went into the entry";
+    EXPECT_EQ(windows.capture, 0) << c.rule;
   }
   const Spot empty = sectorline(4);
   play({at(empty.x, empty.y, RIGHT), at(empty.x, empty.y, 0, {}, "zz\r")});
@@ -502,6 +516,41 @@ TEST_F(EditorLoop, TheStatusLineAndTheListShowTheEditorsState) {
   EXPECT_EQ(marked(roomline), 0);
 }
 
+struct RefusalCase {
+  const char *rule;
+  std::function<void()> before;
+  std::function<std::vector<InputFrame>()> frames;
+  const char *notice;
+};
+
+// Whatever the editor refuses, it says so below the windows.
+TEST_F(EditorLoop, EveryRefusalSaysWhy) {
+  const RefusalCase cases[] = {
+      {"Insert with nothing deleted", [] {}, [] { return keys({editorkeys::INSERT}); },
+       "Nothing to put back"},
+      {"Insert with no current sector",
+       [this] {
+         deletepoly(room->polys);
+         model.cursector = nullptr;
+       },
+       [] { return keys({editorkeys::INSERT}); },
+       "Not put back: no current sector (pick one in the sector list)"},
+      {"a box with no current sector", [] { model.cursector = nullptr; },
+       [] {
+         const Spot top = body("XZ view (above view)");
+         return then(click(button("POLY")), click(top));
+       },
+       "Nothing drawn: no current sector (pick one in the sector list)"},
+  };
+  for (const RefusalCase &c : cases) {
+    editor.notice[0] = '\0';
+    c.before();
+    play(c.frames());
+    EXPECT_STREQ(editor.notice, c.notice) << c.rule;
+    model.cursector = room;
+  }
+}
+
 struct NumberCase {
   const char *rule;
   std::string typed;
@@ -517,10 +566,15 @@ TEST_F(EditorLoop, TypingIntoTheTextureButtonSetsTheTextureNumber) {
       {"a number beyond the texture sheet is not taken", "99", 0, "0"},
   };
   for (const NumberCase &c : cases) {
+    editor.notice[0] = '\0';
     const Spot one = button(editor.texture->name);
     play({at(one.x, one.y, RIGHT), at(one.x, one.y), at(one.x, one.y, 0, {}, c.typed)});
     EXPECT_EQ(editor.texturenumber, c.number) << c.rule;
     EXPECT_STREQ(editor.texture->label, c.label) << c.rule;
+    EXPECT_STREQ(editor.notice, c.number == 0 && c.typed == "99"
+                                    ? "Texture 99 refused: the sheet holds textures 0 to 34"
+                                    : "")
+        << c.rule;
   }
 }
 

@@ -339,6 +339,34 @@ TEST_F(ModesTest, ALightIsPlacedAndDraggedOnTheGrid) {
   EXPECT_EQ(model.lightcount, before + 2) << "D discards the light being placed";
 }
 
+// The room reaches from y -1000 to 1000: a light dragged down with the right
+// button past its floor is in no sector, and the notice says so.
+TEST_F(ModesTest, ALightPlacedOutsideEverySectorIsNoticed) {
+  choose("LIGHT");
+  const struct {
+    const char *rule;
+    int my;  // mickeys down with the right button: 20 units each
+    int32_t y;
+    bool outside;
+  } cases[] = {
+      {"at the view's height, in the room", 0, -400, false},
+      {"on the floor, still in the room", 70, 1000, false},
+      {"below the floor", 80, 1200, true},
+  };
+  for (const auto &c : cases) {
+    editor.notice[0] = '\0';
+    const int before = model.lightcount;
+    play(drag(top(0, 0), {{0, c.my}}, LEFT | RIGHT));
+    ASSERT_EQ(model.lightcount, before + 1) << c.rule;
+    EXPECT_EQ(model.lights[before].y, c.y) << c.rule;
+    const std::string expected = c.outside
+                                     ? "The light at 0, " + std::to_string(c.y) +
+                                           ", 0 is in no sector: it lights no room from inside"
+                                     : "";
+    EXPECT_EQ(std::string(editor.notice), expected) << c.rule;
+  }
+}
+
 TEST_F(ModesTest, WithEveryLightInUseTheLightModeSaysSoAndAddsNone) {
   choose("LIGHT");
   model.lightcount = MAXLIGHTS;

@@ -15,6 +15,7 @@
 #include "editorharness.h"
 #include "platform/keys.h"
 #include "world/loader.h"
+#include "world/prepare.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ struct SessionTest : EditorTest {
     struct stat st;
     return stat(name, &st) == 0;
   }
+  // Every step undone (or redone); a restore that does not give a step back
+  // exactly would make a new step each time, so the steps are counted.
+  static void undoall() {
+    for (size_t i = 0; i <= UNDOSTEPS && undo(); i++) {}
+  }
+  static void redoall() {
+    for (size_t i = 0; i <= UNDOSTEPS && redo(); i++) {}
+  }
   static std::vector<InputFrame> keys(std::vector<int> held, int frames = 1) {
     std::vector<InputFrame> f(frames, at(AWAY_X, AWAY_Y, 0, held));
     f.push_back(at(AWAY_X, AWAY_Y));
@@ -57,7 +66,8 @@ struct SessionTest : EditorTest {
     const Window *w = findwindow("XZ view (above view)");
     return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
   }
-  // Whether the editor's pointers lead into the world it shows.
+  // Whether the editor's pointers lead into the world it shows (its portals
+  // into a sector of some world).
   static void expectpointersintoworld(const std::string &rule) {
     const Sector *sectors = model.curworld->sectors;
     EXPECT_GE(sectorplace(sectors, model.cursector), 0) << rule;
@@ -65,11 +75,15 @@ struct SessionTest : EditorTest {
     for (const Sector *s = sectors; s; s = s->next) names.push_back(s->name);
     for (const TextLine *l = editor.seclist->lines; l; l = l->next) listed.push_back(l->text);
     EXPECT_EQ(listed, names) << rule << ": the sector list names the sectors";
+    auto live = [](const Sector *target) {
+      for (const World *w = model.worldlist; w; w = w->next)
+        if (sectorplace(w->sectors, target) >= 0) return true;
+      return false;
+    };
     for (const Sector *s = sectors; s; s = s->next)
       for (const Poly *list : {s->polys, s->bounds})
         for (const Poly *p = list; p; p = p->next)
-          EXPECT_TRUE(!p->portal || sectorplace(sectors, p->portal) >= 0)
-              << rule << ": " << p->name;
+          EXPECT_TRUE(!p->portal || live(p->portal)) << rule << ": " << p->name;
     if (!render.aimpoly) return;
     bool found = false;
     for (const Sector *s = sectors; s; s = s->next)
@@ -175,12 +189,146 @@ TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
   for (auto &e : edits) play(e);
   const std::string edited = written();
   ASSERT_NE(edited, loaded);
-  while (undo()) {}
+  undoall();
   EXPECT_EQ(written(), loaded);
   expectpointersintoworld("all undone");
-  while (redo()) {}
+  redoall();
   EXPECT_EQ(written(), edited);
   expectpointersintoworld("all redone");
+}
+
+// Two world blocks joined by portals (tests/fixtures/world/two-worlds.txt):
+// the yard of the first world leads into the room of the second (the one the
+// editor edits) and back, and through its far wall into the hall beside the
+// room; each sector holds its own light.
+struct TwoWorldSession : SessionTest {
+  void SetUp() override {
+    EditorTest::SetUp();
+    loadworld(OSTREL_FIXTURES "/world/two-worlds.txt");
+    prepareworld();
+    model.cursector = model.curworld->sectors;  // the room
+    start();
+  }
+  static Poly *yardportal() { return model.worldlist->sectors->polystail; }
+  // Every portal of every world leads into a sector of some world.
+  static void expectportalsintoworlds(const std::string &rule) {
+    std::vector<const Sector *> live;
+    for (const World *w = model.worldlist; w; w = w->next)
+      for (const Sector *s = w->sectors; s; s = s->next) live.push_back(s);
+    auto alive = [&](const Sector *s) {
+      return !s || std::find(live.begin(), live.end(), s) != live.end();
+    };
+    for (const World *w = model.worldlist; w; w = w->next)
+      for (const Sector *s = w->sectors; s; s = s->next)
+        for (const Poly *list : {s->polys, s->bounds})
+          for (const Poly *p = list; p; p = p->next)
+            EXPECT_TRUE(alive(p->portal))
+                << rule << ": portal \"" << p->name << "\" of " << w->name << "/" << s->name;
+    for (const Poly *p = editor.deleted; p; p = p->next)
+      EXPECT_TRUE(alive(p->portal)) << rule << ": deleted \"" << p->name << "\"";
+  }
+  // The written world loads again with every portal found.
+  static void expectloads(const std::string &text, const std::string &rule) {
+    { std::ofstream("reload.txt") << text; }
+    const std::string message = exitmessage([] {
+      resetmodel();
+      loadworld("reload.txt");
+      prepareworld();
+      throw StatusExit{"loaded", EXIT_DONE, ""};
+    });
+    EXPECT_EQ(message, "loaded") << rule;
+  }
+};
+
+TEST_F(TwoWorldSession, UndoAndRedoGiveBackThePortalsOfEveryWorldAndLeaveNoneIntoFreedSectors) {
+  const Spot roomline = sectorline(0);
+  const Edit edits[] = {
+      // the yard's portal takes the new name with the room
+      {"rename the room",
+       [roomline] {
+         return std::vector<InputFrame>{at(roomline.x, roomline.y, RIGHT),
+                                        at(roomline.x, roomline.y),
+                                        at(roomline.x, roomline.y, 0, {}, "x\r")};
+       }},
+      {"delete", [] { return keys({editorkeys::DEL}); }},
+      {"new sector", [] { return click(button("NEW SECTOR")); }},
+  };
+  ASSERT_STREQ(yardportal()->name, "room");
+  std::vector<std::string> states{written()};
+  for (const Edit &e : edits) {
+    play(e.frames());
+    states.push_back(written());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << e.name << " changed nothing";
+  }
+  EXPECT_STREQ(yardportal()->name, "x");
+  const int n = int(std::size(edits));
+  // The textured view looks through the room's portal into the yard, whose
+  // portal leads back into the room: drawn after every undo and redo.
+  auto draw = [this] {
+    dirtyall();
+    play(keys({}));
+  };
+  for (int i = n; i > 0; i--) {
+    play(keys({key::lcontrol, key::z}));
+    const std::string rule = std::string("after undoing ") + edits[i - 1].name;
+    EXPECT_EQ(written(), states[i - 1]) << rule;
+    expectportalsintoworlds(rule);
+    expectpointersintoworld(rule);
+    draw();
+  }
+  EXPECT_STREQ(yardportal()->name, "room");
+  EXPECT_EQ(yardportal()->portal, model.curworld->sectors);
+  for (int i = 1; i <= n; i++) {
+    play(keys({key::lcontrol, key::y}));
+    const std::string rule = std::string("after redoing ") + edits[i - 1].name;
+    EXPECT_EQ(written(), states[i]) << rule;
+    expectportalsintoworlds(rule);
+    expectpointersintoworld(rule);
+    draw();
+  }
+  const std::string edited = written();
+  undoall();
+  const std::string undone = written();
+  EXPECT_EQ(undone, states[0]);
+  expectloads(undone, "all undone");
+  expectloads(edited, "all done");
+}
+
+// The lights written into the sector block of that name.
+int lightsin(const std::string &text, const std::string &sector) {
+  const size_t from = text.find("  sector \"" + sector + "\"");
+  if (from == std::string::npos) return -1;
+  const size_t to = text.find("  }\n", from);
+  int n = 0;
+  for (size_t at = text.find("    light ", from); at < to; at = text.find("    light ", at + 1))
+    n++;
+  return n;
+}
+
+TEST_F(TwoWorldSession, PickingASectorMovesNoLightAndAPlacedLightStaysWhereItWasPlaced) {
+  const std::string loaded = written();
+  for (const char *s : {"yard", "room", "hall"}) EXPECT_EQ(lightsin(loaded, s), 1) << s;
+  play(click(sectorline(1)));
+  ASSERT_STREQ(model.cursector->name, "hall");
+  EXPECT_EQ(written(), loaded) << "picking a sector is no edit";
+  play(click(button("LIGHT")));
+  const Spot p = top(5, -5);
+  play({at(p.x, p.y, LEFT), at(p.x, p.y)});
+  const std::string placed = written();
+  EXPECT_EQ(lightsin(placed, "hall"), 2);
+  play(click(sectorline(0)));
+  EXPECT_EQ(written(), placed) << "the light placed in the hall stays there";
+  for (const char *s : {"yard", "room"}) EXPECT_EQ(lightsin(placed, s), 1) << s;
+  undoall();
+  EXPECT_EQ(written(), loaded);
+  redoall();
+  EXPECT_EQ(written(), placed);
+}
+
+TEST_F(TwoWorldSession, PickingASectorTakesTheEditedWorldsOneOfThatName) {
+  std::strcpy(model.worldlist->sectors->name, "hall");  // the yard, in the first world
+  play(click(sectorline(1)));
+  EXPECT_EQ(model.cursector, model.curworld->sectors->next) << "the hall of the edited world";
 }
 
 TEST_F(SessionTest, UndoActsOncePerPressAndInsertWorksOnTheRebuiltWorld) {
@@ -234,12 +382,12 @@ TEST_F(SessionTest, TheHistoryKeepsUndoStepsChangesAndLetsTheOldestGo) {
     states.push_back(written());
   }
   size_t undone = 0;
-  while (undo()) undone++;
+  while (undo() && undone <= UNDOSTEPS) undone++;
   EXPECT_EQ(undone, UNDOSTEPS);
   EXPECT_GE(UNDOSTEPS, 100u);
   EXPECT_EQ(written(), states[4]) << "the five oldest states were let go";
   EXPECT_NE(written(), loaded);
-  while (redo()) {}
+  redoall();
   EXPECT_EQ(written(), states.back());
 }
 

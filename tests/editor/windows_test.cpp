@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editorharness.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -223,6 +224,17 @@ TEST_F(WindowsTest, TextEntryTypesIntoTheTarget) {
     EXPECT_EQ(std::string(target), c.expected) << c.rule;
     EXPECT_EQ(windows.capture, 0) << c.rule;
   }
+}
+
+TEST_F(WindowsTest, AnEntryThatWaitsAtItsLimitIgnoresTheRestUntilEnter) {
+  char target[NAMESIZE] = "old";
+  std::vector<InputFrame> frames{at(0, 0), at(0, 0, 0, {}, "12345\b6\r")};
+  for (int i = 0; i < 40; i++) frames.push_back(at(0, 0));
+  platform::headless::playscript(frames);
+  EXPECT_EQ(textentry(3, target, sizeof target, AtLimit::waits), 3) << "3, 4 and 5 ignored";
+  EXPECT_STREQ(target, "16") << "backspace still works at the limit";
+  EXPECT_FALSE(platform::keywaiting()) << "Enter ended it, nothing is left over";
+  EXPECT_EQ(windows.capture, 0);
 }
 
 TEST_F(WindowsTest, TextEntryShowsTheCursorWhileTyping) {

@@ -152,11 +152,20 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
       {"a viewpoint in no sector",
        edited({{"viewpoint 800,-400,800", "viewpoint 5000,-400,800"}}),
        {"1: warning: the viewpoint 5000, -400, 800 is in no sector of world \"two rooms\""}},
-      {"a boundary wound the wrong way (which also leaves the viewer outside)",
+      {"a boundary wound the wrong way (which also leaves the viewer and the light outside)",
        edited({{"\"sectorboundary\" vertex(4, 5, 6, 7)", "\"sectorboundary\" vertex(7, 6, 5, 4)"}}),
        {"1: warning: the viewpoint 800, -400, 800 is in no sector of world \"two rooms\"",
         "17: warning: a boundary of sector \"west\" faces out of it, so a viewer inside is "
-        "outside the sector and sees solid black"}},
+        "outside the sector and sees solid black",
+        "28: warning: the light at 800, -600, 800 is in no sector: it lies below a floor, above a "
+        "ceiling or beyond a wall of every room"}},
+      {"a light below the floor",
+       edited({{"light pos(800, -600, 800)", "light pos(800, 600, 800)"}}),
+       {"28: warning: the light at 800, 600, 800 is in no sector: it lies below a floor, above a "
+        "ceiling or beyond a wall of every room"}},
+      {"a light on the floor is in its room",
+       edited({{"light pos(800, -600, 800)", "light pos(800, 0, 800)"}}),
+       {}},
       {"a portal whose twin is a wall",
        edited({{"\"west\" type(13)", "\"west\" texture(2)"}}),
        {"27: warning: portal \"east\" of sector \"west\" leads one way: sector \"east\" has no "

@@ -72,6 +72,17 @@ TEST_F(Writer, Format) {
             "}\n");
 }
 
+// Each light is written into the sector it was read in, whichever sector is
+// current; so a world written again is the file it was read from.
+TEST_F(Writer, ALightStaysInTheSectorItWasReadIn) {
+  const std::string file = readfile(OSTREL_FIXTURES "/world/two-worlds.txt");
+  load(file);
+  for (Sector *current : {model.curworld->sectors, model.worldlist->sectors, (Sector *)nullptr}) {
+    model.cursector = current;
+    EXPECT_EQ(written(at(0, -400, 0)), file) << (current ? current->name : "no current sector");
+  }
+}
+
 TEST_F(Writer, BoxSharesItsEdgeVertices) {
   load(
       "world \"w\"\n{\n  sector \"s\"\n  {\n    box \"b\" (0, -10, 0, 10, 0, 10, 1, 2);\n  }\n}\n");
