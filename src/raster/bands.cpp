@@ -105,12 +105,16 @@ void drawchunk(int c) {
   if (pool.task != Task::Draw) finishpresentrows(from, to);
 }
 
-void runchunk(int c) {
+void dochunk(int c) {
   if (pool.task == Task::Pieces) {
     pool.pieces->run(pool.firstpiece + c);
   } else {
     drawchunk(c);
   }
+}
+
+void runchunk(int c) {
+  dochunk(c);
   pool.finished.fetch_add(1, std::memory_order_release);
 }
 
@@ -128,15 +132,24 @@ int64_t nanosecondsnow() {
 }
 
 // Band `band` runs its own chunks, then helps the others from the next band on.
+// Timed, each chunk's time is counted before the chunk is marked finished, so
+// whoever sees the hand-out done sees its time too.
 void runchunks(int band, uint32_t frame) {
   const bool timed = bandtiming.load(std::memory_order_relaxed);
-  const int64_t start = timed ? nanosecondsnow() : 0;
   const int bands = pool.bands;
   for (int k = 0; k < bands; k++) {
     const int from = (band + k) % bands;
-    for (int c; (c = takechunk(from, frame)) >= 0;) runchunk(c);
+    for (int c; (c = takechunk(from, frame)) >= 0;) {
+      if (!timed) {
+        runchunk(c);
+        continue;
+      }
+      const int64_t start = nanosecondsnow();
+      dochunk(c);
+      bandclocks[band].busy.fetch_add(nanosecondsnow() - start, std::memory_order_relaxed);
+      pool.finished.fetch_add(1, std::memory_order_release);
+    }
   }
-  if (timed) bandclocks[band].busy.fetch_add(nanosecondsnow() - start, std::memory_order_relaxed);
 }
 
 // Waits for the generation to move on from `seen` and returns the one it

@@ -308,7 +308,8 @@ TEST_F(CommandLine, AWorldNamedOnTheCommandLineIsReadWhateverBlankwldSays) {
   Launch editing = launch();
   editing.editor = true;
   EXPECT_EQ(run("", editing), "Editor completed succesfully" + BANNER);
-  const std::string written = readfile("test.txt");
+  // The editor on a world named on the command line writes that world.
+  const std::string written = readfile(editing.world);
   EXPECT_NE(written.find("sector \"west\""), std::string::npos) << written;
   EXPECT_EQ(written.find("sector \"new sector\""), std::string::npos) << written;
 }
