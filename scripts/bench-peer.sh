@@ -199,3 +199,30 @@ for size in 320x240 640x480; do
   printf '%-10s %-28s %-28s %s\n' "$size" "${o# }" "${p# }" "$extra"
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+
+# The showcase world (data/showcase), lit as it is shipped: ours alone (the
+# peer has no such world), on all the CPUs and on one.
+mkdir "$work/showcase"
+cp "$top/build/assets/"* "$top/data/showcase/"*.txt "$top/data/showcase/"*.oas "$work/showcase/"
+grep -v '^//' "$top/data/showcase/showcase.cfg" |
+  grep -v '^\(width\|height\|scale\|disclamer\|world\) ' > "$work/showcase.cfg"
+# showcase CPUS W H FRAMES: frames per second of its timedemo.
+showcase() {
+  printf 'disclamer = 0\nworld = showcase.txt\nwidth = %s\nheight = %s\ntimedemo = %s\nmaxfps = 0\nthreads = 0\nscale = 1\n' \
+    "$2" "$3" "$4" > "$work/showcase/ostrel.cfg"
+  cat "$work/showcase.cfg" >> "$work/showcase/ostrel.cfg"
+  (cd "$work/showcase" && counted "$1" "$top/build/ostrel" |
+    sed -n 's/^Timed [0-9]* frames in [0-9.]* seconds: \([0-9.]*\) frames per second.*/\1/p')
+}
+echo "the showcase, lit as shipped, ours: frames per second per round (medians)"
+printf '%-9s %-28s %-28s\n' size "all CPUs ($allcount)" "one CPU"
+for size in 320x240 640x480 1280x960; do
+  w=${size%x*} h=${size#*x}
+  case $size in 320x240) frames=4000 ;; 640x480) frames=2000 ;; *) frames=600 ;; esac
+  a="" o=""
+  for ((r = 0; r < rounds; r++)); do
+    a="$a $(showcase "$allcpus" "$w" "$h" "$frames")"
+    o="$o $(showcase "$onecpu" "$w" "$h" "$frames")"
+  done
+  printf '%-9s %-28s %-28s\n' "$size" "${a# } ($(echo "$a" | median))" "${o# } ($(echo "$o" | median))"
+done
