@@ -36,6 +36,11 @@ else
   fail "installed engine: status $status: $out"
 fi
 [ -z "$(ls)" ] && ok "the engine left nothing behind" || fail "the engine wrote $(ls)"
+# The showcase beside the demo, in its own light file.
+out=$(timeout 60 "$prefix/bin/ostrel" "$prefix/share/ostrel/showcase.txt" --set timedemo=5 < /dev/null 2>&1)
+status=$?
+[ $status -eq 0 ] && [[ $out == "Timed 5 frames in "* ]] && ok "installed engine on the installed showcase" \
+  || fail "installed engine on the showcase: status $status: $out"
 
 # A world of one's own without a light file: lit at start, the file not written.
 mkdir mine && cp "$prefix"/share/ostrel/world.txt "$prefix"/share/ostrel/*.oas mine/
