@@ -20,7 +20,6 @@
 #include "video/video.h"
 #include "world/lint.h"
 #include "world/loader.h"
-#include "world/places.h"
 #include "world/prepare.h"
 #include "world/scriptuses.h"
 
@@ -65,27 +64,18 @@ void shownote(const std::string &text) {
   watch.noteuntil = platform::microseconds() + NOTETIME;
 }
 
-// The message as the engine prints it, split into lines, then the line that
-// says where the load stopped (the script statement for a script that did
-// not compile).
+// The message as the engine prints it, then the lines that say where the load
+// stopped, as a start-up that failed prints them; one entry a line.
 std::vector<std::string> failurelines(const std::string &text, const std::string &message) {
+  const std::string all =
+      text + (text.empty() || text.back() == '\n' ? "" : "\n") + worlderrorlines(message);
   std::vector<std::string> lines;
   size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    if (end > start) lines.push_back(text.substr(start, end - start));
+  while (start < all.size()) {
+    const size_t end = std::min(all.find('\n', start), all.size());
+    if (end > start) lines.push_back(all.substr(start, end - start));
     start = end + 1;
   }
-  std::string where;
-  if (scriptuses.compiling >= 0 && size_t(scriptuses.compiling) < scriptuses.list.size()) {
-    const ScriptUse &use = scriptuses.list[size_t(scriptuses.compiling)];
-    where =
-        places.filename + ":" + std::to_string(use.line) + ": in objectscript \"" + use.name + "\"";
-  } else {
-    where = whereline(message);
-  }
-  if (!where.empty() && std::find(lines.begin(), lines.end(), where) == lines.end())
-    lines.push_back(where);
   return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -154,9 +155,11 @@ TEST_F(WatchTest, AFileThatDoesNotLoadKeepsTheRunningWorldAndSaysWhereUntilItIsF
     EXPECT_EQ(model.lightcount, 2) << c.rule;
     ASSERT_FALSE(watch.error.empty()) << c.rule;
     EXPECT_EQ(watch.error.front().rfind(c.message, 0), 0u) << c.rule << ": " << watch.error.front();
-    const std::string &last = watch.error.back();
-    EXPECT_EQ(last.rfind(world + ":", 0), 0u) << c.rule << ": " << last;
-    EXPECT_NE(last.find(c.where), std::string::npos) << c.rule << ": " << last;
+    // Then, on a line of its own, where: the file and line, and what it is in.
+    const auto where = std::find_if(watch.error.begin() + 1, watch.error.end(), [&](auto &line) {
+      return line.rfind(world + ":", 0) == 0 && line.find(c.where) != std::string::npos;
+    });
+    EXPECT_NE(where, watch.error.end()) << c.rule << ": " << watch.error.back();
   }
   rewrite("w.txt", worldof(room("a", 0)));
   EXPECT_TRUE(reloadworld(true));
