@@ -31,17 +31,23 @@ void setviewsize(int width, int height) {
   for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
 }
 
-static void refusesize(int width, int height) {
+static void refuseheight(int width, int height) {
   if (height > MAXROWS)
     statusexit("(setvideomode) A %dx%d screen is taller than the %d rows the renderer can draw\n",
                width, height, MAXROWS);
+}
+
+// The width is checked on the mode the platform gave: the platform itself
+// refuses, with its own message, a size whose bytes it cannot count.
+static void refusesize(int width, int height) {
+  refuseheight(width, height);
   if (width > MAXCOLUMNS)
     statusexit("(setvideomode) A %dx%d screen is wider than the %d columns the renderer can draw\n",
                width, height, MAXCOLUMNS);
 }
 
 void setvideomode() {
-  refusesize(settings.screenwidth, settings.screenheight);
+  refuseheight(settings.screenwidth, settings.screenheight);
   platform::setfullscreen(settings.fullscreen != 0);
   if (!platform::setmode(settings.screenwidth, settings.screenheight, settings.scale))
     statusexit("Unable to select a %dx%d 8 bit screen mode\n\n<press a key>\n",
