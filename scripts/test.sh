@@ -2,7 +2,8 @@
 # Installs what is missing, builds the Release and the sanitizer trees, and runs
 # every test in both: unit tests and end-to-end tests (under a virtual X display),
 # then installs the Release tree into a temporary prefix and checks what was
-# installed and the Debian package.
+# installed, and builds the Debian package and checks it (lintian, the desktop
+# entries, the AppStream metadata, a run from a scratch root).
 # Jobs: one per CPU this process may run on (nproc follows the CPU affinity);
 # JOBS=N overrides.
 set -euo pipefail
