@@ -148,6 +148,17 @@ if [ -n "$deb" ]; then
   # The package unpacked into a scratch root, run from another folder.
   root="$work/root"
   dpkg -x "$deb" "$root"
+  # Built with the distribution's hardening: position-independent, relocations
+  # read-only and bound at start, fortified functions; and stripped.
+  for program in "$root"/usr/games/ostrel "$root"/usr/games/ostrel-tool; do
+    dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+    symbols=$(nm -D "$program") sections=$(readelf -S "$program")
+    grep -q "BIND_NOW" <<< "$dynamic" && grep -q "Flags: NOW PIE" <<< "$dynamic" \
+      && grep -q GNU_RELRO <<< "$segments" && grep -q "_chk@" <<< "$symbols" \
+      && ! grep -q "\.symtab" <<< "$sections" \
+      && ok "hardened and stripped: $(basename "$program")" \
+      || fail "$(basename "$program") lacks bindnow, PIE, relro, fortify or stripping"
+  done
   apps="$root/usr/share/applications"
   desktop-file-validate "$apps/ostrel.desktop" "$apps/ostrel-editor.desktop" \
     && ok "desktop-file-validate: both entries" || fail "desktop-file-validate"

@@ -2,8 +2,10 @@
 # Installs what is missing, builds the Release and the sanitizer trees (a
 # compiler warning fails the build), checks formatting and tidy
 # (scripts/check-style.sh), and runs every test in both: unit tests and
-# end-to-end tests (under a virtual X display), then installs the Release tree into a temporary prefix and checks what was
-# installed and the Debian package.
+# end-to-end tests (under a virtual X display), then installs the Release tree
+# into a temporary prefix and checks what was installed, and builds the Debian
+# package and checks it (lintian, the desktop entries, the AppStream metadata,
+# a run from a scratch root).
 # Jobs: one per CPU this process may run on (nproc follows the CPU affinity);
 # JOBS=N overrides.
 set -euo pipefail

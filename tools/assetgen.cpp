@@ -836,8 +836,8 @@ void writeicon(const char *dir, const std::array<uint8_t, 768> &program, int siz
       double sum[3] = {0, 0, 0};
       for (int sy = 0; sy < SAMPLES; sy++)
         for (int sx = 0; sx < SAMPLES; sx++) {
-          const auto c = sampler.at((x + (sx + 0.5) / SAMPLES) / size,
-                                    (y + (sy + 0.5) / SAMPLES) / size);
+          const auto c =
+              sampler.at((x + (sx + 0.5) / SAMPLES) / size, (y + (sy + 0.5) / SAMPLES) / size);
           for (int k = 0; k < 3; k++) sum[k] += c[k];
         }
       for (int k = 0; k < 3; k++)

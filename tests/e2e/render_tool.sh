@@ -40,6 +40,10 @@ last="$(printf '%s\n' "$out" | tail -1)"
   fail "missing tables: no line naming the folders and --assets: $out"
 [[ $last == *"/share/ostrel"* ]] || fail "missing tables: the installed folders not named: $last"
 [ "$(printf '%s\n' "$out" | grep -c 'looked for')" = 1 ] || fail "missing tables: where-line not once: $out"
+# bench the same, before it prints any of its headers.
+bench="$(cd "$work" && "$OSTREL_TOOL" bench "$world" --frames 2)"
+[ $? -eq 1 ] || fail "bench without tables: exit is not 1"
+[ "$bench" = "$out" ] || fail "bench without tables said, unlike render: $bench"
 
 "$OSTREL_TOOL" render "$world" --camera 0,0 --size 320x240 -o "$work/e.png" 2>/dev/null
 [ $? -eq 2 ] || fail "a short --camera is not a usage error"

@@ -79,4 +79,21 @@ black resized.png 50x700+0+0 "resized"
 black resized.png 1000x50+0+650 "resized"
 endwithkey Escape 0.3
 [ $status -eq 0 ] || fail "exit code $status: $(cat out.txt)"
+
+# The editor fills the desktop too, its 640x480 frame in the middle, and ends
+# as ever: Escape writes a world that loads.
+cp "$data/editor.cfg" ostrel.cfg || fail "no editor configuration in $data"
+printf 'blankwld = 1\nfullscreen = 1\n' >> ostrel.cfg
+startengine
+[ "$(geometry)" = "${dw}x$dh" ] || fail "fullscreen editor: the window is $(geometry), not ${dw}x$dh"
+s=$((dw / 640 < dh / 480 ? dw / 640 : dh / 480))
+x=$(((dw - 640 * s) / 2)) y=$(((dh - 480 * s) / 2))
+import -window root editor.png || fail "the display could not be captured"
+[ $x -gt 0 ] && black editor.png ${x}x$dh+0+0 "fullscreen editor"
+[ $y -gt 0 ] && black editor.png ${dw}x$y+0+0 "fullscreen editor"
+colours=$(convert editor.png -crop $((640 * s))x$((480 * s))+$x+$y +repage -unique-colors txt:- | sed 1d | wc -l)
+[ "$colours" -gt 2 ] || fail "fullscreen editor: nothing drawn in the frame's place"
+endwithkey Escape 0.3
+[ $status -eq 0 ] && grep -q "Editor completed succesfully" out.txt || fail "editor: $status: $(cat out.txt)"
+"$tool" check test.txt > /dev/null || fail "the editor's test.txt does not load"
 echo "window_fullscreen: ok"
