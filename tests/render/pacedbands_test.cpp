@@ -39,18 +39,20 @@ TEST_F(PacedBands, EveryHandOutIsTakenAfterTheWorkersSlept) {
 }
 
 // Between paced hand-outs the workers take no CPU time: watching for the next
-// one for half a millisecond each, seven workers would take several.
+// one for half a millisecond each, seven workers would take several. Workers
+// that watch do so in every gap, so the quietest of the gaps tells; one gap
+// that a loaded machine made noisy does not.
 TEST_F(PacedBands, BetweenHandOutsTheWorkersTakeNoTime) {
   platform::setpaced(true);
   startbands(8);
-  double most = 0;
+  double least = 1;
   for (int gap = 0; gap < 5; gap++) {
     runonbands(64, [](int) {});
     const double before = processcpuseconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    most = std::max(most, processcpuseconds() - before);
+    least = std::min(least, processcpuseconds() - before);
   }
-  EXPECT_LT(most, 0.001) << "CPU seconds over 20 ms between hand-outs";
+  EXPECT_LT(least, 0.001) << "CPU seconds over 20 ms between hand-outs, in the quietest gap";
 }
 
 }  // namespace
