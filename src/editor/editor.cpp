@@ -252,7 +252,7 @@ void showstatus() {
 }
 
 [[noreturn]] void finisheditor() {
-  writeworld("test.txt", editor.textured->camera);
+  writeworld(WORLDFILE, editor.textured->camera);
   reseteditor();
   statusdone("Editor completed succesfully");
 }

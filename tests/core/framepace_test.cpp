@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct FramePaceTest : testing::Test {
   void SetUp() override {
     platform::headless::reset();
     platform::init();
-    resetsettings();
+    resetengine();
   }
   void TearDown() override {
     platform::shutdown();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editorharness.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_F(WindowsTest, TextEntryIsBoundByItsTarget) {
 }
 
 TEST(WindowMessages, LookupsOnMissingThingsEndWithTheirMessages) {
-  resetwindows();
+  resetengine();
   EXPECT_EQ(exitmessage([] { findwindow("Sectors"); }),
             "Wincount was NULL when searching for Sectors");
   EXPECT_EQ(exitmessage([] { findbutton("GRID"); }),
@@ -273,7 +274,7 @@ TEST(WindowMessages, LookupsOnMissingThingsEndWithTheirMessages) {
   EXPECT_EQ(exitmessage([&] { textnum(t->lines, -1); }),
             "(textnum) could not find corresponding number!!!");
   EXPECT_EQ(findwindow("only"), w);
-  resetwindows();
+  resetengine();
 }
 
 }  // namespace

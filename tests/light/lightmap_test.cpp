@@ -9,6 +9,7 @@
 #include "light/tables.h"
 #include "render/draw.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "video/pcx.h"
 
 namespace {
@@ -35,7 +36,7 @@ void expectnode(const Poly *p, int k, Node want, const char *rule) {
 class LightMapTest : public ::testing::Test {
  protected:
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 TEST(NodeLight, FallsLinearlyFromTheLightToTheRange) {

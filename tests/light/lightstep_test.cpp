@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "render/render.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "video/video.h"
 #include "viewer/collision.h"
@@ -48,9 +49,7 @@ class LightingStep : public testing::Test {
     dir_.write("ostrel.cfg", "disclamer = 0\n" + config);
     // A run in the real program is the process's only one; here the
     // renderer's and the viewer's state of the last run must go.
-    resetrender();
-    resetviewer();
-    resetcollision();
+    resetengine();
     platform::headless::reset();
     platform::headless::onpresent([this, escapeafter](int frame) {
       if (frame >= escapeafter) platform::headless::setkey(platform::key::escape, true);

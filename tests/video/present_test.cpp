@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/reset.h"
 #include "video/pcxfiles.h"
 #include "video/video.h"
 
@@ -24,7 +25,7 @@ class Present : public HeadlessFolder {
     HeadlessFolder::TearDown();
   }
   void mode(int w, int h, int scale) {
-    resetsettings();
+    resetengine();
     settings.screenwidth = w;
     settings.screenheight = h;
     settings.scale = scale;

@@ -13,6 +13,7 @@
 #include "script/compiler.h"
 #include "script/machine.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "video/pcx.h"
 #include "video/video.h"
@@ -32,7 +33,7 @@ struct MovementTest : testing::Test {
   }
   void TearDown() override {
     platform::headless::reset();
-    resetmodel();
+    resetengine();
   }
 };
 
@@ -596,10 +597,10 @@ TEST_F(ViewerLoopTest, TimedemoShowsItsFramesAlongThePathAndEndsWithTheTiming) {
     platform::headless::setmouse(0, 0, 1);
     platform::headless::setmickeys(40, 40);
     std::vector<int> yaws;
-    std::vector<Point> places;
+    std::vector<Point> stood;
     platform::headless::onpresent([&](int) {
       yaws.push_back(model.yaw);
-      places.push_back(model.viewpoint);
+      stood.push_back(model.viewpoint);
       platform::headless::advancemicroseconds(c.microsecondsperframe);
     });
     EXPECT_EQ(exitmessage([] { viewerloop(); }), c.expected) << c.rule;
@@ -608,7 +609,7 @@ TEST_F(ViewerLoopTest, TimedemoShowsItsFramesAlongThePathAndEndsWithTheTiming) {
     if (c.frames == 8) {
       EXPECT_EQ(yaws, (std::vector<int>{0, 256, 512, 768, 1024, 1280, 1536, 1792})) << c.rule;
     }
-    for (const Point &p : places)
+    for (const Point &p : stood)
       EXPECT_TRUE(p.x == 0 && p.y == 0 && p.z == 0) << c.rule << ": the path's place, not moved";
   }
 }

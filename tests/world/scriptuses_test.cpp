@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/reset.h"
 #include "worldfile.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST_F(ScriptStatement, IsRecordedWithItsLineAndMakesNothing) {
 
 TEST_F(ScriptStatement, ANewLoadForgetsTheLastFilesStatements) {
   load("world \"w\"\n{\n  objectscript \"turn.oas\" \"crate\" \"turner\";\n}\n");
-  resetmodel();
+  resetengine();
   load("world \"w\"\n{\n}\n");
   EXPECT_TRUE(scriptuses.list.empty());
 }
@@ -54,12 +55,12 @@ TEST_F(ScriptStatement, Errors) {
        "Name longer than 127 characters in " + f + " at line 3 : '" + longfile + "'"},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     EXPECT_EQ(failure(start + c.statement + "\n}\n"),
               "<abort> " + c.message + "\nAborting due to error")
         << c.statement;
   }
-  resetlanguage();
+  resetengine();
   load(start + "objectscript \"" + longestfile + "\" \"crate\" \"t\";\n}\n");
   EXPECT_EQ(scriptuses.list.at(0).file, longestfile) << "the longest file name fits";
 }
