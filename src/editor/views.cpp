@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/saturate.h"
 #include "core/trig.h"
 #include "editor/draw.h"
 #include "platform/display.h"
@@ -14,8 +15,6 @@
 #include "viewer/viewer.h"
 
 namespace {
-
-int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
 
 bool iswire(const Window *w) { return w->kind >= KIND_FRONT && w->kind <= KIND_SIDE; }
 
