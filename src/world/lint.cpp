@@ -198,7 +198,7 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
   }
 }
 
-const Sector *lightsector(const Light &l) { return insector(positionof(l), model.curworld); }
+const Sector *sectorholding(const Light &l) { return insector(positionof(l), model.curworld); }
 
 // The last light follows the viewer: its place, colour, intensity and range
 // are replaced every frame, and where it stands in the file it only lights
@@ -207,10 +207,10 @@ const Sector *lightsector(const Light &l) { return insector(positionof(l), model
 void checkmovinglight(std::vector<Finding> &found) {
   if (model.lightcount < 2 || !model.curworld || !model.curworld->sectors) return;
   const int last = model.lightcount - 1;
-  const Sector *room = lightsector(model.lights[last]);
+  const Sector *room = sectorholding(model.lights[last]);
   if (!room) return;
   for (int i = 0; i < last; i++)
-    if (lightsector(model.lights[i]) == room) return;
+    if (sectorholding(model.lights[i]) == room) return;
   const size_t index = static_cast<size_t>(last);
   const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
   found.push_back(

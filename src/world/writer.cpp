@@ -179,7 +179,7 @@ void writeobject(FILE *f, const Object *o) {
 // The lights go into cursector; when that is not a sector of any world, into
 // the current world's last sector (or the last sector of all), so that they are
 // not lost.
-const Sector *lightsector() {
+const Sector *sectorforlights() {
   const Sector *last = nullptr;
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next) {
@@ -207,7 +207,7 @@ void writeworld(const char *filename, const Point &camera) {
   Output out(filename);
   FILE *f = out.file;
   std::fprintf(f, "viewpoint %d,%d,%d\n\n", camera.x, camera.y, camera.z);
-  const Sector *withlights = lightsector();
+  const Sector *withlights = sectorforlights();
   Placements placements;
   for (const World *world = model.worldlist; world; world = world->next) {
     std::fprintf(f, "world %c%s%c\n{\n", Q, world->name, Q);
