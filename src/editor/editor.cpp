@@ -63,7 +63,7 @@ void makebuttons() {
   editor.seclist = createtextwindow("seclist", "Sectors", 0, 0, 100, 100);
 }
 
-bool pressed(const Button *b) { return b->inside && b->leftdown; }
+bool buttonpressed(const Button *b) { return b->inside && b->leftdown; }
 
 void setmode(Button *b) {
   editor.mode->on = 0;
@@ -333,18 +333,18 @@ void runeditor() {
 }
 
 void modebuttons() {
-  if (pressed(editor.move)) {
+  if (buttonpressed(editor.move)) {
     setmode(editor.move);
     setshapesvisible(0);
     dirtyall();
-  } else if (Button *b = pressed(editor.poly)     ? editor.poly
-                         : pressed(editor.point)  ? editor.point
-                         : pressed(editor.select) ? editor.select
-                                                  : nullptr) {
+  } else if (Button *b = buttonpressed(editor.poly)     ? editor.poly
+                         : buttonpressed(editor.point)  ? editor.point
+                         : buttonpressed(editor.select) ? editor.select
+                                                        : nullptr) {
     setmode(b);
     setshapesvisible(1);
     dirtyall();
-  } else if (pressed(editor.light)) {
+  } else if (buttonpressed(editor.light)) {
     setmode(editor.light);
     dirtyall();
   } else if (windows.hovered && windows.hovered->leftdown) {

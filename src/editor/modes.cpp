@@ -105,13 +105,13 @@ void rightalone(Window *w) {
   }
 }
 
-bool pressed(const Window *w) { return w->inbody && w->leftdown; }
+bool bodypressed(const Window *w) { return w->inbody && w->leftdown; }
 
 // Whether a shape's drag starts here: a left press in the view with a sector
 // to draw into. The right button alone only raises and redraws the view.
 bool startsdrag(Window *w) {
   if (!model.cursector) return false;
-  if (pressed(w)) return true;
+  if (bodypressed(w)) return true;
   if (w->inbody && w->rightdown) rightalone(w);
   return false;
 }
