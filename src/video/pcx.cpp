@@ -32,16 +32,16 @@ struct PcxBytes {
   std::vector<uint8_t> bytes;
   size_t position = 0;
 
-  uint8_t at(int64_t offset) const {
+  uint8_t byteat(int64_t offset) const {
     if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return 255;
     return bytes[static_cast<size_t>(offset)];
   }
-  uint8_t next() { return at(static_cast<int64_t>(position++)); }
+  uint8_t next() { return byteat(static_cast<int64_t>(position++)); }
   int16_t word(int offset) const {
-    return static_cast<int16_t>(at(offset) | (at(offset + 1) << 8));
+    return static_cast<int16_t>(byteat(offset) | (byteat(offset + 1) << 8));
   }
   // Byte k of the palette at the end of the file.
-  uint8_t palettebyte(int k) const { return at(static_cast<int64_t>(bytes.size()) - 768 + k); }
+  uint8_t palettebyte(int k) const { return byteat(static_cast<int64_t>(bytes.size()) - 768 + k); }
 };
 
 PcxBytes readimagefile(const char *name) {
