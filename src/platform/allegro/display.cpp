@@ -39,14 +39,14 @@ bool setmode(int width, int height, int scale) {
   if (a.window) destroy_bitmap(a.window);
   a.window = nullptr;
   a.xbands = false;
-  state.scale = 1;
-  state.mickeyrestx = state.mickeyresty = 0;
+  platformstate.scale = 1;
+  platformstate.mickeyrestx = platformstate.mickeyresty = 0;
   if (!openwindow(width * scale, height * scale)) return false;
   if (!makebitmap(a.shadow, SCREEN_W / scale, SCREEN_H / scale)) return false;
-  setdac(state.dac);  // a new mode starts from the palette last loaded
+  setdac(platformstate.dac);  // a new mode starts from the palette last loaded
   a.xbands = xscreen::usable();
   if (scale > 1 && !a.xbands && !makebitmap(a.window, width * scale, height * scale)) return false;
-  state.scale = scale;
+  platformstate.scale = scale;
   return true;
 }
 
@@ -75,7 +75,7 @@ void finishrows(int y0, int y1) {
   BITMAP *shadow = allegrostate.shadow;
   y0 = std::max(y0, 0);
   y1 = std::min(y1, shadow->h);
-  if (y0 < y1) xscreen::show(shadow->line, shadow->w, state.scale, y0, y1);
+  if (y0 < y1) xscreen::show(shadow->line, shadow->w, platformstate.scale, y0, y1);
 }
 
 void showpresented() {
@@ -100,7 +100,7 @@ void refreshscreen() {
 }
 
 void setmouserange(int x1, int y1, int x2, int y2) {
-  const int s = state.scale;
+  const int s = platformstate.scale;
   set_mouse_range(x1 * s, y1 * s, x2 * s + s - 1, y2 * s + s - 1);
 }
 

@@ -48,8 +48,8 @@ void mousemickeys(int *mx, int *my) {
 }
 
 void positionmouse(int x, int y) {
-  headlessinput.mousex = x * state.scale;
-  headlessinput.mousey = y * state.scale;
+  headlessinput.mousex = x * platformstate.scale;
+  headlessinput.mousey = y * platformstate.scale;
 }
 
 namespace headless {
