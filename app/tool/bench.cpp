@@ -51,15 +51,15 @@ double pathframe(const std::vector<ToolCamera> &stops, int frames) {
 
 // The floor: one pass over every pixel, a texel and a depth test each.
 double floorframe(int frames) {
-  const int w = int(view.framewidth), h = int(view.frameheight);
+  const int w = int(frameview.framewidth), h = int(frameview.frameheight);
   const uint8_t *texture = pictures.texturesheet + 3 * TEXTURESIZE;
   const Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; f++) {
     cleardepthbuffer();
     const uint32_t depth = 1000 + f;
     for (int y = 0; y < h; y++) {
-      uint8_t *out = video.frame + view.rowoffset[y];
-      uint32_t *z = renderbuffers.depthbuffer + view.rowoffset[y];
+      uint8_t *out = video.frame + frameview.rowoffset[y];
+      uint32_t *z = renderbuffers.depthbuffer + frameview.rowoffset[y];
       const uint8_t *row = texture + (y & 127) * 128;
       for (int x = 0; x < w; x++)
         if (z[x] < depth) {

@@ -267,10 +267,10 @@ void reseteditor() {
 }
 
 void starteditor() {
-  if (view.framewidth < EDITORWIDTH || view.frameheight < EDITORHEIGHT)
+  if (frameview.framewidth < EDITORWIDTH || frameview.frameheight < EDITORHEIGHT)
     statusexit("The editor needs a frame of at least %u x %u (width and height in ostrel.cfg); "
                "this one is %u x %u",
-               EDITORWIDTH, EDITORHEIGHT, view.framewidth, view.frameheight);
+               EDITORWIDTH, EDITORHEIGHT, frameview.framewidth, frameview.frameheight);
   reseteditor();
   loadpcx("mouse.pcx", windows.pointer.data(), windows.pointer.size());
   windows.titleheight = 11;

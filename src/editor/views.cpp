@@ -45,7 +45,7 @@ bool inbody(const Window *w, int32_t px, int32_t py) {
 }  // namespace
 
 ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
-  const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+  const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
   const int32_t s = v->scale;
   const Point &cam = windows.drawncamera;
   switch (v->kind) {
@@ -79,7 +79,7 @@ void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool
     mark(worldtoview(v, l.x, l.y, l.z), 245);
   }
   if (v->kind == KIND_TEXTURED) {
-    const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+    const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
     const int yaw = v->yaw & 2047;
     drawline(int16_t(cx), int16_t(cy), int16_t(cx + truncated(15 * trig.sintable[yaw])),
              int16_t(cy - truncated(15 * trig.costable[yaw])), 245);

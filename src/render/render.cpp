@@ -24,7 +24,7 @@ RenderState render;
 
 void resetrender() {
   render = RenderState{};
-  render.view = view;
+  render.view = frameview;
   drawstate.shadesource = nullptr;
   resetreflection();
 }

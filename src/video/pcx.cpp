@@ -179,12 +179,12 @@ void savepcx(const char *filename, const uint8_t *pixels, int width, int height)
 }
 
 void shrinkscreen(uint8_t *destination, int columns, int rows) {
-  const uint32_t w = view.framewidth, h = view.frameheight;
+  const uint32_t w = frameview.framewidth, h = frameview.frameheight;
   for (uint32_t i = 0; i < static_cast<uint32_t>(rows); i++) {
     const uint32_t y = i * h / static_cast<uint32_t>(rows);
     for (uint32_t j = 0; j < static_cast<uint32_t>(columns); j++) {
       const uint32_t x = j * w / static_cast<uint32_t>(columns);
-      destination[i * columns + j] = video.screen[view.rowoffset[y] + x];
+      destination[i * columns + j] = video.screen[frameview.rowoffset[y] + x];
     }
   }
 }
@@ -193,14 +193,14 @@ void savescreenshot(int n) {
   constexpr int THUMBW = 160, THUMBH = 125;
   char name[32];
   std::snprintf(name, sizeof name, "7-15-%d.pcx", n);
-  savepcx(name, video.screen, static_cast<int>(view.framewidth),
-          static_cast<int>(view.frameheight));
+  savepcx(name, video.screen, static_cast<int>(frameview.framewidth),
+          static_cast<int>(frameview.frameheight));
 
   // The thumbnail goes into the frame buffer, which the next frame redraws; a
   // frame too small to hold it gets a buffer of its own.
   std::vector<uint8_t> own;
   uint8_t *thumb = video.frame;
-  if (static_cast<uint64_t>(view.framewidth) * view.frameheight < THUMBW * THUMBH) {
+  if (static_cast<uint64_t>(frameview.framewidth) * frameview.frameheight < THUMBW * THUMBH) {
     own.resize(THUMBW * THUMBH);
     thumb = own.data();
   }

@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/font.h"
 
-View view;
+View frameview;
 Video video;
 
 ViewShape viewshape(int width, int height) {
@@ -24,8 +24,8 @@ ViewShape viewshape(int width, int height) {
 }
 
 void setviewsize(int width, int height) {
-  static_cast<ViewShape &>(view) = viewshape(width, height);
-  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+  static_cast<ViewShape &>(frameview) = viewshape(width, height);
+  for (int i = 0; i < MAXROWS; i++) frameview.rowoffset[i] = i * width;
 }
 
 static void refuseheight(int width, int height) {
@@ -95,9 +95,9 @@ void drawtextrows(const platform::FrameBuffer &into, int x, int y, int colour, c
 }
 
 void drawtext(int x, int y, int colour, const char *text) {
-  const platform::FrameBuffer into{video.frame, static_cast<int32_t>(view.framewidth),
-                                   static_cast<int32_t>(view.framewidth),
-                                   static_cast<int32_t>(view.frameheight)};
+  const platform::FrameBuffer into{video.frame, static_cast<int32_t>(frameview.framewidth),
+                                   static_cast<int32_t>(frameview.framewidth),
+                                   static_cast<int32_t>(frameview.frameheight)};
   drawtextrows(into, x, y, colour, text, 0, into.height - 1);
 }
 

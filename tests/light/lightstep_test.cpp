@@ -62,9 +62,9 @@ class LightingStep : public testing::Test {
   // A frame that is black but for text in colour 251 on rows 100 to 107.
   static bool lightingframe() {
     bool text = false;
-    for (uint32_t y = 0; y < view.frameheight; y++)
-      for (uint32_t x = 0; x < view.framewidth; x++) {
-        const uint8_t p = video.frame[y * view.framewidth + x];
+    for (uint32_t y = 0; y < frameview.frameheight; y++)
+      for (uint32_t x = 0; x < frameview.framewidth; x++) {
+        const uint8_t p = video.frame[y * frameview.framewidth + x];
         if (p == 0) continue;
         if (p != 251 || y < 100 || y > 107) return false;
         text = true;

@@ -108,7 +108,8 @@ TEST_F(CappedEdges, ASpanBetweenCappedEdgesKeepsItsMiddle) {
   frame.clearframe();
   spanshade(*frame.area, row, row, frame.window);
   for (int x = 0; x < 320; x++) {
-    ASSERT_NEAR(double(frame.depth[view.rowoffset[row] + x]), 16777216 * 0.015, 2) << "x " << x;
+    ASSERT_NEAR(double(frame.depth[frameview.rowoffset[row] + x]), 16777216 * 0.015, 2)
+        << "x " << x;
     ASSERT_EQ(frame.at(x, row), 0) << "x " << x;
   }
 }
@@ -174,7 +175,7 @@ TEST(CappedWorld, TheHugeRoomsFloorIsDrawn) {
   int missing = 0;
   for (int y = 180; y < 240; y++)
     for (int x = 60; x < 320; x++)
-      if (frame.depth[view.rowoffset[y] + x] == 0) missing++;
+      if (frame.depth[frameview.rowoffset[y] + x] == 0) missing++;
   EXPECT_EQ(missing, 0);
   frame.close();
 }

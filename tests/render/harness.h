@@ -61,7 +61,7 @@ struct Frame {
     filltextures();
     filltables();
     maketrigtables();
-    render.view = view;  // the constants of the mode just set
+    render.view = frameview;  // the constants of the mode just set
     render.readouts = false;
     openfullwindow(window);
   }
@@ -79,7 +79,7 @@ struct Frame {
     std::fill(depth.begin(), depth.end(), 0);
   }
 
-  int at(int x, int y) const { return video.frame[view.rowoffset[y] + x]; }
+  int at(int x, int y) const { return video.frame[frameview.rowoffset[y] + x]; }
 
   void filltextures() {
     sheet.assign(size_t(TEXTURECOUNT) * TEXTURESIZE, 0);

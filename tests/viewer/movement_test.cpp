@@ -336,7 +336,7 @@ TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
     if (frame == 6) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
-  std::vector<uint8_t> expected(size_t(view.framewidth) * view.frameheight, 0);
+  std::vector<uint8_t> expected(size_t(frameview.framewidth) * frameview.frameheight, 0);
   uint8_t *const shown = video.frame;
   video.frame = expected.data();
   printtext(0, 0, 250, "%d", 500);
@@ -344,7 +344,7 @@ TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
   int differing = 0;
   for (int y = 0; y < 8; y++)
     for (int x = 0; x < 40; x++)
-      if (shown[view.rowoffset[y] + x] != expected[view.rowoffset[y] + x]) differing++;
+      if (shown[frameview.rowoffset[y] + x] != expected[frameview.rowoffset[y] + x]) differing++;
   EXPECT_EQ(differing, 0);
 }
 
