@@ -4,7 +4,7 @@
 
 namespace {
 
-void prepare(Poly *list) {
+void planeandtexture(Poly *list) {
   for (Poly *p = list; p; p = p->next) {
     makeplane(p);
     texturespace(p);
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     try {
       for (World *w = model.worldlist; w; w = w->next)
         for (Sector *s = w->sectors; s; s = s->next) {
-          prepare(s->polys);
-          prepare(s->bounds);
+          planeandtexture(s->polys);
+          planeandtexture(s->bounds);
         }
-      for (Object *o = model.objects; o; o = o->next) prepare(o->polys);
+      for (Object *o = model.objects; o; o = o->next) planeandtexture(o->polys);
     } catch (const StatusExit &) {}
   }
   freeworld();

@@ -51,8 +51,11 @@ echo "${#targets[@]} files, $jobs at a time"
 if [ ${#targets[@]} -gt 0 ]; then
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
+  # The compiler's own warnings are the build's to fail on (-Werror there, with
+  # the compiler the tree is built with): here they stay warnings, which
+  # .clang-tidy leaves out, so tidy reports its own checks alone.
   if ! printf '%s\n' "${targets[@]}" |
-       xargs -P"$jobs" -n4 clang-tidy -p "$build" --quiet >"$log" 2>/dev/null; then
+       xargs -P"$jobs" -n4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-error >"$log" 2>/dev/null; then
     # A header's finding comes once for every file that includes it: once here.
     grep -E '^[^ ].*(error|warning):' "$log" | sed 's/,-warnings-as-errors\]/]/' | sort -u || cat "$log"
     echo "FAIL tidy: the findings above (.clang-tidy lists the checks)"

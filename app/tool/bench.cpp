@@ -66,15 +66,15 @@ PathTimes pathframe(const std::vector<ToolCamera> &stops, int frames) {
 
 // The floor: one pass over every pixel, a texel and a depth test each.
 double floorframe(int frames) {
-  const int w = int(view.framewidth), h = int(view.frameheight);
+  const int w = int(frameview.framewidth), h = int(frameview.frameheight);
   const uint8_t *texture = pictures.texturesheet + 3 * TEXTURESIZE;
   const Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; f++) {
     cleardepthbuffer();
     const uint32_t depth = 1000 + f;
     for (int y = 0; y < h; y++) {
-      uint8_t *out = video.frame + view.rowoffset[y];
-      uint32_t *z = renderbuffers.depthbuffer + view.rowoffset[y];
+      uint8_t *out = video.frame + frameview.rowoffset[y];
+      uint32_t *z = renderbuffers.depthbuffer + frameview.rowoffset[y];
       const uint8_t *row = texture + (y & 127) * 128;
       for (int x = 0; x < w; x++)
         if (z[x] < depth) {
@@ -86,7 +86,7 @@ double floorframe(int frames) {
   return seconds(start) / frames;
 }
 
-Point corner(int x, int y, int z) {
+Point benchpoint(int x, int y, int z) {
   Point p;
   p.x = x, p.y = y, p.z = z;
   return p;
@@ -113,19 +113,24 @@ void crowdsector(World *world, int k, int total) {
   addsector(world, s);
   const int x0 = 4000000 + (k % 100) * 4000, z0 = 4000000 + (k / 100) * 4000;
   const int x1 = x0 + 2000, z1 = z0 + 2000, y0 = -1000, y1 = 1000;
-  const Point in = corner(x0 + 1000, 0, z0 + 1000);
-  const Point faces[6][4] = {
-      {corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y1, z0), corner(x0, y1, z0)},
-      {corner(x0, y0, z1), corner(x1, y0, z1), corner(x1, y1, z1), corner(x0, y1, z1)},
-      {corner(x0, y0, z0), corner(x0, y1, z0), corner(x0, y1, z1), corner(x0, y0, z1)},
-      {corner(x1, y0, z0), corner(x1, y1, z0), corner(x1, y1, z1), corner(x1, y0, z1)},
-      {corner(x0, y0, z0), corner(x1, y0, z0), corner(x1, y0, z1), corner(x0, y0, z1)},
-      {corner(x0, y1, z0), corner(x1, y1, z0), corner(x1, y1, z1), corner(x0, y1, z1)}};
+  const Point in = benchpoint(x0 + 1000, 0, z0 + 1000);
+  const Point faces[6][4] = {{benchpoint(x0, y0, z0), benchpoint(x1, y0, z0),
+                              benchpoint(x1, y1, z0), benchpoint(x0, y1, z0)},
+                             {benchpoint(x0, y0, z1), benchpoint(x1, y0, z1),
+                              benchpoint(x1, y1, z1), benchpoint(x0, y1, z1)},
+                             {benchpoint(x0, y0, z0), benchpoint(x0, y1, z0),
+                              benchpoint(x0, y1, z1), benchpoint(x0, y0, z1)},
+                             {benchpoint(x1, y0, z0), benchpoint(x1, y1, z0),
+                              benchpoint(x1, y1, z1), benchpoint(x1, y0, z1)},
+                             {benchpoint(x0, y0, z0), benchpoint(x1, y0, z0),
+                              benchpoint(x1, y0, z1), benchpoint(x0, y0, z1)},
+                             {benchpoint(x0, y1, z0), benchpoint(x1, y1, z0),
+                              benchpoint(x1, y1, z1), benchpoint(x0, y1, z1)}};
   for (const auto &f : faces) facetoward(s, "sectorboundary", 1, 0, f, in);
   for (const auto &f : faces) facetoward(s, "wall", 1, 3, f, in);
   const std::string next = "bench crowd " + std::to_string((k + 1) % total);
-  const Point door[4] = {corner(x0 + 700, -300, z1 - 1), corner(x1 - 700, -300, z1 - 1),
-                         corner(x1 - 700, 300, z1 - 1), corner(x0 + 700, 300, z1 - 1)};
+  const Point door[4] = {benchpoint(x0 + 700, -300, z1 - 1), benchpoint(x1 - 700, -300, z1 - 1),
+                         benchpoint(x1 - 700, 300, z1 - 1), benchpoint(x0 + 700, 300, z1 - 1)};
   facetoward(s, next.c_str(), POLY_PORTAL, 0, door, in);
 }
 
@@ -164,10 +169,11 @@ void crowdworld() {
         first = false;
       }
     const int cx = (minx + maxx) / 2, cz = (minz + maxz) / 2;
-    const Point hatch[4] = {corner(cx - 100, miny, cz - 100), corner(cx + 100, miny, cz - 100),
-                            corner(cx + 100, miny, cz + 100), corner(cx - 100, miny, cz + 100)};
+    const Point hatch[4] = {
+        benchpoint(cx - 100, miny, cz - 100), benchpoint(cx + 100, miny, cz - 100),
+        benchpoint(cx + 100, miny, cz + 100), benchpoint(cx - 100, miny, cz + 100)};
     const std::string to = "bench crowd " + std::to_string(k % added);
-    facetoward(s, to.c_str(), POLY_PORTAL, 0, hatch, corner(cx, miny - 1000, cz));
+    facetoward(s, to.c_str(), POLY_PORTAL, 0, hatch, benchpoint(cx, miny - 1000, cz));
   }
   setportals();
 }

@@ -97,7 +97,7 @@ struct Fit {
   double px(double x) const { return left + (x - xmin) * scale; }
   double py(double z) const { return top + (zmax - z) * scale; }
   // The world position at the middle of a pixel.
-  Flat at(int x, int y) const {
+  Flat flatat(int x, int y) const {
     return {xmin + (x + 0.5 - left) / scale, zmax - (y + 0.5 - top) / scale};
   }
 };
@@ -269,7 +269,7 @@ void drawmap(Image &img, const Camera &camera) {
   img.fill(BACKGROUND);
   for (int y = 0; y < img.height(); y++)
     for (int x = 0; x < img.width(); x++) {
-      const Flat w = f.at(x, y);
+      const Flat w = f.flatat(x, y);
       for (size_t i = outlines.size(); i-- > 0;)
         if (inside(outlines[i], w)) {
           img.set(x, y, fillof(colour(i)));

@@ -21,6 +21,10 @@ inline int32_t saturatedint(double value) {
   return static_cast<int32_t>(value);
 }
 
+// A coordinate or a distance worked out in doubles, as the int the model keeps:
+// truncated toward zero, saturating at the int limits.
+inline int32_t truncated(double value) { return saturatedint(value); }
+
 inline int32_t saturatedint(int64_t value) {
   if (value > INTMAX) return INTMAX;
   if (value < INTMIN) return INTMIN;

@@ -4,9 +4,10 @@
 
 static void plot(int16_t x, int16_t y, uint8_t colour) {
   if (x < 0 || y < 0) return;
-  if (static_cast<uint32_t>(x) >= view.framewidth || static_cast<uint32_t>(y) >= view.frameheight)
+  if (static_cast<uint32_t>(x) >= frameview.framewidth ||
+      static_cast<uint32_t>(y) >= frameview.frameheight)
     return;
-  video.frame[view.rowoffset[y] + x] = colour;
+  video.frame[frameview.rowoffset[y] + x] = colour;
 }
 
 // Steps one pixel at a time along the longer axis; the error term moves the

@@ -74,7 +74,7 @@ void makebuttons() {
   setlabel(editor.newsector, "NEW SECT.");
 }
 
-bool pressed(const Button *b) { return b->inside && b->leftdown; }
+bool buttonpressed(const Button *b) { return b->inside && b->leftdown; }
 
 void setmode(Button *b) {
   editor.mode->on = 0;
@@ -390,10 +390,10 @@ void reseteditor() {
 }
 
 void starteditor() {
-  if (view.framewidth < EDITORWIDTH || view.frameheight < EDITORHEIGHT)
+  if (frameview.framewidth < EDITORWIDTH || frameview.frameheight < EDITORHEIGHT)
     statusexit("The editor needs a frame of at least %u x %u (width and height in ostrel.cfg); "
                "this one is %u x %u",
-               EDITORWIDTH, EDITORHEIGHT, view.framewidth, view.frameheight);
+               EDITORWIDTH, EDITORHEIGHT, frameview.framewidth, frameview.frameheight);
   reseteditor();
   loadpcx("mouse.pcx", windows.pointer.data(), windows.pointer.size());
   windows.titleheight = 11;
@@ -468,18 +468,18 @@ void runeditor() {
 }
 
 void modebuttons() {
-  if (pressed(editor.move)) {
+  if (buttonpressed(editor.move)) {
     setmode(editor.move);
     setshapesvisible(0);
     dirtyall();
-  } else if (Button *b = pressed(editor.poly)     ? editor.poly
-                         : pressed(editor.point)  ? editor.point
-                         : pressed(editor.select) ? editor.select
-                                                  : nullptr) {
+  } else if (Button *b = buttonpressed(editor.poly)     ? editor.poly
+                         : buttonpressed(editor.point)  ? editor.point
+                         : buttonpressed(editor.select) ? editor.select
+                                                        : nullptr) {
     setmode(b);
     setshapesvisible(1);
     dirtyall();
-  } else if (pressed(editor.light)) {
+  } else if (buttonpressed(editor.light)) {
     setmode(editor.light);
     dirtyall();
   } else if (windows.hovered && windows.hovered->leftdown) {

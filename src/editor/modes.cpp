@@ -39,8 +39,6 @@ Motion motion() {
   return m;
 }
 
-bool held(int key) { return platform::keydown(key); }
-
 int32_t texturebits() { return editor.texturenumber & 0xff; }
 
 bool reversed() { return editor.sectorbound->on || editor.invert->on; }
@@ -54,7 +52,7 @@ void showturn(Window *w) {
 // Draws frames until the left button and the given keys are all up.
 void waitforrelease(int key1, int key2 = -1) {
   dirtyall();
-  while ((mouseinput.leftbutton || held(key1) || (key2 >= 0 && held(key2))) && staying())
+  while ((mouseinput.leftbutton || platform::keydown(key1) || (key2 >= 0 && platform::keydown(key2))) && staying())
     editorturn();
   dirtyall();
 }
@@ -91,7 +89,7 @@ void keepunlesspoint(const Shape &shape) {
 
 // KEY_D during a drag: the shape goes to the deleted polys and the drag ends.
 bool cancelled(const Shape &shape) {
-  if (!held(editorkeys::D)) return false;
+  if (!platform::keydown(editorkeys::D)) return false;
   removeshape(shape);
   waitforrelease(editorkeys::D);
   return true;
@@ -106,16 +104,16 @@ void rightalone(Window *w) {
   }
 }
 
-bool pressed(const Window *w) { return w->inbody && w->leftdown; }
+bool bodypressed(const Window *w) { return w->inbody && w->leftdown; }
 
 // Whether a shape's drag starts here: a left press in the view with a sector
 // to draw into. The right button alone only raises and redraws the view.
 bool startsdrag(Window *w) {
   if (!model.cursector) {
-    if (pressed(w)) notice("Nothing drawn: no current sector (pick one in the sector list)");
+    if (bodypressed(w)) notice("Nothing drawn: no current sector (pick one in the sector list)");
     return false;
   }
-  if (pressed(w)) return true;
+  if (bodypressed(w)) return true;
   if (w->inbody && w->rightdown) rightalone(w);
   return false;
 }
@@ -291,7 +289,7 @@ bool polyinside(const Poly *poly, const Point &q0, const Point &q1) {
 
 // KEY_D or KEY_T over a selection in the top view.
 void applyselection(const Point &q0, const Point &q1) {
-  const bool del = held(editorkeys::D), tex = held(editorkeys::T);
+  const bool del = platform::keydown(editorkeys::D), tex = platform::keydown(editorkeys::T);
   for (Poly *p = model.cursector->polys; p;) {
     Poly *const next = p->next;
     if (polyinside(p, q0, q1)) {
@@ -446,7 +444,7 @@ void circlemode(Window *w) {
 // KEY_D (and in the top view KEY_T) over a held selection applies it and ends
 // the drag once the keys and the button are up.
 bool selectionended(const Window *w, const Shape &box, const Point &p0, const Point &p1) {
-  const bool del = held(editorkeys::D), tex = held(editorkeys::T);
+  const bool del = platform::keydown(editorkeys::D), tex = platform::keydown(editorkeys::T);
   if (w->kind == KIND_TOP && (del || tex)) {
     removeshape(box);
     applyselection(snap(p0), snap(p1));
@@ -510,7 +508,7 @@ void lightmode(Window *w) {
       light.x = q.x, light.y = q.y, light.z = q.z;
       dirtyall();
     }
-    if (!held(editorkeys::D)) return false;
+    if (!platform::keydown(editorkeys::D)) return false;
     model.lightcount--;
     windows.capture = 0;
     waitforrelease(editorkeys::D);

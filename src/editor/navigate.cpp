@@ -181,8 +181,8 @@ void drawgriddots(const Window *v) {
   if (!iswireview(v) || !editor.grid || !editor.grid->on || v->scale <= 0) return;
   const int64_t g = editor.gridunits, s = v->scale;
   if (g < GRIDDOTSPACING * s) return;
-  const int64_t w = view.framewidth, h = view.frameheight;
-  const int64_t cx = view.centrex, cy = view.centrey;
+  const int64_t w = frameview.framewidth, h = frameview.frameheight;
+  const int64_t cx = frameview.centrex, cy = frameview.centrey;
   Point cam = windows.drawncamera;
   const int64_t ca = across(cam, v->kind), cd = down(cam, v->kind);
   const int32_t sign = downsign(v->kind);
@@ -197,7 +197,7 @@ void drawgriddots(const Window *v) {
     for (int64_t a = a0; a <= a1; a += g) {
       const int64_t px = cx + (a - ca) / s;
       if (px < 0 || px >= w) continue;
-      video.frame[view.rowoffset[py] + px] = colour;
+      video.frame[frameview.rowoffset[py] + px] = colour;
     }
   }
 }

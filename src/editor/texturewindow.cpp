@@ -18,8 +18,8 @@ uint8_t texel(int32_t texture, int32_t u, int32_t v) {
 }
 
 void putpixel(int32_t x, int32_t y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= int32_t(view.framewidth) || y >= int32_t(view.frameheight)) return;
-  video.frame[view.rowoffset[y] + x] = colour;
+  if (x < 0 || y < 0 || x >= int32_t(frameview.framewidth) || y >= int32_t(frameview.frameheight)) return;
+  video.frame[frameview.rowoffset[y] + x] = colour;
 }
 
 // The window's body: every texture of the sheet as a thumbnail with its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/saturate.h"
 #include "core/trig.h"
 #include "editor/draw.h"
 #include "editor/navigate.h"
@@ -16,8 +17,6 @@
 #include "viewer/viewer.h"
 
 namespace {
-
-int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
 
 bool iswire(const Window *w) { return w->kind >= KIND_FRONT && w->kind <= KIND_SIDE; }
 
@@ -57,7 +56,7 @@ bool cut(ViewPixel &a, ViewPixel &b, int32_t lox, int32_t loy, int32_t hix, int3
 // A wire line: nothing for a line wholly outside the buffer; a line with a
 // far end is cut to it first.
 void wireline(ViewPixel a, ViewPixel b, uint8_t colour) {
-  const int32_t w = int32_t(view.framewidth), h = int32_t(view.frameheight);
+  const int32_t w = int32_t(frameview.framewidth), h = int32_t(frameview.frameheight);
   if (beyond(a.x, b.x, 0, w - 1) || beyond(a.y, b.y, 0, h - 1)) return;
   auto far = [](const ViewPixel &p) {
     return p.x < -FARPIXEL || p.x > FARPIXEL || p.y < -FARPIXEL || p.y > FARPIXEL;
@@ -67,7 +66,7 @@ void wireline(ViewPixel a, ViewPixel b, uint8_t colour) {
 }
 
 void mark(ViewPixel p, uint8_t colour) {
-  const int32_t w = int32_t(view.framewidth), h = int32_t(view.frameheight);
+  const int32_t w = int32_t(frameview.framewidth), h = int32_t(frameview.frameheight);
   if (p.x < -3 || p.y < -3 || p.x > w + 3 || p.y > h + 3) return;
   drawline(int16_t(p.x - 3), int16_t(p.y), int16_t(p.x + 3), int16_t(p.y), colour);
   drawline(int16_t(p.x), int16_t(p.y - 3), int16_t(p.x), int16_t(p.y + 3), colour);
@@ -95,7 +94,7 @@ bool inbody(const Window *w, int32_t px, int32_t py) {
 }  // namespace
 
 ViewPixel worldtoview(const Window *v, int32_t x, int32_t y, int32_t z) {
-  const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+  const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
   const int32_t s = v->scale;
   const Point &cam = windows.drawncamera;
   switch (v->kind) {
@@ -129,7 +128,7 @@ void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool
     mark(worldtoview(v, l.x, l.y, l.z), 245);
   }
   if (v->kind == KIND_TEXTURED) {
-    const int32_t cx = int32_t(view.centrex), cy = int32_t(view.centrey);
+    const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
     const int yaw = v->yaw & 2047;
     drawline(int16_t(cx), int16_t(cy), int16_t(cx + truncated(15 * trig.sintable[yaw])),
              int16_t(cy - truncated(15 * trig.costable[yaw])), 245);

@@ -69,7 +69,7 @@ void drawtextwindows(const Window *w) {
     for (const TextLine *l = t->lines; l; l = l->next, i++) {
       if (i < t->first) continue;
       const int32_t y = t->y + 10 * (i - t->first);
-      if (y >= int32_t(view.frameheight)) break;
+      if (y >= int32_t(frameview.frameheight)) break;
       drawtext(t->x + 2, y, i == t->marked ? MARKCOLOUR : 251, l->text);
     }
   }
@@ -81,7 +81,7 @@ void drawtextwindows(const Window *w) {
 void redraw(Window *w) {
   fillwindow(w, 0);
   uint8_t *const savedframe = video.frame;
-  const uint32_t savedwidth = view.framewidth, savedheight = view.frameheight;
+  const uint32_t savedwidth = frameview.framewidth, savedheight = frameview.frameheight;
   windows.framewidth = savedwidth;
   windows.frameheight = savedheight;
   video.frame = w->pixels;
@@ -97,12 +97,12 @@ void redraw(Window *w) {
 void composite(const Window *w, bool top) {
   for (int32_t i = 0; i < w->height; i++) {
     const int64_t sy = int64_t(w->y) + i;
-    if (sy < 0 || sy >= view.frameheight) continue;
+    if (sy < 0 || sy >= frameview.frameheight) continue;
     const uint8_t *src = w->pixels + size_t(i) * w->width;
-    uint8_t *dst = video.frame + view.rowoffset[sy];
+    uint8_t *dst = video.frame + frameview.rowoffset[sy];
     for (int32_t j = 0; j < w->width; j++) {
       const int64_t sx = int64_t(w->x) + j;
-      if (sx < 0 || sx >= view.framewidth) continue;
+      if (sx < 0 || sx >= frameview.framewidth) continue;
       dst[sx] = top ? src[j] : shaded(src[j]);
     }
   }
@@ -137,8 +137,8 @@ void drawpointer() {
       const uint8_t p = windows.pointer[j * 8 + i];
       const int64_t x = int64_t(px) + i, y = int64_t(py) + j;
       if (p == 0 || x <= 0 || y <= 0) continue;
-      if (x >= view.framewidth || y >= view.frameheight) continue;
-      video.frame[view.rowoffset[y] + x] = p;
+      if (x >= frameview.framewidth || y >= frameview.frameheight) continue;
+      video.frame[frameview.rowoffset[y] + x] = p;
     }
 }
 

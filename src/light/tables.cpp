@@ -229,10 +229,10 @@ void freecolourtables() {
 static void plotentry(TableKind kind, int entry, uint8_t colour) {
   int x, y;
   tablepixel(kind, entry, &x, &y);
-  if (!video.screen || x >= static_cast<int>(view.framewidth) ||
-      y >= static_cast<int>(view.frameheight))
+  if (!video.screen || x >= static_cast<int>(frameview.framewidth) ||
+      y >= static_cast<int>(frameview.frameheight))
     return;
-  video.screen[view.rowoffset[y] + x] = colour;
+  video.screen[frameview.rowoffset[y] + x] = colour;
 }
 
 static void buildtablefile(TableKind kind, int show, const char *createfailure) {

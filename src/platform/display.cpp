@@ -20,7 +20,7 @@ int modescale(int width, int height, int scale, int (*fitting)(int, int)) {
   return scale;
 }
 
-int windowscale() { return state.scale; }
+int windowscale() { return platformstate.scale; }
 
 FrameBuffer createframe(int width, int height) {
   FrameBuffer frame;
@@ -61,7 +61,8 @@ void widenrow(const uint8_t *row, int width, int scale, uint8_t *const *out) {
 
 void widenrows(Rows screen, Rows window, int y0, int y1) {
   for (int y = y0; y < y1; y++)
-    widenrow(screen.line[y], screen.width, state.scale, window.line + y * state.scale);
+    widenrow(screen.line[y], screen.width, platformstate.scale,
+             window.line + y * platformstate.scale);
 }
 
 void copyframerows(const FrameBuffer &frame, Rows screen, Rows window, int y0, int y1) {

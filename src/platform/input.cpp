@@ -4,29 +4,29 @@
 
 namespace platform {
 
-void removekeyboard() { state.keyboardremoved = true; }
-void installkeyboard() { state.keyboardremoved = false; }
+void removekeyboard() { platformstate.keyboardremoved = true; }
+void installkeyboard() { platformstate.keyboardremoved = false; }
 
 void clearkeyboardstatusbyte() {}
 
 static int screenmotion(int windowmotion, int &rest) {
   const int total = windowmotion + rest;
-  const int moved = total / state.scale;
-  rest = total - moved * state.scale;
+  const int moved = total / platformstate.scale;
+  rest = total - moved * platformstate.scale;
   return moved;
 }
 
 MouseState screenmouse(int windowx, int windowy, int buttons) {
   MouseState m;
-  m.x = (windowx - state.offsetx) / state.scale;
-  m.y = (windowy - state.offsety) / state.scale;
+  m.x = (windowx - platformstate.offsetx) / platformstate.scale;
+  m.y = (windowy - platformstate.offsety) / platformstate.scale;
   m.buttons = buttons;
   return m;
 }
 
 void screenmickeys(int windowmx, int windowmy, int *mx, int *my) {
-  *mx = screenmotion(windowmx, state.mickeyrestx);
-  *my = screenmotion(windowmy, state.mickeyresty);
+  *mx = screenmotion(windowmx, platformstate.mickeyrestx);
+  *my = screenmotion(windowmy, platformstate.mickeyresty);
 }
 
 }  // namespace platform

@@ -4,6 +4,6 @@
 
 namespace platform {
 
-const uint8_t *currentdac() { return state.dac; }
+const uint8_t *currentdac() { return platformstate.dac; }
 
 }  // namespace platform

@@ -5,12 +5,12 @@
 
 namespace platform {
 
-PlatformState state;
+PlatformState platformstate;
 
-bool initialised() { return state.initialised; }
+bool initialised() { return platformstate.initialised; }
 
 void endplatform() {
-  state.initialised = false;
+  platformstate.initialised = false;
   stopworkers();
 }
 

@@ -18,7 +18,7 @@ struct PlatformState {
   int mickeyrestx = 0, mickeyresty = 0;  // window-pixel motion not yet a screen pixel
   uint8_t dac[768] = {};
 };
-extern PlatformState state;
+extern PlatformState platformstate;
 
 // Rows of 8-bit pixels: row y starts at line[y] and holds width pixels.
 struct Rows {

@@ -8,7 +8,9 @@
 
 RenderBuffers renderbuffers;
 
-static size_t depthentries() { return static_cast<size_t>(view.framewidth) * view.frameheight; }
+static size_t depthentries() {
+  return static_cast<size_t>(frameview.framewidth) * frameview.frameheight;
+}
 
 void allocatedepthbuffer() {
   renderbuffers.depthbuffer = allocatetable<uint32_t>(depthentries(), "depth buffer");

@@ -231,7 +231,7 @@ struct LevelPainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = level[texture[texelindex(u, v)]];
   }
-  static void prepare(Steps &s) { shiftup(s); }
+  static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
 };
 
@@ -241,7 +241,7 @@ struct ShadePainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t light) const {
     out = shade[shaderow(light) + texture[texelindex(u, v)]];
   }
-  static void prepare(Steps &s) { shiftup(s); }
+  static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
 };
 
@@ -280,7 +280,7 @@ struct SurfacePainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = Inside ? texels.insideat(u, v) : texels.clampedat(u, v);
   }
-  static void prepare(Steps &) {}
+  static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   SurfacePainter<true> inner() const { return {texels}; }
 };
@@ -293,7 +293,7 @@ struct BlendPainter {
   void pixel(uint8_t &out, int32_t u, int32_t v, int32_t) const {
     out = mix[(Inside ? texels.insideat(u, v) : texels.clampedat(u, v)) * 256 + out];
   }
-  static void prepare(Steps &) {}
+  static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   BlendPainter<true> inner() const { return {texels, mix}; }
 };
@@ -389,7 +389,7 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
              blockstep(start.at.u, end.at.u),
              blockstep(start.at.v, end.at.v),
              s.dlight};
-  painter.prepare(step);
+  painter.preparesteps(step);
   if constexpr (Painter::clamped) {
     if (painter.texels.inside(step, count)) {
       paintblock(painter.inner(), blockdepths, held, pixels, count, start.depth, step);

@@ -18,8 +18,8 @@ RasterTarget targetfor(uint8_t *pixels, int width, int height) {
 }
 
 RasterTarget frametarget() {
-  return targetfor(video.frame, static_cast<int>(view.framewidth),
-                   static_cast<int>(view.frameheight));
+  return targetfor(video.frame, static_cast<int>(frameview.framewidth),
+                   static_cast<int>(frameview.frameheight));
 }
 
 namespace {

@@ -24,7 +24,7 @@ RenderState render;
 
 void resetrender() {
   render = RenderState{};
-  render.view = view;
+  render.view = frameview;
   drawstate.shadesource = nullptr;
   resetreflection();
 }
@@ -75,7 +75,7 @@ void drawmarkersquare(const Poly *poly) {
 // outlines it opens.
 class PortalWalk {
  public:
-  PortalWalk(const Matrix &camera, int height) : view(camera) {
+  PortalWalk(const Matrix &camera, int height) : eyematrix(camera) {
     clearrows(std::clamp(height, 0, MAXROWS));
   }
 
@@ -88,7 +88,7 @@ class PortalWalk {
       if (!(type == POLY_MARKER_SQUARE || type == POLY_OBJECT_MARKER || infront(p) ||
             reflection.reflecting))
         continue;
-      transformpoly(p, view);
+      transformpoly(p, eyematrix);
       switch (type) {
         case POLY_OBJECT_MARKER: object(p, window); break;
         case POLY_WALL:
@@ -113,7 +113,7 @@ class PortalWalk {
       placepoly(q, o, rotation);
       placedplane(q);
       if (!infront(q)) continue;
-      viewpoly(q, view);
+      viewpoly(q, eyematrix);
       drawpoly(q, window, area);
     }
   }
@@ -167,7 +167,7 @@ class PortalWalk {
     std::fill_n(&outline.portalrows[0][0], 2 * rows, 0);
   }
 
-  const Matrix view;
+  const Matrix eyematrix;  // world to eye space
   DrawArea area;
   PortalState outline;
 };

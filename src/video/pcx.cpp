@@ -35,16 +35,16 @@ struct PcxBytes {
   std::vector<uint8_t> bytes;
   size_t position = 0;
 
-  uint8_t at(int64_t offset) const {
+  uint8_t byteat(int64_t offset) const {
     if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return 255;
     return bytes[static_cast<size_t>(offset)];
   }
-  uint8_t next() { return at(static_cast<int64_t>(position++)); }
+  uint8_t next() { return byteat(static_cast<int64_t>(position++)); }
   int16_t word(int offset) const {
-    return static_cast<int16_t>(at(offset) | (at(offset + 1) << 8));
+    return static_cast<int16_t>(byteat(offset) | (byteat(offset + 1) << 8));
   }
   // Byte k of the palette at the end of the file.
-  uint8_t palettebyte(int k) const { return at(static_cast<int64_t>(bytes.size()) - 768 + k); }
+  uint8_t palettebyte(int k) const { return byteat(static_cast<int64_t>(bytes.size()) - 768 + k); }
 };
 
 PcxBytes readimagefile(const char *name) {
@@ -186,12 +186,12 @@ void savepcx(const char *filename, const uint8_t *pixels, int width, int height)
 }
 
 void shrinkscreen(uint8_t *destination, int columns, int rows) {
-  const uint32_t w = view.framewidth, h = view.frameheight;
+  const uint32_t w = frameview.framewidth, h = frameview.frameheight;
   for (uint32_t i = 0; i < static_cast<uint32_t>(rows); i++) {
     const uint32_t y = i * h / static_cast<uint32_t>(rows);
     for (uint32_t j = 0; j < static_cast<uint32_t>(columns); j++) {
       const uint32_t x = j * w / static_cast<uint32_t>(columns);
-      destination[i * columns + j] = video.screen[view.rowoffset[y] + x];
+      destination[i * columns + j] = video.screen[frameview.rowoffset[y] + x];
     }
   }
 }
@@ -211,14 +211,14 @@ int savescreenshot(int n) {
   while (taken("7-15-%d.pcx", n) || taken("t7-15-%d.pcx", n)) n++;
   char name[32];
   std::snprintf(name, sizeof name, "7-15-%d.pcx", n);
-  savepcx(name, video.screen, static_cast<int>(view.framewidth),
-          static_cast<int>(view.frameheight));
+  savepcx(name, video.screen, static_cast<int>(frameview.framewidth),
+          static_cast<int>(frameview.frameheight));
 
   // The thumbnail goes into the frame buffer, which the next frame redraws; a
   // frame too small to hold it gets a buffer of its own.
   std::vector<uint8_t> own;
   uint8_t *thumb = video.frame;
-  if (static_cast<uint64_t>(view.framewidth) * view.frameheight < THUMBW * THUMBH) {
+  if (static_cast<uint64_t>(frameview.framewidth) * frameview.frameheight < THUMBW * THUMBH) {
     own.resize(THUMBW * THUMBH);
     thumb = own.data();
   }

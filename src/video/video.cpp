@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/font.h"
 
-View view;
+View frameview;
 Video video;
 
 ViewShape viewshape(int width, int height) {
@@ -27,8 +27,8 @@ void setviewsize(int width, int height) {
   if (width > MAXCOLUMNS)
     statusexit("(setviewsize) A %dx%d view is wider than the %d columns the renderer can draw\n",
                width, height, MAXCOLUMNS);
-  static_cast<ViewShape &>(view) = viewshape(width, height);
-  for (int i = 0; i < MAXROWS; i++) view.rowoffset[i] = i * width;
+  static_cast<ViewShape &>(frameview) = viewshape(width, height);
+  for (int i = 0; i < MAXROWS; i++) frameview.rowoffset[i] = i * width;
 }
 
 static void refuseheight(int width, int height) {
@@ -108,9 +108,9 @@ void drawtextrows(const platform::FrameBuffer &into, int x, int y, int colour, c
 }
 
 void drawtext(int x, int y, int colour, const char *text) {
-  const platform::FrameBuffer into{video.frame, static_cast<int32_t>(view.framewidth),
-                                   static_cast<int32_t>(view.framewidth),
-                                   static_cast<int32_t>(view.frameheight)};
+  const platform::FrameBuffer into{video.frame, static_cast<int32_t>(frameview.framewidth),
+                                   static_cast<int32_t>(frameview.framewidth),
+                                   static_cast<int32_t>(frameview.frameheight)};
   drawtextrows(into, x, y, colour, text, 0, into.height - 1);
 }
 

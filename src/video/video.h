@@ -26,7 +26,7 @@ struct ViewShape {
 struct View : ViewShape {
   int32_t rowoffset[MAXROWS] = {};
 };
-extern View view;
+extern View frameview;
 
 struct Video {
   platform::FrameBuffer framebuffer;  // the frame buffer

@@ -10,7 +10,7 @@
 #include "video/video.h"
 
 void bouncepixel(BouncingPixel &p, uint8_t *screen) {
-  const int32_t *row = view.rowoffset;
+  const int32_t *row = frameview.rowoffset;
   screen[row[p.y] + p.x] = 0;
   if (screen[row[p.y] + p.x + p.dx]) p.dx = -p.dx;
   else p.x += p.dx;

@@ -11,8 +11,6 @@ Collision collision;
 
 void resetcollision() { collision = Collision{}; }
 
-static int32_t truncated(double value) { return saturatedint(value); }
-
 static double distancefrom(const Poly *poly, const Point &p) { return planeof(*poly).distance(p); }
 
 // Where this frame's movement started, carried onto the poly's plane.

@@ -43,9 +43,6 @@ void resetviewermotion() {
   mouseinput.mickeyx = mouseinput.mickeyy = 0;
 }
 
-// Positions near the int limit saturate there rather than leave the range.
-static int32_t truncated(double value) { return saturatedint(value); }
-
 // A frame of the loop is one frame list: opened with the clear of frame and
 // depth buffer, filled by the view and the read-outs, then drawn and shown in
 // one go by the bands.

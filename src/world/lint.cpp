@@ -17,7 +17,7 @@ constexpr double EPSILON = 1.0;  // world units: a corner this close to a plane 
 
 std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
 
-std::string at(int32_t line) { return places.filename + ":" + std::to_string(line) + ":"; }
+std::string whereline(int32_t line) { return places.filename + ":" + std::to_string(line) + ":"; }
 
 bool sectornamed(const char *name) {
   for (const World *w = model.worldlist; w; w = w->next)
@@ -43,7 +43,7 @@ std::string wherelink(const std::string &message) {
       for (const Sector *s = w->sectors; s; s = s->next)
         for (const Poly *p = s->polys; p; p = p->next)
           if (isportal(p) && !sectornamed(p->name))
-            return at(polyline(p)) + " in sector " + quoted(s->name);
+            return whereline(polyline(p)) + " in sector " + quoted(s->name);
   if (object)
     for (const PutObject *o = model.putobjects; o; o = o->next) {
       if (objectnamed(o->objname)) continue;
@@ -51,7 +51,7 @@ std::string wherelink(const std::string &message) {
         for (const Sector *s = w->sectors; s; s = s->next)
           for (const Poly *p = s->polys; p; p = p->next)
             if (p->type == POLY_OBJECT_MARKER && std::strcmp(p->name, o->name) == 0)
-              return at(polyline(p)) + " in sector " + quoted(s->name);
+              return whereline(polyline(p)) + " in sector " + quoted(s->name);
     }
   return places.filename + ": when linking the portals and placed objects";
 }
@@ -62,8 +62,8 @@ std::string whereline(const std::string &message) {
   if (places.filename.empty()) return "";
   if (places.loaded) return wherelink(message);
   const Place *place = innermostplace();
-  if (!place) return at(reader.wordline) + " at the top level";
-  return at(reader.wordline) + " in " + placekindname(place->kind) + " " +
+  if (!place) return whereline(reader.wordline) + " at the top level";
+  return whereline(reader.wordline) + " in " + placekindname(place->kind) + " " +
          quoted(place->name.c_str());
 }
 
@@ -244,7 +244,7 @@ void checksector(const Sector *s, std::vector<Finding> &found) {
   }
 }
 
-const Sector *lightsector(const Light &l) { return insector(positionof(l), model.curworld); }
+const Sector *sectorholding(const Light &l) { return insector(positionof(l), model.curworld); }
 
 // The last light follows the viewer: its place, colour, intensity and range
 // are replaced every frame, and where it stands in the file it only lights
@@ -253,10 +253,10 @@ const Sector *lightsector(const Light &l) { return insector(positionof(l), model
 void checkmovinglight(std::vector<Finding> &found) {
   if (model.lightcount < 2 || !model.curworld || !model.curworld->sectors) return;
   const int last = model.lightcount - 1;
-  const Sector *room = lightsector(model.lights[last]);
+  const Sector *room = sectorholding(model.lights[last]);
   if (!room) return;
   for (int i = 0; i < last; i++)
-    if (lightsector(model.lights[i]) == room) return;
+    if (sectorholding(model.lights[i]) == room) return;
   const size_t index = static_cast<size_t>(last);
   const int32_t line = index < places.lights.size() ? places.lights[index] : 1;
   found.push_back({line,
@@ -318,7 +318,7 @@ std::vector<ModelWarning> modelwarnings() {
 std::vector<std::string> skippedwarnings() {
   std::vector<std::string> lines;
   for (const SkippedText &t : places.skipped)
-    lines.push_back(at(t.line) + " warning: " + skippedtext(t));
+    lines.push_back(whereline(t.line) + " warning: " + skippedtext(t));
   return lines;
 }
 
@@ -347,7 +347,7 @@ std::vector<std::string> lintwarnings() {
                    [](const Finding &a, const Finding &b) { return a.line < b.line; });
   std::vector<std::string> lines;
   for (const Finding &f : found) {
-    const std::string text = at(f.line) + " warning: " + f.text;
+    const std::string text = whereline(f.line) + " warning: " + f.text;
     if (std::find(lines.begin(), lines.end(), text) == lines.end()) lines.push_back(text);
   }
   return lines;

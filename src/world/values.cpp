@@ -68,7 +68,7 @@ struct Expression {
   ExpressionRules &rules;
   size_t pos = 0;
 
-  char at() const { return pos < text.size() ? text[pos] : '\0'; }
+  char current() const { return pos < text.size() ? text[pos] : '\0'; }
 
   [[noreturn]] void unknown(size_t index) const {
     rules.fail("Unknown expression in : '" + text + "' at " + std::to_string(index) + "\n");
@@ -77,7 +77,7 @@ struct Expression {
   int64_t operand() {
     std::string name;
     for (;;) {
-      const char c = at();
+      const char c = current();
       if (isletter(c) || isdigit(c)) {
         name += c;
         if (pos + 1 == text.size()) break;  // left on its last character
@@ -102,7 +102,7 @@ struct Expression {
         if (r == 0) rules.fail(rules.divisionbyzero(opindex, text));
         r = rules.result(a / r, text);
       }
-      const char next = at();
+      const char next = current();
       if (next == '*' || next == '/') {
         a = r;
         op = next;
@@ -117,14 +117,14 @@ struct Expression {
   int64_t addchain(int64_t a, char op) {
     pos++;
     int64_t b = operand();
-    if (at() == '*' || at() == '/') b = mulchain(b, at());
-    if (at() == '+' || at() == '-') b = addchain(b, at());
+    if (current() == '*' || current() == '/') b = mulchain(b, current());
+    if (current() == '+' || current() == '-') b = addchain(b, current());
     return rules.result(op == '+' ? a + b : a - b, text);
   }
 
   int64_t evaluate() {
     const int64_t v = operand();
-    const char op = at();
+    const char op = current();
     if (op == '+' || op == '-') return addchain(v, op);
     if (op == '*' || op == '/') return mulchain(v, op);
     return v;

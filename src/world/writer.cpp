@@ -29,7 +29,7 @@ int VertexTable::index(const Point &point) {
 
 namespace {
 
-constexpr char Q = '"';
+constexpr char QUOTE = '"';
 
 // The world file, written whole or not at all (core/savefile.h).
 struct Output {
@@ -70,7 +70,7 @@ void writevertices(FILE *f, const Poly *poly, VertexTable &table) {
 }
 
 void writepoly(FILE *f, const Poly *poly, bool alwaystype, VertexTable &table) {
-  std::fprintf(f, "    poly %c%s%c ", Q, poly->name, Q);
+  std::fprintf(f, "    poly %c%s%c ", QUOTE, poly->name, QUOTE);
   std::fprintf(f, " texture(%d) ", poly->texture);
   if (alwaystype || poly->type != POLY_WALL) std::fprintf(f, " type(%d) ", poly->type);
   if (poly->gridu != 16 || poly->gridv != 16)
@@ -131,8 +131,8 @@ struct Placements {
 };
 
 void writeputobject(FILE *f, const PutObject *p) {
-  std::fprintf(f, "    putobject %c%s%c %c%s%c ( %d, %d, %d );\n", Q, p->name, Q, Q, p->objname, Q,
-               p->pos->x, p->pos->y, p->pos->z);
+  std::fprintf(f, "    putobject %c%s%c %c%s%c ( %d, %d, %d );\n", QUOTE, p->name, QUOTE, QUOTE,
+               p->objname, QUOTE, p->pos->x, p->pos->y, p->pos->z);
 }
 
 // The script statements of the placements written, so that a saved world keeps
@@ -143,14 +143,14 @@ void writescriptuses(FILE *f, const Placements &placements, const char *filename
     bool written = false;
     for (const PutObject *p : placements.written) written = written || use.putobject == p->name;
     if (written)
-      std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", Q,
-                   scriptnamefor(use.file, filename).c_str(), Q, Q, use.putobject.c_str(), Q, Q,
-                   use.name.c_str(), Q);
+      std::fprintf(f, "  objectscript %c%s%c %c%s%c %c%s%c;\n", QUOTE,
+                   scriptnamefor(use.file, filename).c_str(), QUOTE, QUOTE, use.putobject.c_str(),
+                   QUOTE, QUOTE, use.name.c_str(), QUOTE);
   }
 }
 
 void writesector(FILE *f, const Sector *s, const LightHomes &homes, Placements &placements) {
-  std::fprintf(f, "  sector %c%s%c\n  {\n", Q, s->name, Q);
+  std::fprintf(f, "  sector %c%s%c\n  {\n", QUOTE, s->name, QUOTE);
   std::vector<const PutObject *> marker;
   for (const Poly *p = s->polys; p; p = p->next) marker.push_back(placements.claim(p));
 
@@ -172,7 +172,7 @@ void writesector(FILE *f, const Sector *s, const LightHomes &homes, Placements &
 }
 
 void writeobject(FILE *f, const Object *o) {
-  std::fprintf(f, "  object %c%s%c\n  {\n", Q, o->name, Q);
+  std::fprintf(f, "  object %c%s%c\n  {\n", QUOTE, o->name, QUOTE);
   VertexTable table;
   for (const Poly *p = o->polys; p; p = p->next) writevertices(f, p, table);
   std::fprintf(f, "\n");
@@ -183,7 +183,7 @@ void writeobject(FILE *f, const Object *o) {
 // Lights without a sector of their own go into cursector; when that is not a
 // sector of any world, into the current world's last sector (or the last sector
 // of all), so that they are not lost.
-const Sector *lightsector() {
+const Sector *sectorforlights() {
   const Sector *last = nullptr;
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next) {
@@ -212,12 +212,12 @@ void writeworld(const char *filename, const Point &camera) {
   FILE *f = out.file;
   std::fprintf(f, "viewpoint %d,%d,%d\n\n", camera.x, camera.y, camera.z);
   LightHomes homes;
-  homes.fallback = lightsector();
+  homes.fallback = sectorforlights();
   for (const World *w = model.worldlist; w; w = w->next)
     for (const Sector *s = w->sectors; s; s = s->next) homes.live.insert(s);
   Placements placements;
   for (const World *world = model.worldlist; world; world = world->next) {
-    std::fprintf(f, "world %c%s%c\n{\n", Q, world->name, Q);
+    std::fprintf(f, "world %c%s%c\n{\n", QUOTE, world->name, QUOTE);
     for (const Sector *s = world->sectors; s; s = s->next) writesector(f, s, homes, placements);
     if (!world->next) {
       for (const Object *o = model.objects; o; o = o->next) writeobject(f, o);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/statusexit.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct ConfigResult {
 ConfigResult load(const std::string &content) {
   TempDir dir;
   const std::string path = dir.write("ostrel.cfg", content);
-  resetsettings();
+  resetengine();
   ConfigResult r;
   try {
     loadconfig(path.c_str());
@@ -181,13 +182,13 @@ TEST(Config, LastWordCutByEndOfFileIsIgnored) {
 }
 
 TEST(Config, MissingFileIsAStatusExit) {
-  resetsettings();
+  resetengine();
   EXPECT_EQ(exitmessage([] { loadconfig("/nonexistent/ostrel.cfg"); }),
             "Could not find the configuration file!!!");
 }
 
 TEST(Settings, Defaults) {
-  resetsettings();
+  resetengine();
   EXPECT_EQ(settings.screenwidth, 320);
   EXPECT_EQ(settings.screenheight, 240);
   EXPECT_EQ(settings.loadlight, 1);
@@ -220,7 +221,7 @@ TEST(Settings, AlmNameIsTheStemBeforeTheFirstDotPlusAlm) {
       {"123456789012345.x", "123456789012345.alm"},
   };
   for (const auto &c : cases) {
-    resetsettings();
+    resetengine();
     std::strcpy(settings.worldfile, c.world);
     makealmname();
     EXPECT_STREQ(settings.almfile, c.alm) << c.world;
@@ -228,7 +229,7 @@ TEST(Settings, AlmNameIsTheStemBeforeTheFirstDotPlusAlm) {
 }
 
 TEST(Settings, AlmNameThatWouldNotFitIsAClearError) {
-  resetsettings();
+  resetengine();
   std::strcpy(settings.worldfile, "1234567890123456.x");
   const std::string message = exitmessage([] { makealmname(); });
   EXPECT_NE(message.find("1234567890123456.x"), std::string::npos) << message;

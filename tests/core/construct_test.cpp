@@ -6,18 +6,19 @@
 #include "core/planes.h"
 #include "core/world.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 
 namespace {
 
 class Construct : public testing::Test {
  protected:
   void SetUp() override {
-    resetmodel();
+    resetengine();
     World *w = startsectorout("w");
     addworld(w);
     addsector(w, startserctor("s"));
   }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 Point at(int x, int y, int z) {

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct FramePaceTest : testing::Test {
   void SetUp() override {
     platform::headless::reset();
     platform::init();
-    resetsettings();
+    resetengine();
   }
   void TearDown() override {
     platform::shutdown();

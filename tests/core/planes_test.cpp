@@ -5,6 +5,7 @@
 #include "core/construct.h"
 #include "core/planes.h"
 #include "core/world.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(Planes, TransformsRoundToSinglePrecisionOrTruncate) {
 TEST(Planes, ReflectionMirrorsBeforeTheMatrix) {
   Matrix m{};
   m[0] = m[5] = m[10] = 1;
-  resetreflection();
+  resetengine();
   reflection.reflecting = true;
   reflection.reflectpoint[0] = 100;
   reflection.reflectscale[0] = -1;
@@ -143,7 +144,7 @@ TEST(Planes, ReflectionMirrorsBeforeTheMatrix) {
   transformpoint(&q, m);
   EXPECT_EQ(q.rx, 70);
   EXPECT_EQ(q.ry, 5);
-  resetreflection();
+  resetengine();
 }
 
 TEST(Planes, FloorGetsAFrameThanksToTheExtraUnitOnX) {

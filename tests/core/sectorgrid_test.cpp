@@ -10,6 +10,7 @@
 #include "core/world.h"
 #include "world/loader.h"
 #include "world/prepare.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ Point at(int x, int y, int z) {
 class SectorGridTest : public testing::Test {
  protected:
   void SetUp() override {
-    resetmodel();
+    resetengine();
     world = startsectorout("w");
     addworld(world);
   }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 
   Sector *room(const char *name, int x1, int y1, int z1, int x2, int y2, int z2) {
     Sector *s = startserctor(name);
@@ -135,7 +136,7 @@ TEST_F(SectorGridTest, AGridServesOnlyTheWorldAsItWasWhenMade) {
   EXPECT_FALSE(served) << "another world";
 
   gridsectors(world);
-  resetmodel();
+  resetengine();
   EXPECT_EQ(sectorgrid.world, nullptr) << "freeing the worlds forgets the grid";
 }
 

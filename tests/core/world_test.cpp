@@ -7,13 +7,14 @@
 #include "core/planes.h"
 #include "core/world.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 
 namespace {
 
 class WorldModel : public testing::Test {
  protected:
-  void SetUp() override { resetmodel(); }
-  void TearDown() override { resetmodel(); }
+  void SetUp() override { resetengine(); }
+  void TearDown() override { resetengine(); }
 };
 
 Point at(int x, int y, int z) {
@@ -102,7 +103,7 @@ TEST_F(WorldModel, LookupFailuresEndWithTheirMessages) {
       {[] { subpos(nullptr, 1, 1, 1); }, "pOBJECT NOT THERE WHEN ADDING pos TO IT"},
   };
   for (const auto &c : cases) {
-    resetmodel();
+    resetengine();
     EXPECT_EQ(exitmessage(c.call), c.message);
   }
 }

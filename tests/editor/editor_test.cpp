@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "script/compiler.h"
 #include "script/script.h"
+#include "support/reset.h"
 #include "world/loader.h"
 #include "world/scriptuses.h"
 
@@ -393,8 +394,7 @@ std::string escapeandreload() {
   platform::headless::playscript({at(636, 470, 0, {editorkeys::ESC})});
   const std::string ending = exitmessage([] { editorframe(); });
   if (ending != "Editor completed succesfully") return "the editor ended with: " + ending;
-  resetmodel();
-  resetscriptuses();
+  resetengine();
   return exitmessage([] {
     loadworld("test.txt");
     setportals();
@@ -699,7 +699,7 @@ TEST_F(BlankEditor, AFrameTheWindowsDoNotFitIsRefusedAtStart) {
       EXPECT_NE(message.find("at least 640 x 420"), std::string::npos) << message;
       EXPECT_NE(message.find(size), std::string::npos) << message;
     }
-    reseteditor();
+    resetengine();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "render/harness.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "viewer/viewer.h"
 #include "world/writer.h"
@@ -84,7 +85,7 @@ struct EditorTest : testing::Test {
   }
 
   void TearDown() override {
-    reseteditor();
+    resetengine();
     platform::headless::reset();
     frame.close();
     if (chdir(oldcwd.c_str()) != 0) ADD_FAILURE() << "could not return to " << oldcwd;

@@ -7,6 +7,7 @@
 #include "editor/limits.h"
 #include "editor/modes.h"
 #include "editorharness.h"
+#include "support/reset.h"
 #include "world/lint.h"
 #include "world/loader.h"
 
@@ -421,8 +422,7 @@ TEST_F(ModesTest, AShapePastTheWritersCornerLimitIsRefusedWhileDrawn) {
 // finds nothing facing the wrong way.
 using BlankModes = ModesTest;
 TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
-  reseteditor();
-  resetmodel();
+  resetengine();
   model.viewpoint = rendertest::at(0, -400, 0);
   start();
   choose("NEW SECTOR");
@@ -443,7 +443,7 @@ TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
   choose("SECTORBOUND");
   play(ring(0));  // the floor's height stays with the top view
   writeworld("round.txt", rendertest::at(0, -400, 0));
-  resetmodel();
+  resetengine();
   ASSERT_EQ(exitmessage([] {
               loadworld("round.txt");
               setportals();

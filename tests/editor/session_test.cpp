@@ -14,6 +14,7 @@
 #include "editor/worldcopy.h"
 #include "editorharness.h"
 #include "platform/keys.h"
+#include "support/reset.h"
 #include "world/loader.h"
 #include "world/prepare.h"
 
@@ -462,8 +463,7 @@ TEST_F(SessionTest, AFailureAfterUnsavedEditsLeavesThemInTheRescueFile) {
   };
   for (const RescueCase &c : cases) {
     SCOPED_TRACE(c.rule);
-    reseteditor();
-    resetmodel();
+    resetengine();
     tworooms();
     start();
     std::remove("test.rescue.txt");
@@ -555,8 +555,7 @@ TEST_F(SessionTest, EscapeEndsWithoutARescueAndAFailedEscapeGoesOnUntilAskedAgai
   rmdir("test.txt.tmp");
   std::remove("test.rescue.txt");
 
-  reseteditor();
-  resetmodel();
+  resetengine();
   tworooms();
   start();
   play(keys({editorkeys::DEL}));

@@ -147,7 +147,7 @@ TEST_F(ViewsTest, TheTexturedViewIsItsCamerasPictureAndLeavesTheViewersCamera) {
   EXPECT_EQ(video.frame, shown);
 
   std::vector<uint8_t> alone(size_t(t->width) * t->height, 0);
-  const uint32_t width = view.framewidth, height = view.frameheight;
+  const uint32_t width = frameview.framewidth, height = frameview.frameheight;
   video.frame = alone.data();
   setviewsize(t->width, t->height);
   model.viewpoint = t->camera;

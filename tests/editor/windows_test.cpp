@@ -4,6 +4,7 @@
 
 #include "editorharness.h"
 #include "platform/input.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(WindowsTest, TextEntryIsBoundByItsTarget) {
 }
 
 TEST(WindowMessages, LookupsOnMissingThingsEndWithTheirMessages) {
-  resetwindows();
+  resetengine();
   EXPECT_EQ(exitmessage([] { findwindow("Sectors"); }),
             "Wincount was NULL when searching for Sectors");
   EXPECT_EQ(exitmessage([] { findbutton("GRID"); }),
@@ -285,7 +286,7 @@ TEST(WindowMessages, LookupsOnMissingThingsEndWithTheirMessages) {
   EXPECT_EQ(exitmessage([&] { textnum(t->lines, -1); }),
             "(textnum) could not find corresponding number!!!");
   EXPECT_EQ(findwindow("only"), w);
-  resetwindows();
+  resetengine();
 }
 
 }  // namespace

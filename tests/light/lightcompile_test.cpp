@@ -9,6 +9,7 @@
 #include "light/plainlight.h"
 #include "platform/headless.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "world/loader.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string firstdifference(const std::string &a, const std::string &b) {
 
 void loadlikestartup(const std::string &file) {
   fresh();
-  resetmodel();
+  resetengine();
   model.viewpoint = at(0, -400, 0);
   loadworld(file.c_str());
   prepare();
@@ -65,7 +66,7 @@ struct WorldCase {
 class EveryMapByte : public testing::TestWithParam<WorldCase> {
  protected:
   void SetUp() override { platform::headless::reset(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 // The compiler on any number of threads, and lightsector taking the lights
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Worlds, EveryMapByte,
 class LightCompilerTest : public testing::Test {
  protected:
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 // The small worlds of the light map tables, where order matters most: a

@@ -8,6 +8,7 @@
 #include "light/lightfile.h"
 #include "light/lightworld.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -39,7 +40,7 @@ void givemaps(Poly *p, int gu, int gv, uint8_t intensity, uint8_t r, uint8_t g, 
 class LightFileTest : public ::testing::Test {
  protected:
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
   TempDir dir;
 };
 

@@ -11,6 +11,7 @@
 #include "render/spot.h"
 #include "render/surface.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "video/pcx.h"
 
 namespace {
@@ -37,7 +38,7 @@ void expectnode(const Poly *p, int k, Node want, const char *rule) {
 class LightMapTest : public ::testing::Test {
  protected:
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 TEST(NodeLight, FallsLinearlyFromTheLightToTheRange) {

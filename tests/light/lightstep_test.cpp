@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "render/render.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "video/video.h"
 #include "viewer/collision.h"
@@ -48,9 +49,7 @@ class LightingStep : public testing::Test {
     dir_.write("ostrel.cfg", "disclamer = 0\n" + config);
     // A run in the real program is the process's only one; here the
     // renderer's and the viewer's state of the last run must go.
-    resetrender();
-    resetviewer();
-    resetcollision();
+    resetengine();
     platform::headless::reset();
     platform::headless::onpresent([this, escapeafter](int frame) {
       if (frame >= escapeafter) platform::headless::setkey(platform::key::escape, true);
@@ -63,9 +62,9 @@ class LightingStep : public testing::Test {
   // A frame that is black but for text in colour 251 on rows 100 to 107.
   static bool lightingframe() {
     bool text = false;
-    for (uint32_t y = 0; y < view.frameheight; y++)
-      for (uint32_t x = 0; x < view.framewidth; x++) {
-        const uint8_t p = video.frame[y * view.framewidth + x];
+    for (uint32_t y = 0; y < frameview.frameheight; y++)
+      for (uint32_t x = 0; x < frameview.framewidth; x++) {
+        const uint8_t p = video.frame[y * frameview.framewidth + x];
         if (p == 0) continue;
         if (p != 251 || y < 100 || y > 107) return false;
         text = true;

@@ -327,7 +327,7 @@ TEST_F(TableFiles, ARunWritesItsTablePaintsItAndEndsAfterAKey) {
       ASSERT_NE(file[a], file[b]) << tablefile(run.kind) << ": the picks must tell entries " << a
                                   << " and " << b << " apart";
     for (const Painted &p : c.painted)
-      EXPECT_EQ(video.screen[view.rowoffset[p.y] + p.x], p.entry < 0 ? 0 : file[p.entry])
+      EXPECT_EQ(video.screen[frameview.rowoffset[p.y] + p.x], p.entry < 0 ? 0 : file[p.entry])
           << tablefile(run.kind) << " at " << p.x << "," << p.y;
   }
 }

@@ -23,13 +23,14 @@ struct Picture {
 };
 
 Picture taken(const Frame &frame) {
-  return {{video.frame, video.frame + size_t(view.framewidth) * view.frameheight}, frame.depth};
+  return {{video.frame, video.frame + size_t(frameview.framewidth) * frameview.frameheight},
+          frame.depth};
 }
 
 // What the target was captured from, cleared or made different.
 struct ClearedGlobals {
   uint8_t *const frame = video.frame;
-  const uint32_t width = view.framewidth, height = view.frameheight;
+  const uint32_t width = frameview.framewidth, height = frameview.frameheight;
   uint32_t *const depth = renderbuffers.depthbuffer;
   uint8_t *const shade = tables.shadetable, *const mix = tables.mixtable;
   ClearedGlobals() {

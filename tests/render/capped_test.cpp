@@ -42,7 +42,7 @@ struct CappedEdges : testing::Test {
   void TearDown() override { frame.close(); }
 };
 
-ClipVertex corner(int32_t sx, int32_t sy, int8_t light = 0) {
+ClipVertex clipcorner(int32_t sx, int32_t sy, int8_t light = 0) {
   ClipVertex v;
   v.rx = v.ry = 0;
   v.rz = 100;
@@ -55,7 +55,7 @@ ClipVertex corner(int32_t sx, int32_t sy, int8_t light = 0) {
 TEST_F(CappedEdges, EdgeSetupFollowsTheEdge) {
   for (const Edge &e : edges) {
     EdgeSet &set = frame.area->left;
-    edgesetup(corner(e.ax, e.ay), corner(e.bx, e.by), set, frame.window);
+    edgesetup(clipcorner(e.ax, e.ay), clipcorner(e.bx, e.by), set, frame.window);
     const int last = std::min<int>(e.by, 239);
     for (int r = std::max<int>(e.ay, 0); r <= last; r++)
       ASSERT_NEAR(set.x[r], double(onedge(e.ax, e.ay, e.bx, e.by, r)), e.tolerance + 1)
@@ -67,8 +67,8 @@ TEST_F(CappedEdges, EdgeSetupFollowsTheEdge) {
 TEST_F(CappedEdges, AnEdgeAboveTheWindowWritesNothing) {
   EdgeSet &set = frame.area->left;
   for (int r = 0; r < 240; r++) set.x[r] = 12345;
-  edgesetup(corner(0, LO), corner(500, -5), set, frame.window);
-  edgesetup(corner(HI, LO), corner(LO, LO + 10), set, frame.window);
+  edgesetup(clipcorner(0, LO), clipcorner(500, -5), set, frame.window);
+  edgesetup(clipcorner(HI, LO), clipcorner(LO, LO + 10), set, frame.window);
   for (int r = 0; r < 240; r++) ASSERT_EQ(set.x[r], 12345) << "row " << r;
 }
 
@@ -87,7 +87,7 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
   };
   for (const auto &c : cases) {
     EdgeSet &set = frame.area->right;
-    edgesetup(corner(0, c.ay, c.al), corner(0, c.by, c.bl), set, frame.window);
+    edgesetup(clipcorner(0, c.ay, c.al), clipcorner(0, c.by, c.bl), set, frame.window);
     EXPECT_EQ(set.light[c.row], c.light) << c.ay << ".." << c.by << " row " << c.row;
   }
 }
@@ -108,7 +108,8 @@ TEST_F(CappedEdges, ASpanBetweenCappedEdgesKeepsItsMiddle) {
   frame.clearframe();
   spanshade(*frame.area, row, row, frame.window);
   for (int x = 0; x < 320; x++) {
-    ASSERT_NEAR(double(frame.depth[view.rowoffset[row] + x]), 16777216 * 0.015, 2) << "x " << x;
+    ASSERT_NEAR(double(frame.depth[frameview.rowoffset[row] + x]), 16777216 * 0.015, 2)
+        << "x " << x;
     ASSERT_EQ(frame.at(x, row), 0) << "x " << x;
   }
 }
@@ -174,7 +175,7 @@ TEST(CappedWorld, TheHugeRoomsFloorIsDrawn) {
   int missing = 0;
   for (int y = 180; y < 240; y++)
     for (int x = 60; x < 320; x++)
-      if (frame.depth[view.rowoffset[y] + x] == 0) missing++;
+      if (frame.depth[frameview.rowoffset[y] + x] == 0) missing++;
   EXPECT_EQ(missing, 0);
   frame.close();
 }

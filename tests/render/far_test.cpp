@@ -27,14 +27,14 @@ TEST(FarBlocks, TheFloorFarBehindACrateLeavesTheCrateInFront) {
 
   // The crate's near face: x -300..300 and y -800..0 at z = 5000, the eye at
   // y = -400. Its lower half is where the floor's far spans pass behind it.
-  const int left = view.centrex - 300 * view.scalex / 5000;
-  const int right = view.centrex + 300 * view.scalex / 5000;
-  const int bottom = view.centrey + 400 * view.scaley / 5000;
+  const int left = frameview.centrex - 300 * frameview.scalex / 5000;
+  const int right = frameview.centrex + 300 * frameview.scalex / 5000;
+  const int bottom = frameview.centrey + 400 * frameview.scaley / 5000;
   const uint32_t nearest = (1u << 24) / 5000 + 1, farthest = (1u << 24) / 5400;
   int wrong = 0, checked = 0;
-  for (int y = view.centrey; y < bottom - 1; y++)
+  for (int y = frameview.centrey; y < bottom - 1; y++)
     for (int x = left + 2; x < right - 2; x++, checked++) {
-      const uint32_t d = frame.depth[view.rowoffset[y] + x];
+      const uint32_t d = frame.depth[frameview.rowoffset[y] + x];
       if (d < farthest || d > nearest) {
         if (wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " holds depth " << d;
       }

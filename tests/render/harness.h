@@ -22,6 +22,7 @@
 #include "render/portal.h"
 #include "render/render.h"
 #include "render/window.h"
+#include "support/reset.h"
 #include "video/pcx.h"
 #include "video/video.h"
 #include "world/loader.h"
@@ -51,7 +52,7 @@ struct Frame {
 
   void open(int width, int height) {
     if (!platform::initialised()) platform::init();
-    resetsettings();
+    resetengine();
     settings.screenwidth = width;
     settings.screenheight = height;
     setvideomode();
@@ -60,7 +61,7 @@ struct Frame {
     filltextures();
     filltables();
     maketrigtables();
-    resetrender();
+    render.view = frameview;  // the constants of the mode just set
     render.readouts = false;
     openfullwindow(window);
   }
@@ -70,10 +71,7 @@ struct Frame {
     tables.shadetable = tables.mixtable = tables.rgbtable = nullptr;
     pictures.texturesheet = nullptr;
     freevideo();
-    resetrender();
-    resetmodel();
-    resetconstruction();
-    resetsettings();
+    resetengine();
   }
 
   void clearframe() {
@@ -81,7 +79,7 @@ struct Frame {
     std::fill(depth.begin(), depth.end(), 0);
   }
 
-  int at(int x, int y) const { return video.frame[view.rowoffset[y] + x]; }
+  int at(int x, int y) const { return video.frame[frameview.rowoffset[y] + x]; }
 
   void filltextures() {
     sheet.assign(size_t(TEXTURECOUNT) * TEXTURESIZE, 0);

@@ -7,6 +7,7 @@
 #include "core/trig.h"
 #include "core/world.h"
 #include "render/render.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -14,14 +15,10 @@ void filltrig() { maketrigtables(); }
 
 struct Matrices : testing::Test {
   void SetUp() override {
-    resetmodel();
-    resetreflection();
+    resetengine();
     filltrig();
   }
-  void TearDown() override {
-    resetmodel();
-    resetreflection();
-  }
+  void TearDown() override { resetengine(); }
 };
 
 Point at(int x, int y, int z) {
@@ -161,7 +158,7 @@ TEST_F(Matrices, ViewPolySaturatesPlacedCornersAndMirrorsFarOut) {
   for (const auto &c : cases) {
     Poly *q = createpoly4("q", at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0), 1, 0);
     q->points[0]->rx = c.placed.x, q->points[0]->ry = c.placed.y, q->points[0]->rz = c.placed.z;
-    resetreflection();
+    resetengine();
     if (c.reflecting) {
       reflection.reflecting = true;
       reflection.reflectpoint[2] = c.mirrorz;

@@ -13,7 +13,7 @@ using namespace rendertest;
 namespace {
 
 struct Perspective : OneRoom {
-  uint32_t depthat(int x, int y) const { return frame.depth[view.rowoffset[y] + x]; }
+  uint32_t depthat(int x, int y) const { return frame.depth[frameview.rowoffset[y] + x]; }
 };
 
 // A floor 500 below the eye from z = 1175 to z = far and x = -1175 to 1175,

@@ -11,13 +11,13 @@
 #include "script/compiler.h"
 #include "script/machine.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "world/scriptuses.h"
 
+// A fresh engine with the built-in functions registered, as start-up leaves them.
 inline void resetscripting() {
-  resetscripttables();
-  resetscriptuses();
-  resetmodel();
+  resetengine();
   registerbuiltins();
 }
 

@@ -192,7 +192,7 @@ class Screenshots : public HeadlessFolder {
     setvideomode();
     for (int y = 0; y < 200; y++)
       for (int x = 0; x < 320; x++)
-        video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+        video.screen[frameview.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
   }
 };
 
@@ -229,10 +229,10 @@ TEST_F(SmallFrames, ASmallFrameStillGetsAWholeThumbnail) {
   settings.screenheight = 80;
   settings.mousepresent = 0;
   setvideomode();
-  ASSERT_EQ(view.framewidth, 100u);
+  ASSERT_EQ(frameview.framewidth, 100u);
   for (int y = 0; y < 80; y++)
     for (int x = 0; x < 100; x++)
-      video.screen[view.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
+      video.screen[frameview.rowoffset[y] + x] = static_cast<uint8_t>(x + 3 * y);
   std::memset(video.frame, 7, 100 * 80);
   savescreenshot(20);
 

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/reset.h"
 #include "video/pcxfiles.h"
 #include "video/video.h"
 
@@ -24,7 +25,7 @@ class Present : public HeadlessFolder {
     HeadlessFolder::TearDown();
   }
   void mode(int w, int h, int scale) {
-    resetsettings();
+    resetengine();
     settings.screenwidth = w;
     settings.screenheight = h;
     settings.scale = scale;
@@ -32,15 +33,15 @@ class Present : public HeadlessFolder {
   }
   // Every frame pixel a different value: 10 * row + column + 1.
   void fillframe(int add = 0) {
-    for (uint32_t y = 0; y < view.frameheight; y++)
-      for (uint32_t x = 0; x < view.framewidth; x++)
-        video.frame[y * view.framewidth + x] = static_cast<uint8_t>(10 * y + x + 1 + add);
+    for (uint32_t y = 0; y < frameview.frameheight; y++)
+      for (uint32_t x = 0; x < frameview.framewidth; x++)
+        video.frame[y * frameview.framewidth + x] = static_cast<uint8_t>(10 * y + x + 1 + add);
   }
   std::vector<uint8_t> screen() const {
-    return {video.screen, video.screen + view.framewidth * view.frameheight};
+    return {video.screen, video.screen + frameview.framewidth * frameview.frameheight};
   }
   std::vector<uint8_t> frame() const {
-    return {video.frame, video.frame + view.framewidth * view.frameheight};
+    return {video.frame, video.frame + frameview.framewidth * frameview.frameheight};
   }
 };
 

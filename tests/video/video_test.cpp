@@ -24,14 +24,14 @@ TEST(ViewSize, ConstantsFollowTheSize) {
   };
   for (const Case &c : cases) {
     setviewsize(c.w, c.h);
-    EXPECT_EQ(view.framewidth, static_cast<uint32_t>(c.w));
-    EXPECT_EQ(view.frameheight, static_cast<uint32_t>(c.h));
-    EXPECT_EQ(view.centrex, c.cx) << c.w;
-    EXPECT_EQ(view.centrey, c.cy) << c.h;
-    EXPECT_EQ(view.scalex, c.sx) << c.w;
-    EXPECT_EQ(view.scaley, c.sy) << c.h;
-    EXPECT_EQ(view.rowoffset[1], c.w);
-    EXPECT_EQ(view.rowoffset[MAXROWS - 1], (MAXROWS - 1) * c.w);
+    EXPECT_EQ(frameview.framewidth, static_cast<uint32_t>(c.w));
+    EXPECT_EQ(frameview.frameheight, static_cast<uint32_t>(c.h));
+    EXPECT_EQ(frameview.centrex, c.cx) << c.w;
+    EXPECT_EQ(frameview.centrey, c.cy) << c.h;
+    EXPECT_EQ(frameview.scalex, c.sx) << c.w;
+    EXPECT_EQ(frameview.scaley, c.sy) << c.h;
+    EXPECT_EQ(frameview.rowoffset[1], c.w);
+    EXPECT_EQ(frameview.rowoffset[MAXROWS - 1], (MAXROWS - 1) * c.w);
   }
 }
 
@@ -46,9 +46,9 @@ class Video : public HeadlessFolder {
   // Fills the frame with 7, then runs draw; returns the frame.
   template <typename F>
   std::vector<uint8_t> drawn(F draw) {
-    std::memset(video.frame, 7, view.framewidth * view.frameheight);
+    std::memset(video.frame, 7, frameview.framewidth * frameview.frameheight);
     draw();
-    return {video.frame, video.frame + view.framewidth * view.frameheight};
+    return {video.frame, video.frame + frameview.framewidth * frameview.frameheight};
   }
   int countnot7(const std::vector<uint8_t> &frame) {
     int n = 0;
@@ -59,9 +59,9 @@ class Video : public HeadlessFolder {
 
 TEST_F(Video, ModeSetsTheFrameBufferScreenAndConstants) {
   mode(320, 200);
-  EXPECT_EQ(view.framewidth, 320u);
-  EXPECT_EQ(view.frameheight, 200u);
-  EXPECT_EQ(view.scaley, 196);
+  EXPECT_EQ(frameview.framewidth, 320u);
+  EXPECT_EQ(frameview.frameheight, 200u);
+  EXPECT_EQ(frameview.scaley, 196);
   ASSERT_NE(video.framebuffer.pixels, nullptr);
   EXPECT_EQ(video.framebuffer.width, 320);
   EXPECT_EQ(video.framebuffer.height, 200);
@@ -82,7 +82,7 @@ TEST_F(Video, RefusedOrTooTallModesEndTheRun) {
             "(setvideomode) A 1677722x1 screen is wider than the 1677721 columns the renderer can "
             "draw\n");
   EXPECT_EQ(exitmessage([&] { mode(MAXCOLUMNS, 1); }), "<no exit>");
-  EXPECT_EQ(view.rowoffset[MAXROWS - 1], (MAXROWS - 1) * MAXCOLUMNS);
+  EXPECT_EQ(frameview.rowoffset[MAXROWS - 1], (MAXROWS - 1) * MAXCOLUMNS);
   EXPECT_EQ(exitmessage([&] { setviewsize(MAXCOLUMNS + 1, 2); }),
             "(setviewsize) A 1677722x2 view is wider than the 1677721 columns the renderer can "
             "draw\n");
@@ -95,7 +95,7 @@ TEST_F(Video, ShowFrameCopiesTheFrameToTheScreen) {
   const int before = platform::headless::presentcount();
   showframe();
   EXPECT_EQ(platform::headless::presentcount(), before + 1);
-  EXPECT_EQ(video.screen[view.rowoffset[239] + 319], 9);
+  EXPECT_EQ(video.screen[frameview.rowoffset[239] + 319], 9);
 }
 
 TEST_F(Video, AGlyphIsDrawnOnlyWhenItsWholeCellIsInside) {

@@ -84,8 +84,8 @@ TEST_F(WarningScreen, ShowsTheWarningPictureAndEndsAtAKeyLeavingTheKey) {
   EXPECT_EQ(exitmessage([] { warnscreen(); }), WARNING);
   EXPECT_EQ(settings.screenwidth, 320);
   EXPECT_EQ(settings.screenheight, 200);
-  EXPECT_EQ(view.framewidth, 320u);
-  EXPECT_EQ(view.frameheight, 200u);
+  EXPECT_EQ(frameview.framewidth, 320u);
+  EXPECT_EQ(frameview.frameheight, 200u);
   Screen picture(320 * 200);
   loadpcx("warn.pcx", picture.data(), picture.size());
   EXPECT_EQ(0, std::memcmp(video.screen, picture.data(), picture.size()));

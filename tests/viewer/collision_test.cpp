@@ -5,6 +5,7 @@
 
 #include "core/sight.h"
 #include "core/statusexit.h"
+#include "support/reset.h"
 #include "worldbuilder.h"
 
 using namespace testworld;
@@ -13,7 +14,7 @@ namespace {
 
 struct CollisionTest : testing::Test {
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 std::string endingof(void (*run)()) {

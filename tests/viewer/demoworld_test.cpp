@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "world/loader.h"
 #include "worldbuilder.h"
 
@@ -29,7 +30,7 @@ const char *const DEMOWORLDS[] = {OSTREL_DATA "/world.txt", OSTREL_DATA "/bench-
 
 void loadlikestartup(const char *file) {
   fresh();
-  resetmodel();
+  resetengine();
   model.viewpoint = at(0, -400, 0);
   loadworld(file);
   setportals();
@@ -70,7 +71,7 @@ struct DemoWorld : testing::TestWithParam<const char *> {
   }
   void TearDown() override {
     platform::headless::reset();
-    resetmodel();
+    resetengine();
   }
 };
 
@@ -207,7 +208,7 @@ TEST(DemoWorldContents, TheDemoShowsEveryKindOfPoly) {
   EXPECT_GE(ceilings.size(), 3u);
   EXPECT_NE(model.putobjects, nullptr);
   EXPECT_GE(model.lightcount, 2);
-  resetmodel();
+  resetengine();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "script/compiler.h"
 #include "script/machine.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "video/pcx.h"
 #include "video/video.h"
@@ -36,7 +37,7 @@ struct MovementTest : testing::Test {
   }
   void TearDown() override {
     platform::headless::reset();
-    resetmodel();
+    resetengine();
   }
 };
 
@@ -339,7 +340,7 @@ TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
     if (frame == 6) platform::headless::setkey(key::escape, true);
   });
   viewerloop();
-  std::vector<uint8_t> expected(size_t(view.framewidth) * view.frameheight, 0);
+  std::vector<uint8_t> expected(size_t(frameview.framewidth) * frameview.frameheight, 0);
   uint8_t *const shown = video.frame;
   video.frame = expected.data();
   printtext(0, 0, 250, "%d", 500);
@@ -347,7 +348,7 @@ TEST_F(ViewerLoopTest, TheReadOutIsDrawnAtTheTopLeftInColour250) {
   int differing = 0;
   for (int y = 0; y < 8; y++)
     for (int x = 0; x < 40; x++)
-      if (shown[view.rowoffset[y] + x] != expected[view.rowoffset[y] + x]) differing++;
+      if (shown[frameview.rowoffset[y] + x] != expected[frameview.rowoffset[y] + x]) differing++;
   EXPECT_EQ(differing, 0);
 }
 
@@ -677,10 +678,10 @@ TEST_F(ViewerLoopTest, TimedemoShowsItsFramesAlongThePathAndEndsWithTheTiming) {
     platform::headless::setmouse(0, 0, 1);
     platform::headless::setmickeys(40, 40);
     std::vector<int> yaws;
-    std::vector<Point> places;
+    std::vector<Point> stood;
     platform::headless::onpresent([&](int) {
       yaws.push_back(model.yaw);
-      places.push_back(model.viewpoint);
+      stood.push_back(model.viewpoint);
       platform::headless::advancemicroseconds(c.microsecondsperframe);
     });
     EXPECT_EQ(exitmessage([] { viewerloop(); }), c.expected) << c.rule;
@@ -689,7 +690,7 @@ TEST_F(ViewerLoopTest, TimedemoShowsItsFramesAlongThePathAndEndsWithTheTiming) {
     if (c.frames == 8) {
       EXPECT_EQ(yaws, (std::vector<int>{0, 256, 512, 768, 1024, 1280, 1536, 1792})) << c.rule;
     }
-    for (const Point &p : places)
+    for (const Point &p : stood)
       EXPECT_TRUE(p.x == 0 && p.y == 0 && p.z == 0) << c.rule << ": the path's place, not moved";
   }
 }

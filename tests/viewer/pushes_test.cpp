@@ -7,6 +7,7 @@
 #include "script/compiler.h"
 #include "script/machine.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "world/loader.h"
 #include "world/scriptuses.h"
 #include "worldbuilder.h"
@@ -17,16 +18,11 @@ namespace {
 
 struct PushTest : testing::Test {
   void SetUp() override {
-    resetscripttables();
-    resetscriptuses();
+    resetengine();
     fresh();
     registerbuiltins();
   }
-  void TearDown() override {
-    resetscripttables();
-    resetscriptuses();
-    resetmodel();
-  }
+  void TearDown() override { resetengine(); }
 };
 
 // One turn of the viewer loop without input: the collision of the standing

@@ -4,6 +4,7 @@
 
 #include "core/sight.h"
 #include "core/statusexit.h"
+#include "support/reset.h"
 #include "worldbuilder.h"
 
 using namespace testworld;
@@ -12,7 +13,7 @@ namespace {
 
 struct SightTest : testing::Test {
   void SetUp() override { fresh(); }
-  void TearDown() override { resetmodel(); }
+  void TearDown() override { resetengine(); }
 };
 
 template <typename Run>

@@ -9,6 +9,7 @@
 #include "core/trig.h"
 #include "core/world.h"
 #include "render/render.h"
+#include "support/reset.h"
 #include "viewer/collision.h"
 #include "viewer/viewer.h"
 
@@ -24,12 +25,7 @@ inline void filltrig() { maketrigtables(); }
 
 // Everything back to a fresh start, with one empty world "w".
 inline void fresh() {
-  resetmodel();
-  resetsettings();
-  resetreflection();
-  resetcollision();
-  resetrender();
-  resetviewer();
+  resetengine();
   filltrig();
   addworld(startsectorout("w"));
 }

@@ -9,7 +9,7 @@ namespace {
 class Evaluate : public testing::Test {
  protected:
   void SetUp() override {
-    resetlanguage();
+    resetengine();
     reader.filename = "t.txt";
     addnamed(values.variables, "a", 5, "variable");
     addnamed(values.variables, "s", 1, "variable");
@@ -19,7 +19,7 @@ class Evaluate : public testing::Test {
     addnamed(values.globals, "g", 7, "global");
     addnamed(values.globals, "s", 2, "global");
   }
-  void TearDown() override { resetlanguage(); }
+  void TearDown() override { resetengine(); }
 };
 
 struct Case {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "support/reset.h"
 #include "world/lint.h"
 #include "world/places.h"
 #include "world/prepare.h"
@@ -21,10 +22,10 @@ class Lint : public WorldFile {
  protected:
   void SetUp() override {
     WorldFile::SetUp();
-    resetplaces();
+    resetengine();
   }
   void TearDown() override {
-    resetplaces();
+    resetengine();
     WorldFile::TearDown();
   }
 
@@ -91,7 +92,7 @@ TEST_F(Lint, TheWhereLineNamesTheLineAndTheBlockTheLoadEndedIn) {
       {"a bad number", sector("\n    vertex (0, a b, 0);\n"), "6: in sector \"s\""},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     const std::string message = startwith(c.text);
     EXPECT_NE(message, "") << c.rule;
     EXPECT_EQ(whereline(message), path + ":" + c.line) << c.rule << "\nmessage: " << message;
@@ -252,7 +253,7 @@ TEST_F(Lint, EachWarningWithTheLineOfWhatCausedIt) {
       {"a closed comment at the end is fine", edited({{theend, "  }\n  /* the end */\n}\n"}}), {}},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     ASSERT_EQ(startwith(c.text), "") << c.rule;
     std::vector<std::string> expected;
     for (const std::string &w : c.warnings) expected.push_back(path + ":" + w);
@@ -289,7 +290,7 @@ TEST_F(Lint, TheDemoWorldsAndTheGuidesExampleAreClean) {
       {std::string(OSTREL_DATA) + "/../docs/first-world/first.txt", {}},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     ASSERT_EQ(startfile(c.file), "") << c.file;
     EXPECT_EQ(lintwarnings(), c.warnings) << c.file;
   }

@@ -74,7 +74,7 @@ TEST_F(Loader, VariablesBelongToTheirBlock) {
       "  sector \"two\"\n  {\n    w = 1;\n  }\n}\n";
   EXPECT_EQ(failure(text), "<abort> Unknown Command : 'w'\nAborting due to error");
   EXPECT_EQ(values.vertexcount, 0);
-  resetlanguage();
+  resetengine();
   load(text.substr(0, text.find("  sector \"two\"")) + "}\n");
   EXPECT_EQ(values.vertexcount, 1);
   EXPECT_EQ(values.vertices[0].x, 800);
@@ -108,7 +108,7 @@ TEST_F(Loader, PolyCommands) {
       {"poly \"p\" texture(1);", 1, 1, 80, 16, 16, 0, "a poly without corners"},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     load(sector(vertices + "    " + c.statement + "\n"));
     const Poly *p = firstsector()->polys;
     ASSERT_NE(p, nullptr) << c.rule;
@@ -212,7 +212,7 @@ TEST_F(Loader, BraceOnTheWorldLine) {
   load("world \"w\" {\n  sector \"s\"\n  {\n    light ;\n  }\n}\n");
   ASSERT_NE(model.worldlist->sectors, nullptr) << "the sector keyword is not skipped";
   EXPECT_EQ(model.lightcount, 1);
-  resetlanguage();
+  resetengine();
   EXPECT_EQ(failure("world \"w\" { sector \"s\"\n  {\n  }\n}\n"),
             "<abort> Text after { on the world line in " + path() +
                 " at line 1 : ' \"w\" { sector \"s\"'\nAborting due to error");
@@ -312,7 +312,7 @@ TEST_F(Loader, CoordinatesOutsideTheWorldRangeAreRefused) {
        "a placement past it"},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     const std::string message = failure(c.text);
     if (c.message.empty()) EXPECT_EQ(message, "<no exit>") << c.rule;
     else EXPECT_EQ(message, "<abort> " + c.message + aborting) << c.rule;
@@ -461,7 +461,7 @@ TEST_F(Loader, Errors) {
        "vwall texture"},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     EXPECT_EQ(failure(c.text), "<abort> " + c.message + aborting) << c.rule;
     EXPECT_EQ(reader.infile, nullptr) << c.rule << ": the file is closed";
   }

@@ -10,10 +10,10 @@ namespace {
 class Primitives : public testing::Test {
  protected:
   void SetUp() override {
-    resetlanguage();
+    resetengine();
     reader.filename = "t.txt";
   }
-  void TearDown() override { resetlanguage(); }
+  void TearDown() override { resetengine(); }
 
   static void setline(const std::string &text) {
     reader.linebuf = text;

@@ -69,7 +69,7 @@ struct Loaded {
 
 // Loaded and linked as the engine's start-up does.
 Loaded loadlikestartup(const std::string &path) {
-  resetlanguage();
+  resetengine();
   model.viewpoint.x = 0;
   model.viewpoint.y = -400;
   model.viewpoint.z = 0;

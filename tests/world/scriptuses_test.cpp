@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/reset.h"
 #include "worldfile.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST_F(ScriptStatement, IsRecordedWithItsLineAndMakesNothing) {
 
 TEST_F(ScriptStatement, ANewLoadForgetsTheLastFilesStatements) {
   load("world \"w\"\n{\n  objectscript \"turn.oas\" \"crate\" \"turner\";\n}\n");
-  resetmodel();
+  resetengine();
   load("world \"w\"\n{\n}\n");
   EXPECT_TRUE(scriptuses.list.empty());
 }
@@ -64,12 +65,12 @@ TEST_F(ScriptStatement, Errors) {
        "Name holding a NUL byte in " + f + " at line 3 : 'tu\\0rn.oas'"},
   };
   for (const auto &c : cases) {
-    resetlanguage();
+    resetengine();
     EXPECT_EQ(failure(start + c.statement + "\n}\n"),
               "<abort> " + c.message + "\nAborting due to error")
         << c.statement;
   }
-  resetlanguage();
+  resetengine();
   load(start + "objectscript \"" + longestfile + "\" \"crate\" \"t\";\n}\n");
   EXPECT_EQ(scriptuses.list.at(0).file, longestfile) << "the longest file name fits";
 }

@@ -9,6 +9,7 @@
 #include "core/construct.h"
 #include "core/world.h"
 #include "support/expectexit.h"
+#include "support/reset.h"
 #include "support/tempdir.h"
 #include "world/loader.h"
 #include "world/reader.h"
@@ -16,17 +17,10 @@
 #include "world/values.h"
 #include "world/writer.h"
 
-inline void resetlanguage() {
-  resetmodel();
-  resetreader();
-  resetvalues();
-  resetscriptuses();
-}
-
 class WorldFile : public testing::Test {
  protected:
-  void SetUp() override { resetlanguage(); }
-  void TearDown() override { resetlanguage(); }
+  void SetUp() override { resetengine(); }
+  void TearDown() override { resetengine(); }
 
   // Writes text as world.txt and loads it; returns the file's path.
   std::string load(const std::string &text) {

@@ -120,7 +120,7 @@ TEST_F(Writer, PlacementsAndDefinitionsSurviveAReload) {
   EXPECT_NE(text.find("  object \"lamp\"\n  {\n    vertex ( 0, 0, 0 );  // 0\n"),
             std::string::npos);
 
-  resetlanguage();
+  resetengine();
   loadworld(dir.file("out.txt").c_str());
   setportals();
   ASSERT_NE(model.putobjects, nullptr);
@@ -166,11 +166,11 @@ TEST_F(Writer, TheWidestPolyLineReadsBack) {
   wide->texture = TEXTURECOUNT - 1;
   const std::string out = dir.file("out.txt");
   writeworld(out.c_str(), Point{});
-  resetlanguage();
+  resetengine();
   const std::string refused =
       "<abort> Texture -2147483648 is outside the texture sheet (0 to 34) in " + widest;
   EXPECT_EQ(exitmessage([&] { loadworld(widest.c_str()); }).substr(0, refused.size()), refused);
-  resetlanguage();
+  resetengine();
   loadworld(out.c_str());
   const Poly *back = model.worldlist->sectors->polystail;
   EXPECT_EQ(back->count, 40);
@@ -236,7 +236,7 @@ TEST_F(Writer, ScriptStatementsOfWrittenPlacementsSurviveAReload) {
   EXPECT_EQ(text.find("lost"), std::string::npos)
       << "a statement without its placement would not load";
 
-  resetlanguage();
+  resetengine();
   loadworld(dir.file("out.txt").c_str());
   ASSERT_EQ(scriptuses.list.size(), 2u);
   EXPECT_EQ(scriptuses.list[0].file, "turn.oas");
@@ -268,7 +268,7 @@ TEST_F(Writer, ScriptNamesResolveFromTheFolderOfTheWrittenFile) {
   };
   std::filesystem::create_directories(dir.file("maps/sub"));
   for (const ScriptNameCase &c : cases) {
-    resetlanguage();
+    resetengine();
     const std::string world =
         dir.write("maps/world.txt", std::string("world \"w\"\n{\n  sector \"s\"\n  {\n"
                                                 "    putobject \"crate\" \"box\" (1, 2, 3);\n"
@@ -277,7 +277,7 @@ TEST_F(Writer, ScriptNamesResolveFromTheFolderOfTheWrittenFile) {
     loadworld(world.c_str());
     const std::string out = dir.file("maps/") + c.into;
     writeworld(out.c_str(), Point{});
-    resetlanguage();
+    resetengine();
     loadworld(out.c_str());
     ASSERT_EQ(scriptuses.list.size(), 1u) << c.rule;
     EXPECT_EQ(scriptuses.list[0].file, c.expected) << c.rule;

@@ -53,7 +53,7 @@ constexpr long long LOOKEVERY = 200'000'000;  // nanoseconds between looks at th
 
 static void applymouserange() {
   if (!framing.rangeset) return;
-  const int s = state.scale, x = state.offsetx, y = state.offsety;
+  const int s = platformstate.scale, x = platformstate.offsetx, y = platformstate.offsety;
   set_mouse_range(x + framing.range[0] * s, y + framing.range[1] * s,
                   x + framing.range[2] * s + s - 1, y + framing.range[3] * s + s - 1);
 }
@@ -66,8 +66,8 @@ static void releasewindow() {
   a.xbands = false;
   framing.framed = false;
   framing.rows.clear();
-  state.scale = 1;
-  state.offsetx = state.offsety = 0;
+  platformstate.scale = 1;
+  platformstate.offsetx = platformstate.offsety = 0;
 }
 
 // The window as the mode asks: the frame at its scale.
@@ -78,10 +78,10 @@ static bool openplain(int width, int height, int scale) {
   catchdisplayloss();  // the driver sets handlers of its own while it opens the window
   if (!a.shadow || a.shadow->w != width || a.shadow->h != height)
     if (!makebitmap(a.shadow, width, height)) return false;
-  setdac(state.dac);  // a new mode starts from the palette last loaded
+  setdac(platformstate.dac);  // a new mode starts from the palette last loaded
   a.xbands = xscreen::usable();
   if (scale > 1 && !a.xbands && !makebitmap(a.window, width * scale, height * scale)) return false;
-  state.scale = scale;
+  platformstate.scale = scale;
   return true;
 }
 
@@ -96,14 +96,14 @@ static bool openframed(int width, int height, int roomwidth, int roomheight) {
   xwindow::dress();
   if (!a.shadow || a.shadow->w != width || a.shadow->h != height)
     if (!makebitmap(a.shadow, width, height)) return false;
-  setdac(state.dac);
+  setdac(platformstate.dac);
   if (!makebitmap(a.window, SCREEN_W, SCREEN_H)) return false;  // colour 0: black
-  state.scale = scale;
-  state.offsetx = (SCREEN_W - width * scale) / 2;
-  state.offsety = (SCREEN_H - height * scale) / 2;
+  platformstate.scale = scale;
+  platformstate.offsetx = (SCREEN_W - width * scale) / 2;
+  platformstate.offsety = (SCREEN_H - height * scale) / 2;
   framing.rows.resize(size_t(height * scale));
   for (int y = 0; y < height * scale; y++)
-    framing.rows[size_t(y)] = a.window->line[state.offsety + y] + state.offsetx;
+    framing.rows[size_t(y)] = a.window->line[platformstate.offsety + y] + platformstate.offsetx;
   framing.framed = true;
   return true;
 }
@@ -120,7 +120,7 @@ static bool openmode(int roomwidth, int roomheight) {
   if (scale == 0) return false;
   set_color_depth(8);
   releasewindow();
-  state.mickeyrestx = state.mickeyresty = 0;
+  platformstate.mickeyrestx = platformstate.mickeyresty = 0;
   if (framing.fullscreen && desktopsize(roomwidth, roomheight)) {
     if (!openframed(width, height, roomwidth, roomheight)) return false;
     xwindow::fullscreen(true);
@@ -155,7 +155,7 @@ static BITMAP *shown() { return allegrostate.window ? allegrostate.window : alle
 // frame's part of it.
 static Rows windowrows() {
   if (!framing.framed) return rowsof(allegrostate.window);
-  return Rows{framing.rows.data(), framing.width * state.scale, framing.height * state.scale};
+  return Rows{framing.rows.data(), framing.width * platformstate.scale, framing.height * platformstate.scale};
 }
 
 static void blitshown() {
@@ -164,8 +164,8 @@ static void blitshown() {
     blit(b, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     return;
   }
-  const int w = framing.width * state.scale, h = framing.height * state.scale;
-  blit(b, screen, state.offsetx, state.offsety, state.offsetx, state.offsety, w, h);
+  const int w = framing.width * platformstate.scale, h = framing.height * platformstate.scale;
+  blit(b, screen, platformstate.offsetx, platformstate.offsety, platformstate.offsetx, platformstate.offsety, w, h);
 }
 
 // The window opened again around the same frame, its picture kept: at the
@@ -225,7 +225,7 @@ void finishrows(int y0, int y1) {
   BITMAP *shadow = allegrostate.shadow;
   y0 = std::max(y0, 0);
   y1 = std::min(y1, shadow->h);
-  if (y0 < y1) xscreen::show(shadow->line, shadow->w, state.scale, y0, y1);
+  if (y0 < y1) xscreen::show(shadow->line, shadow->w, platformstate.scale, y0, y1);
 }
 
 void showpresented() {

@@ -115,7 +115,7 @@ static_assert(int(key::numlock) == int(KEY_NUMLOCK));
 static_assert(int(key::capslock) == int(KEY_CAPSLOCK));
 static_assert(int(key::count) == int(KEY_MAX));
 
-static bool real() { return state.initialised; }
+static bool real() { return platformstate.initialised; }
 
 // The loops read the key states once a frame, so a tap shorter than a frame
 // (press and release between two reads) would be missed. The keyboard handler
@@ -191,7 +191,7 @@ int mousewheel() {
 }
 
 void positionmouse(int x, int y) {
-  if (real()) position_mouse(state.offsetx + x * state.scale, state.offsety + y * state.scale);
+  if (real()) position_mouse(platformstate.offsetx + x * platformstate.scale, platformstate.offsety + y * platformstate.scale);
 }
 
 }  // namespace platform

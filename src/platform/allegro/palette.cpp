@@ -8,8 +8,8 @@
 namespace platform {
 
 void setdac(const uint8_t palette[768]) {
-  std::memcpy(state.dac, palette, sizeof state.dac);
-  if (!state.initialised) return;
+  std::memcpy(platformstate.dac, palette, sizeof platformstate.dac);
+  if (!platformstate.initialised) return;
   PALETTE pal;
   for (int i = 0; i < 256; i++) {
     pal[i].r = palette[i * 3] & 63;
@@ -23,7 +23,7 @@ void setdac(const uint8_t palette[768]) {
   if (allegrostate.xbands) {
     BITMAP *shadow = allegrostate.shadow;
     xscreen::settle();
-    xscreen::sync(shadow->line, shadow->w, state.scale, shadow->h);
+    xscreen::sync(shadow->line, shadow->w, platformstate.scale, shadow->h);
   }
   set_palette(pal);
 }

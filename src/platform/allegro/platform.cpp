@@ -16,7 +16,7 @@ static void onclosebutton() { askclose(); }
 END_OF_STATIC_FUNCTION(onclosebutton)
 
 bool init() {
-  state = PlatformState{};
+  platformstate = PlatformState{};
   allegrostate = AllegroState{};
   // Without an X display Allegro finds no system driver, and its keyboard
   // handler would then crash: stop here and let the caller end the run.
@@ -38,7 +38,7 @@ bool init() {
   installkeylatch();
   const bool mousefound = install_mouse() != -1;
   set_color_depth(8);
-  state.initialised = true;
+  platformstate.initialised = true;
   allegrostate.starttime = monotonicnanoseconds();
   return mousefound;
 }
@@ -51,7 +51,7 @@ static void destroy(BITMAP *&bitmap) {
 }
 
 void shutdown() {
-  if (!state.initialised) return;
+  if (!platformstate.initialised) return;
   if (allegrostate.xbands) xscreen::stop();
   allegrostate.xbands = false;
   destroy(allegrostate.shadow);

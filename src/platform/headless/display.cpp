@@ -30,11 +30,11 @@ bool setmode(int width, int height, int scale) {
   scale = modescale(width, height, scale, onescale);
   if (scale == 0) return false;
   headlessstate.window.free();
-  state.scale = 1;
-  state.mickeyrestx = state.mickeyresty = 0;
+  platformstate.scale = 1;
+  platformstate.mickeyrestx = platformstate.mickeyresty = 0;
   if (!headlessstate.screen.make(width, height)) return false;
   if (scale > 1 && !headlessstate.window.make(width * scale, height * scale)) return false;
-  state.scale = scale;
+  platformstate.scale = scale;
   return true;
 }
 
@@ -71,7 +71,9 @@ void showpresented() {
 void refreshscreen() {}
 void setmouserange(int, int, int, int) {}
 
-void setdac(const uint8_t palette[768]) { std::memcpy(state.dac, palette, sizeof state.dac); }
+void setdac(const uint8_t palette[768]) {
+  std::memcpy(platformstate.dac, palette, sizeof platformstate.dac);
+}
 
 namespace headless {
 

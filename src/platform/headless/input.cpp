@@ -60,8 +60,8 @@ int mousewheel() {
 }
 
 void positionmouse(int x, int y) {
-  headlessinput.mousex = x * state.scale;
-  headlessinput.mousey = y * state.scale;
+  headlessinput.mousex = x * platformstate.scale;
+  headlessinput.mousey = y * platformstate.scale;
 }
 
 namespace headless {

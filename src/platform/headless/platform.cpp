@@ -9,16 +9,16 @@ HeadlessState headlessstate;
 // Headless input is left as the caller set it up (tests script it before the
 // start-up sequence runs); headless::reset() clears it.
 bool init() {
-  state = PlatformState{};
+  platformstate = PlatformState{};
   headlessstate = HeadlessState{};
-  state.initialised = true;
+  platformstate.initialised = true;
   return false;
 }
 
 const char *initerror() { return nullptr; }
 
 void shutdown() {
-  if (!state.initialised) return;
+  if (!platformstate.initialised) return;
   headlessstate = HeadlessState{};
   endplatform();
 }

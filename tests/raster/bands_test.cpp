@@ -48,7 +48,8 @@ Scene draw(Frame &frame, const Shot &s) {
   render.readouts = true;
   renderview();
   Scene scene;
-  scene.pixels.assign(video.frame, video.frame + size_t(view.framewidth) * view.frameheight);
+  scene.pixels.assign(video.frame,
+                      video.frame + size_t(frameview.framewidth) * frameview.frameheight);
   scene.depth = frame.depth;
   return scene;
 }
@@ -165,7 +166,8 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
     const std::vector<Shot> list = shots(random);
     auto show = [&](const Shot &s) {
       camera(s.x, s.y, s.z, s.yaw, s.pitch);
-      std::fill(video.frame, video.frame + size_t(view.framewidth) * view.frameheight, 0x5a);
+      std::fill(video.frame, video.frame + size_t(frameview.framewidth) * frameview.frameheight,
+                0x5a);
       std::fill(frame.depth.begin(), frame.depth.end(), 77u);
       beginframe(frametarget(), true);
       render.readouts = true;
@@ -173,7 +175,7 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
       recordprint(0, 0, 250, "%d", 1234);
       finishframe(true);
       const platform::headless::WindowPicture w = platform::headless::window();
-      const size_t n = size_t(view.framewidth) * view.frameheight;
+      const size_t n = size_t(frameview.framewidth) * frameview.frameheight;
       return Shown{{video.frame, video.frame + n},
                    {video.screen, video.screen + n},
                    {w.pixels, w.pixels + size_t(w.width) * w.height},
@@ -222,12 +224,12 @@ TEST(Bands, AClearMadeAtOnceKeepsWhatIsWrittenAfterIt) {
       std::fill(frame.depth.begin(), frame.depth.end(), 5u);
       beginframe(frametarget(), true);
       if (now) clearnow();
-      for (int x = 0; x < 160; x++) video.frame[view.rowoffset[200] + x] = 33;
+      for (int x = 0; x < 160; x++) video.frame[frameview.rowoffset[200] + x] = 33;
       finishframe();
       int kept = 0, other = 0;  // written pixels still there; any other pixel not cleared
       for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
-          const uint8_t v = video.frame[view.rowoffset[y] + x];
+          const uint8_t v = video.frame[frameview.rowoffset[y] + x];
           if (y == 200 && x < 160) kept += v == 33;
           else other += v != 0;
         }

@@ -66,7 +66,7 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
       } else {
         spanblend(*frame.area, &poly, 10, 10, frame.window);
       }
-      EXPECT_EQ(frame.depth[view.rowoffset[10] + 16], v.depth) << drawer << " 1/z " << v.wz;
+      EXPECT_EQ(frame.depth[frameview.rowoffset[10] + 16], v.depth) << drawer << " 1/z " << v.wz;
     }
 }
 
@@ -79,8 +79,8 @@ TEST_F(SpanBounds, ARecedingRowKeepsItsDepthPastTenThousandUnits) {
   frame.area->texture = pictures.texturesheet;
   turnshadetable();
   spanshade(*frame.area, 10, 10, frame.window);
-  EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 32]), 16777216 * 0.00012, 1.5);
-  EXPECT_NEAR(double(frame.depth[view.rowoffset[10] + 48]), 16777216 * 0.00008, 1.5);
+  EXPECT_NEAR(double(frame.depth[frameview.rowoffset[10] + 32]), 16777216 * 0.00012, 1.5);
+  EXPECT_NEAR(double(frame.depth[frameview.rowoffset[10] + 48]), 16777216 * 0.00008, 1.5);
 }
 
 // A row's last, shorter block takes its texture steps from a boundary past
