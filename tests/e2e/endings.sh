@@ -11,24 +11,8 @@ set -u
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
+. "$(dirname "$0")/../support/ownx.sh"
 xwindow=${OSTREL_XWINDOW:?}
-command -v Xvfb >/dev/null || { echo "skip: no Xvfb"; exit 77; }
-
-xpid=""
-stopx() {
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
-  xpid=""
-}
-trap 'stopx; cleanup' EXIT
-
-# startx: an X server of the case's own; DISPLAY names it.
-startx() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xpid=$!
-  waitfor 100 test -s "$work/display" || fail "Xvfb gave no display number"
-  export DISPLAY=":$(cat "$work/display")"
-}
 
 # The outside event of a case, sent to the engine (pid) or its window (wid).
 act() {

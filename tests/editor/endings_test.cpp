@@ -148,9 +148,9 @@ TEST_F(OutsideTest, EveryEventEndsEveryLoopAtOnceAndKeepsTheEdits) {
       play({at(add.x, add.y, LEFT), at(add.x, add.y)});  // a third sector, not saved
       static const Event *sending;
       sending = &e;
-      platform::headless::oninput([](int frame) {
-        if (frame == EVENTFRAME) sending->send();
-        if (frame > EVENTFRAME + 2 * HELD) throw Runaway{};
+      platform::headless::oninput([](int turn) {
+        if (turn == EVENTFRAME) sending->send();
+        if (turn > EVENTFRAME + 2 * HELD) throw Runaway{};
       });
       // A loop that stays after the event shows its frames, or spins on its
       // input till the script is out: either ends the test.
