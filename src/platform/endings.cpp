@@ -72,7 +72,9 @@ void asksignal(int number) {
   signalled.compare_exchange_strong(none, number);
 }
 void askclose() { closing.store(true); }
-void losedisplay() { lost.store(true); }
+void losedisplay(const char *what) {
+  if (!lost.exchange(true)) std::snprintf(lostreason, sizeof lostreason, "%s", what);
+}
 
 void resetendings() {
   signalled = 0;
@@ -99,7 +101,7 @@ bool takelostdisplay() {
   return lostowner.load() == 1;
 }
 
-std::string lostwhat() { return lostreason[0] ? lostreason : "the display was lost"; }
+std::string lostwhat() { return lostreason[0] ? lostreason : "the display went away"; }
 
 // How long the handler leaves the main thread to notice: a frame takes a few
 // milliseconds, so a main thread that has not looked by then is blocked (on
@@ -108,7 +110,7 @@ std::string lostwhat() { return lostreason[0] ? lostreason : "the display was lo
 constexpr int MAINTHREADWAITMS = 1500;
 
 void endforlostdisplay(const char *what) {
-  if (!lost.exchange(true)) std::snprintf(lostreason, sizeof lostreason, "%s", what);
+  losedisplay(what);
   if (!onmainthread()) {
     for (int waited = 0; waited < MAINTHREADWAITMS && lostowner.load() == 0; waited += 10)
       delayms(10);

@@ -199,7 +199,7 @@ TEST_F(OutsideTest, WithNothingUnsavedASignalEndsWithoutARescue) {
 TEST_F(OutsideTest, ALostDisplaySeenByTheMainThreadUnwindsMarkedAndRescues) {
   const Spot add = button("NEW SECTOR");
   play({at(add.x, add.y, LEFT), at(add.x, add.y)});
-  platform::losedisplay();
+  platform::losedisplay("the X connection closed");
   platform::headless::playscript(repeated(at(AWAY_X, AWAY_Y), 3));
   bool marked = false;
   std::string message;
@@ -212,7 +212,7 @@ TEST_F(OutsideTest, ALostDisplaySeenByTheMainThreadUnwindsMarkedAndRescues) {
   EXPECT_TRUE(marked) << "main ends it without touching the display";
   EXPECT_EQ(
       message,
-      "The display was lost: the display was lost; the edits were written to test.rescue.txt");
+      "The display was lost: the X connection closed; the edits were written to test.rescue.txt");
   EXPECT_EQ(sectorsin("test.rescue.txt"), 3);
 }
 
