@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/clock.h"
-
 namespace platform {
 
 namespace {
@@ -112,8 +110,9 @@ constexpr int MAINTHREADWAITMS = 1500;
 void endforlostdisplay(const char *what) {
   losedisplay(what);
   if (!onmainthread()) {
+    // Real time, whatever clock the back end keeps.
     for (int waited = 0; waited < MAINTHREADWAITMS && lostowner.load() == 0; waited += 10)
-      delayms(10);
+      usleep(10000);
   }
   int none = 0;
   if (!lostowner.compare_exchange_strong(none, 2)) standstill();  // the main thread ends it
