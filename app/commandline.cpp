@@ -96,6 +96,7 @@ std::string enginehelp() {
       "  --set KEY=VALUE  a configuration key, after the configuration; may repeat\n"
       "  --help           print this and exit\n"
       "  --version        print the version and exit\n"
-      "Exit status: 0 at a normal ending, 1 after an error, 2 for a wrong command line.\n";
+      "Exit status: 0 at a normal ending, 1 after an error, 2 for a wrong command line,\n"
+      "128 + N when signal N ended the run (130 for Ctrl+C).\n";
   return usage + "Installed data: " + installeddata() + "\n";
 }

@@ -174,6 +174,7 @@ void leaveeditor() {
 }
 
 std::string rescueforlostdisplay() {
+  editorworldback();
   if (!editor.textured || !unsaved()) return "";
   StatusExit said{"", EXIT_FAILED, {}};
   rescueedits(said);

@@ -28,6 +28,9 @@ void plainlight(Sector *sectors) {
 // The walk's world swapped in for the editor's, and everything the viewer's
 // loop changes (camera, lights, renderer state, the editor switch) kept
 // aside; all of it put back when the walk ends, however it ends.
+class WalkScene;
+WalkScene *walking = nullptr;
+
 class WalkScene {
  public:
   WalkScene()
@@ -56,9 +59,11 @@ class WalkScene {
     render.viewsector = insector(model.viewpoint, world);
     settings.editor = 0;
     settings.timedemo = 0;
+    walking = this;
   }
   ~WalkScene() {
-    Sector *copy = world->sectors;
+    walking = nullptr;
+    Sector *copy = takenback ? takenback : world->sectors;
     world->sectors = sectors;
     world->sectorstail = sectorstail;
     freesectors(copy);
@@ -70,6 +75,15 @@ class WalkScene {
     render = renderstate;
     settings.editor = editorswitch;
     settings.timedemo = timedemo;
+  }
+  // The editor's world and lights in place, the walk's copy left as it is.
+  void worldback() {
+    if (takenback) return;
+    takenback = world->sectors;
+    world->sectors = sectors;
+    world->sectorstail = sectorstail;
+    std::copy(lights, lights + MAXLIGHTS, model.lights);
+    model.lightcount = lightcount;
   }
   WalkScene(const WalkScene &) = delete;
   WalkScene &operator=(const WalkScene &) = delete;
@@ -83,6 +97,7 @@ class WalkScene {
   const int32_t lightcount;
   const RenderState renderstate;
   const int32_t editorswitch, timedemo;
+  Sector *takenback = nullptr;  // the walk's copy, once the editor's world is back
 };
 
 // The Escape that ended the walk must not end the editor too: the editor is
@@ -98,6 +113,10 @@ void showeditoruntilescapeup() {
 }
 
 }  // namespace
+
+void editorworldback() {
+  if (walking) walking->worldback();
+}
 
 void walkworld() {
   if (!model.curworld || !editor.textured) return;

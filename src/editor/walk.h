@@ -7,3 +7,8 @@
 // the world as it was read). The editor gets back its world, windows, lights
 // and cameras as they were, on every ending of the walk.
 void walkworld();
+
+// While a walk runs, puts the editor's world and lights back in place of the
+// walk's, for a rescue written from outside the loops (a lost display): the
+// walk cannot go on after it.
+void editorworldback();

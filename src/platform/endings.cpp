@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/clock.h"
-
 namespace platform {
 
 namespace {
@@ -72,7 +70,9 @@ void asksignal(int number) {
   signalled.compare_exchange_strong(none, number);
 }
 void askclose() { closing.store(true); }
-void losedisplay() { lost.store(true); }
+void losedisplay(const char *what) {
+  if (!lost.exchange(true)) std::snprintf(lostreason, sizeof lostreason, "%s", what);
+}
 
 void resetendings() {
   signalled = 0;
@@ -99,7 +99,7 @@ bool takelostdisplay() {
   return lostowner.load() == 1;
 }
 
-std::string lostwhat() { return lostreason[0] ? lostreason : "the display was lost"; }
+std::string lostwhat() { return lostreason[0] ? lostreason : "the display went away"; }
 
 // How long the handler leaves the main thread to notice: a frame takes a few
 // milliseconds, so a main thread that has not looked by then is blocked (on
@@ -108,10 +108,11 @@ std::string lostwhat() { return lostreason[0] ? lostreason : "the display was lo
 constexpr int MAINTHREADWAITMS = 1500;
 
 void endforlostdisplay(const char *what) {
-  if (!lost.exchange(true)) std::snprintf(lostreason, sizeof lostreason, "%s", what);
+  losedisplay(what);
   if (!onmainthread()) {
+    // Real time, whatever clock the back end keeps.
     for (int waited = 0; waited < MAINTHREADWAITMS && lostowner.load() == 0; waited += 10)
-      delayms(10);
+      usleep(10000);
   }
   int none = 0;
   if (!lostowner.compare_exchange_strong(none, 2)) standstill();  // the main thread ends it

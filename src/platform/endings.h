@@ -26,7 +26,9 @@ bool displaylost();
 // Recording the events, for the back ends and for tests.
 void asksignal(int signal);
 void askclose();
-void losedisplay();
+// what: what was lost ("the window was destroyed"), said after "The display
+// was lost: ".
+void losedisplay(const char *what);
 // Forgets every recorded event (tests).
 void resetendings();
 

@@ -11,24 +11,8 @@ set -u
 . "$(dirname "$0")/../support/session.sh"
 . "$(dirname "$0")/../support/window.sh"
 . "$(dirname "$0")/../support/pointer.sh"
+. "$(dirname "$0")/../support/ownx.sh"
 xwindow=${OSTREL_XWINDOW:?}
-command -v Xvfb >/dev/null || { echo "skip: no Xvfb"; exit 77; }
-
-xpid=""
-stopx() {
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
-  xpid=""
-}
-trap 'stopx; cleanup' EXIT
-
-# startx: an X server of the case's own; DISPLAY names it.
-startx() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xpid=$!
-  waitfor 100 test -s "$work/display" || fail "Xvfb gave no display number"
-  export DISPLAY=":$(cat "$work/display")"
-}
 
 # The outside event of a case, sent to the engine (pid) or its window (wid).
 act() {
@@ -111,3 +95,27 @@ run editor SIGHUP 129 "Ended by SIGHUP$rescued" test.rescue.txt
 run editor close 0 "Editor completed succesfully" test.txt
 run editor destroy 1 "The display was lost: the window was destroyed$rescued" test.rescue.txt
 run editor killx 1 "The display was lost: the X connection closed$rescued" test.rescue.txt
+
+# The terminal is left as it was: the engine on a terminal of its own (script),
+# its settings read before the run and after Ctrl+C's signal.
+if command -v script >/dev/null; then
+  rm -rf "$work/tty" && mkdir "$work/tty" && cd "$work/tty" || fail "no tty folder"
+  cp "$data/world.txt" "$data/ostrel.cfg" "$data"/*.oas "$assets/world.alm" . || fail "no demo world"
+  copyassets
+  cat > run.sh <<'RUN'
+stty -g > before.txt
+"$1" > out.txt 2>&1 &
+engine=$!
+sleep 3
+kill -INT "$engine"
+wait "$engine"
+echo "status $?" >> out.txt
+stty -g > after.txt
+RUN
+  startx
+  script -qc "bash run.sh $bin" /dev/null > /dev/null 2>&1 < /dev/null
+  stopx
+  grep -qx "status 130" out.txt || fail "on a terminal: $(cat out.txt)"
+  [ -s before.txt ] && cmp -s before.txt after.txt || fail "the terminal's settings changed: $(cat before.txt) / $(cat after.txt)"
+  echo "ok: on a terminal, Ctrl+C's signal left the terminal as it was"
+fi

@@ -6,7 +6,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/outside.h"
+#include "core/settings.h"
 #include "editor/keys.h"
 #include "editor/session.h"
 #include "editorharness.h"
@@ -195,7 +199,7 @@ TEST_F(OutsideTest, WithNothingUnsavedASignalEndsWithoutARescue) {
 TEST_F(OutsideTest, ALostDisplaySeenByTheMainThreadUnwindsMarkedAndRescues) {
   const Spot add = button("NEW SECTOR");
   play({at(add.x, add.y, LEFT), at(add.x, add.y)});
-  platform::losedisplay();
+  platform::losedisplay("the X connection closed");
   platform::headless::playscript(repeated(at(AWAY_X, AWAY_Y), 3));
   bool marked = false;
   std::string message;
@@ -208,8 +212,31 @@ TEST_F(OutsideTest, ALostDisplaySeenByTheMainThreadUnwindsMarkedAndRescues) {
   EXPECT_TRUE(marked) << "main ends it without touching the display";
   EXPECT_EQ(
       message,
-      "The display was lost: the display was lost; the edits were written to test.rescue.txt");
+      "The display was lost: the X connection closed; the edits were written to test.rescue.txt");
   EXPECT_EQ(sectorsin("test.rescue.txt"), 3);
+}
+
+TEST_F(OutsideTest, ALostDisplayDuringTheWalkRescuesTheEditorsWorldNotTheWalks) {
+  model.lights[0] = Light{0, -400, 0, 1500, 40, 0, 0, 0};
+  model.lightcount = 1;  // the walk moves the last light with the viewer
+  const Spot add = button("NEW SECTOR");
+  play({at(add.x, add.y, LEFT), at(add.x, add.y)});
+  writeworld("expected.txt", editor.textured->camera);
+  static std::string said;
+  said = "<not walking>";
+  platform::headless::onpresent([](int) {
+    if (settings.editor == 0 && said == "<not walking>") said = rescueforlostdisplay();
+  });
+  platform::headless::playscript(joined(
+      joined({at(AWAY_X, AWAY_Y, 0, {key::f5})}, repeated(at(AWAY_X, AWAY_Y, 0, {key::up}), 5)),
+      {at(AWAY_X, AWAY_Y, 0, {key::escape}), at(AWAY_X, AWAY_Y)}));
+  editorframe();
+  EXPECT_EQ(said, "; the edits were written to test.rescue.txt");
+  std::ifstream a("test.rescue.txt"), b("expected.txt");
+  std::stringstream rescued, expected;
+  rescued << a.rdbuf();
+  expected << b.rdbuf();
+  EXPECT_EQ(rescued.str(), expected.str());
 }
 
 TEST_F(OutsideTest, TheLostDisplaysRescueWritesOnlyUnsavedEdits) {
