@@ -39,18 +39,21 @@ TEST_F(PacedBands, EveryHandOutIsTakenAfterTheWorkersSlept) {
 }
 
 // Between paced hand-outs the workers take no CPU time: watching for the next
-// one for half a millisecond each, seven workers would take several.
+// one for half a millisecond each, fifteen workers would take 7 ms of the
+// 20 measured (from a little after the hand-out, once the last workers are
+// done with it).
 TEST_F(PacedBands, BetweenHandOutsTheWorkersTakeNoTime) {
   platform::setpaced(true);
-  startbands(8);
+  startbands(16);
   double most = 0;
   for (int gap = 0; gap < 5; gap++) {
     runonbands(64, [](int) {});
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double before = processcpuseconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     most = std::max(most, processcpuseconds() - before);
   }
-  EXPECT_LT(most, 0.001) << "CPU seconds over 20 ms between hand-outs";
+  EXPECT_LT(most, 0.002) << "CPU seconds over 20 ms between hand-outs";
 }
 
 }  // namespace
