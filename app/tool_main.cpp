@@ -30,8 +30,9 @@ const Command commands[] = {
      "      (0, the default: one per CPU it may run on); --light: in the light maps of a\n"
      "      compiled light file; --coloured: in coloured light"},
     {"bench", toolbench,
-     "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N]\n"
-     "      measure rendering speed (--threads as for render)"},
+     "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N] [--light FILE.alm]\n"
+     "      [--coloured]\n"
+     "      measure rendering speed (--threads, --light and --coloured as for render)"},
     {"script", toolscript,
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},

@@ -39,20 +39,22 @@ TEST_F(PacedBands, EveryHandOutIsTakenAfterTheWorkersSlept) {
 }
 
 // Between paced hand-outs the workers take no CPU time: watching for the next
-// one for half a millisecond each, seven workers would take several. Workers
-// that watch do so in every gap, so the quietest of the gaps tells; one gap
-// that a loaded machine made noisy does not.
+// one for half a millisecond each, fifteen workers would take 7 ms of the
+// 20 measured (from a little after the hand-out, once the last workers are
+// done with it). Workers that watch do so in every gap, so the quietest of
+// the gaps tells; one gap that a loaded machine made noisy does not.
 TEST_F(PacedBands, BetweenHandOutsTheWorkersTakeNoTime) {
   platform::setpaced(true);
-  startbands(8);
+  startbands(16);
   double least = 1;
   for (int gap = 0; gap < 5; gap++) {
     runonbands(64, [](int) {});
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double before = processcpuseconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     least = std::min(least, processcpuseconds() - before);
   }
-  EXPECT_LT(least, 0.001) << "CPU seconds over 20 ms between hand-outs, in the quietest gap";
+  EXPECT_LT(least, 0.002) << "CPU seconds over 20 ms between hand-outs, in the quietest gap";
 }
 
 }  // namespace
