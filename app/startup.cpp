@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/loadtables.h"
@@ -18,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "platform/workers.h"
 #include "raster/raster.h"
 #include "render/render.h"
 #include "script/compiler.h"
@@ -27,6 +29,17 @@
 #include "viewer/viewer.h"
 #include "world/loader.h"
 #include "world/prepare.h"
+
+// The bands a run draws with: "threads", or for 0 one per CPU less those the
+// display keeps busy (startbands), and less one more when frames are not
+// capped: the viewer then records each frame while the bands fill the one
+// before (finishframelater), so the frame loop's thread keeps a CPU of its own.
+int bandsfor(const Settings &s) {
+  if (s.threads > 0) return s.threads;
+  const int each = platform::usablecores() - platform::displaycores();
+  const bool overlapping = s.maxfps <= 0 || s.timedemo > 0;
+  return overlapping && each > 2 ? each - 1 : 0;
+}
 
 void loadassets() {
   loadtables();
@@ -143,7 +156,7 @@ void startup(const Launch &launch) {
   if (settings.disclamer) warnscreen();
 
   setvideomode();
-  startbands(settings.threads);
+  startbands(bandsfor(settings));
   loadassets();
   if (settings.doshadetable) makeshadetable(1);
   if (settings.domixtable) makemixtable(1);

@@ -37,7 +37,8 @@ void forgetsurfacebytes(size_t bytes) { surfacememory.bytes -= static_cast<int64
 
 bool instore(const SurfaceStore &store, const uint8_t *p) {
   if (!p) return false;
-  if (p == store.spotted) return true;
+  for (const uint8_t *c : store.spotted)
+    if (p == c) return true;
   for (const uint8_t *c : store.clean)
     if (p == c) return true;
   return false;
@@ -50,7 +51,9 @@ void freesurfaces(Poly *poly) {
     freesurfacebytes(s.clean[i]);
     forgetsurfacebytes(s.bytes[i]);
   }
-  freesurfacebytes(s.spotted);
-  forgetsurfacebytes(s.spottedbytes);
+  for (int k = 0; k < SPOTCOPIES; k++) {
+    freesurfacebytes(s.spotted[k]);
+    forgetsurfacebytes(s.spottedbytes[k]);
+  }
   s = SurfaceStore{};
 }

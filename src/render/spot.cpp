@@ -175,11 +175,13 @@ class SpotPaint {
 void paintmark(Poly *poly, const SpotMark &spot) {
   const SpotSquare c = spotsquare(poly, spot);
   poly->store.spot = spot;
+  poly->store.painted[poly->store.spotcopy] = spot;
   if (c.xa >= c.xb || c.ya >= c.yb) return;
   SpotPaint paint(poly, spot, c);
   const int32_t rows = c.yb - c.ya;
   const int64_t texels = int64_t(rows) * (c.xb - c.xa);
-  if (texels < SHAREDTEXELS) {
+  // While a frame is being filled the bands are its own.
+  if (texels < SHAREDTEXELS || framefilling()) {
     paint.paintrows(c.ya, c.yb);
     return;
   }

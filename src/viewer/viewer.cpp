@@ -108,7 +108,9 @@ static void drawandshow() {
   measureframerate();
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
   const long long recorded = frameparts ? platform::microseconds() : 0;
-  finishframe(true);
+  // Uncapped, the next frame is recorded while this one is filled and shown.
+  if (settings.maxfps <= 0 || settings.timedemo > 0) finishframelater();
+  else finishframe(true);
   viewer.countdown--;
   if (frameparts) {
     frameparts->spot += spotted - start;
@@ -141,6 +143,11 @@ static void timedemo() {
   const int frames = settings.timedemo;
   const std::vector<CameraPlace> stops = camerapath();
   FrameHashFile hashes;
+  // Each frame is hashed as it is shown, on the thread that filled it.
+  int shown = 0;
+  if (hashes.wanted())
+    onframeshown(
+        [&](const RasterTarget &t) { hashes.add(shown++, t.pixels, t.pitch, t.width, t.height); });
   FrameParts parts;
   const char *stats = std::getenv("OSTREL_BANDSTATS");
   if (stats && *stats) {
@@ -152,12 +159,10 @@ static void timedemo() {
     clearbuffers();
     placecamera(cameraat(stops, f, frames));
     drawandshow();
-    if (hashes.wanted()) {
-      const RasterTarget shown = frametarget();
-      hashes.add(f, shown.pixels, shown.pitch, shown.width, shown.height);
-    }
   }
+  joinframe();
   const long long micros = platform::microseconds() - start;
+  onframeshown(nullptr);
   std::string report;
   if (frameparts) {
     report = partsreport(parts, frames, micros);
@@ -181,6 +186,7 @@ void viewerloop() {
     drawandshow();
     paceframe();
   }
+  joinframe();
 }
 
 static bool outsideturn(int16_t angle) { return angle < 0 || angle > 2047; }

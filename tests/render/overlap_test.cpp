@@ -1,0 +1,94 @@
+// Frames recorded while the bands fill and show the frame before
+// (finishframelater) are the frames of one list at a time, byte for byte,
+// even when every lit surface is rebuilt, and so retired, while the frame
+// that reads it is still being filled.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "raster/raster.h"
+#include "render/harness.h"
+#include "render/record.h"
+
+using namespace rendertest;
+
+namespace {
+
+struct Shot {
+  int x, y, z, yaw, pitch;
+};
+
+std::vector<Shot> shots(std::mt19937 &random) {
+  std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);
+  std::vector<Shot> list;
+  for (int k = 0; k < 16; k++)
+    list.push_back({model.viewpoint.x + offset(random), model.viewpoint.y + offset(random) / 3,
+                    model.viewpoint.z + offset(random), angle(random),
+                    (tilt(random) + 2048) % 2048});
+  return list;
+}
+
+void relightall() {
+  for (Sector *s = model.curworld->sectors; s; s = s->next)
+    for (Poly *p = s->polys; p; p = p->next) p->relight = 1;
+}
+
+// Records the shot's frame as the viewer does; later: handed over to be
+// filled while the next one is recorded.
+void record(const Shot &s, bool later) {
+  beginframe(frametarget(), true);
+  camera(s.x, s.y, s.z, s.yaw, s.pitch);
+  relightall();
+  render.readouts = true;
+  renderview();
+  recordprint(0, 0, 250, "%d", 1234);
+  if (later) finishframelater();
+  else finishframe(true);
+}
+
+TEST(Overlap, FramesRecordedWhileTheFrameBeforeIsFilledAreTheFramesOfOneListAtATime) {
+  Frame frame;
+  frame.open(333, 217);
+  setvideomode();
+  loadlit("seethrough-portal");
+  std::mt19937 random(20270104);
+  const std::vector<Shot> list = shots(random);
+  using Picture = std::vector<uint8_t>;
+  std::vector<Picture> shown;
+  onframeshown([&](const RasterTarget &t) {
+    Picture p;
+    for (int y = 0; y < t.height; y++)
+      p.insert(p.end(), t.pixels + size_t(y) * t.pitch, t.pixels + size_t(y) * t.pitch + t.width);
+    shown.push_back(p);
+  });
+
+  startbands(1);
+  for (const Shot &s : list) record(s, false);
+  const std::vector<Picture> one = shown;
+  ASSERT_EQ(one.size(), list.size()) << "every frame shown once";
+
+  for (int threads : {2, 3, 7, 16}) {
+    startbands(threads);
+    shown.clear();
+    for (const Shot &s : list) record(s, true);
+    joinframe();
+    EXPECT_FALSE(framefilling());
+    ASSERT_EQ(shown.size(), list.size()) << "threads " << threads;
+    for (size_t k = 0; k < list.size(); k++)
+      EXPECT_EQ(shown[k], one[k]) << "threads " << threads << " shot " << k;
+    // The frame buffer holds the last frame once it is joined.
+    Picture last;
+    const RasterTarget t = frametarget();
+    for (int y = 0; y < t.height; y++)
+      last.insert(last.end(), t.pixels + size_t(y) * t.pitch,
+                  t.pixels + size_t(y) * t.pitch + t.width);
+    EXPECT_EQ(last, one.back()) << "threads " << threads;
+  }
+  onframeshown(nullptr);
+  endframes();
+  stopbands();
+  frame.close();
+}
+
+}  // namespace
