@@ -1,7 +1,8 @@
 // Frames recorded while the bands fill and show the frame before
 // (finishframelater) are the frames of one list at a time, byte for byte,
 // even when every lit surface is rebuilt, and so retired, while the frame
-// that reads it is still being filled.
+// that reads it is still being filled, and with the moving spot painted into
+// the surfaces every frame.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 #include "raster/raster.h"
 #include "render/harness.h"
 #include "render/record.h"
+#include "render/spot.h"
 
 using namespace rendertest;
 
@@ -40,6 +42,13 @@ void record(const Shot &s, bool later) {
   beginframe(frametarget(), true);
   camera(s.x, s.y, s.z, s.yaw, s.pitch);
   relightall();
+  // The moving spot near the camera, painted before the walk as the viewer
+  // paints it (large enough to be handed out in pieces without a frame filling).
+  Light &light = model.lights[0];
+  light.x = s.x + 300, light.y = s.y, light.z = s.z - 200;
+  light.distance = 3000, light.intensity = 63;
+  model.lightcount = 1;
+  dynamiclight(0, insector(positionof(light), model.curworld));
   render.readouts = true;
   renderview();
   recordprint(0, 0, 250, "%d", 1234);
