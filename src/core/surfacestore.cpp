@@ -1,5 +1,6 @@
 #include "core/surfacestore.h"
 
+#include <atomic>
 #include <new>
 
 #include "core/statusexit.h"
@@ -29,7 +30,17 @@ uint8_t *newsurfacebytes(size_t bytes, const char *who) {
   return p;
 }
 
-void freesurfacebytes(uint8_t *surface) { delete[] surface; }
+namespace {
+std::atomic<int64_t> freedsurfaces{0};
+}  // namespace
+
+void freesurfacebytes(uint8_t *surface) {
+  if (!surface) return;
+  delete[] surface;
+  freedsurfaces.fetch_add(1, std::memory_order_relaxed);
+}
+
+int64_t surfacesfreed() { return freedsurfaces.load(std::memory_order_relaxed); }
 
 void countsurfacebytes(size_t bytes) { surfacememory.bytes += static_cast<int64_t>(bytes); }
 

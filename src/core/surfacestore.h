@@ -67,8 +67,11 @@ void resetsurfacememory();
 size_t surfacesize(const Poly *poly, int level);
 // New zeroed surface bytes, counted; the status exit names who when memory is short.
 uint8_t *newsurfacebytes(size_t bytes, const char *who);
-// Frees surface bytes newsurfacebytes gave (their count is the caller's).
+// Frees surface bytes newsurfacebytes gave (their count is the caller's); on
+// any thread (the back end frees retired surfaces after their frame).
 void freesurfacebytes(uint8_t *surface);
+// How many surfaces have been freed since the program started.
+int64_t surfacesfreed();
 // Counts bytes of a surface handed in from outside that joins a store.
 void countsurfacebytes(size_t bytes);
 // Counts bytes given back (they are freed now or after the frame).

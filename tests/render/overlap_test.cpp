@@ -5,9 +5,12 @@
 // the surfaces every frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "core/surfacestore.h"
 #include "raster/raster.h"
 #include "render/harness.h"
 #include "render/record.h"
@@ -94,6 +97,36 @@ TEST(Overlap, FramesRecordedWhileTheFrameBeforeIsFilledAreTheFramesOfOneListAtAT
                   t.pixels + size_t(y) * t.pitch + t.width);
     EXPECT_EQ(last, one.back()) << "threads " << threads;
   }
+  onframeshown(nullptr);
+  endframes();
+  stopbands();
+  frame.close();
+}
+
+// A surface retired while a frame is being filled (it may be drawing it) is
+// kept, also across the next list's beginning, until no frame can draw it.
+TEST(Overlap, ASurfaceRetiredWhileAFrameIsFilledOutlivesIt) {
+  Frame frame;
+  frame.open(320, 240);
+  startbands(3);
+  std::atomic<bool> hold{true};
+  onframeshown([&](const RasterTarget &) {
+    while (hold.load()) std::this_thread::yield();
+  });
+  beginframe(frametarget(), true);
+  recordsquare(10, 20, 10, 20, 7);
+  finishframelater();
+  ASSERT_TRUE(framefilling()) << "the shown hook holds the frame";
+  uint8_t *surface = newsurfacebytes(64, "test");
+  const int64_t freed = surfacesfreed();
+  retiresurface(surface);  // between lists
+  beginframe(frametarget(), true);
+  EXPECT_EQ(surfacesfreed(), freed) << "kept while the frame before is filled";
+  recordsquare(30, 40, 10, 20, 9);
+  hold = false;
+  finishframe(true);
+  EXPECT_EQ(surfacesfreed(), freed + 1) << "freed once no frame can draw it";
+  forgetsurfacebytes(64);
   onframeshown(nullptr);
   endframes();
   stopbands();
