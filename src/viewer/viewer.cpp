@@ -89,7 +89,8 @@ static void measureframerate() {
 // Where the frames of a timedemo went, summed over its frames, when
 // OSTREL_BANDSTATS asks for it: the frame loop's thread moving the light and
 // painting its spot, the rest of the front end (the walk, the surfaces, the
-// scripts), and the fill and the present; beside them the band workers' busy
+// scripts), and the fill and the present (uncapped: the wait for the frame
+// before and the hand-over); beside them the band workers' busy
 // time (timebands).
 struct FrameParts {
   long long spot = 0, frontend = 0, fillandshow = 0;
