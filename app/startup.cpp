@@ -31,13 +31,13 @@
 #include "world/prepare.h"
 
 // The bands a run draws with: "threads", or for 0 one per CPU less those the
-// display keeps busy (startbands), and less one more when frames are not
-// capped: the viewer then records each frame while the bands fill the one
-// before (finishframelater), so the frame loop's thread keeps a CPU of its own.
+// display keeps busy (startbands), and less one more in a timedemo: the
+// viewer then records each frame while the bands fill the one before
+// (finishframelater), so the frame loop's thread keeps a CPU of its own.
 int bandsfor(const Settings &s) {
   if (s.threads > 0) return s.threads;
   const int each = platform::usablecores() - platform::displaycores();
-  const bool overlapping = s.maxfps <= 0 || s.timedemo > 0;
+  const bool overlapping = s.timedemo > 0;
   return overlapping && each > 2 ? each - 1 : 0;
 }
 

@@ -29,7 +29,7 @@ void loadassets();
 struct Settings;
 // The band count the start-up starts the bands with: "threads", or for 0 the
 // CPUs less those the display keeps busy (0 leaves that to startbands), and
-// less one more when frames are not capped (see startup.cpp).
+// less one more in a timedemo (see startup.cpp).
 int bandsfor(const Settings &s);
 
 // Shutdown in order: display to text mode, keyboard status byte, worlds,

@@ -109,8 +109,11 @@ static void drawandshow() {
   measureframerate();
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
   const long long recorded = frameparts ? platform::microseconds() : 0;
-  // Uncapped, the next frame is recorded while this one is filled and shown.
-  if (settings.maxfps <= 0 || settings.timedemo > 0) finishframelater();
+  // In the timedemo the next frame is recorded while this one is filled and
+  // shown. Not in the loops that read keys: showing a frame ends its input
+  // frame (a latched key reads as down until then), which must come before
+  // the next frame reads its keys.
+  if (settings.timedemo > 0) finishframelater();
   else finishframe(true);
   viewer.countdown--;
   if (frameparts) {
