@@ -137,10 +137,10 @@ constexpr int64_t PIECETEXELS = 1024;
 // painted in any order, on any thread.
 class SpotPaint {
  public:
-  SpotPaint(Poly *poly, const SpotMark &spot, const SpotSquare &c)
-      : poly(poly),
-        spot(spot),
-        c(c),
+  SpotPaint(Poly *into, const SpotMark &mark, const SpotSquare &square)
+      : poly(into),
+        spot(mark),
+        c(square),
         columns(size_t(c.xb - c.xa)),
         colours(spot.intensity, spot.amp) {
     for (int32_t x = c.xa; x < c.xb; x++)
