@@ -9,6 +9,7 @@
 #include "video/video.h"
 
 void shutdownprogram() {
+  endframes();
   stopbands();
   platform::clearkeyboardstatusbyte();
   reseteditor();  // windows left by an editor that ended on an error

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/installed.h"
@@ -21,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/endings.h"
 #include "platform/platform.h"
+#include "platform/workers.h"
 #include "raster/raster.h"
 #include "render/render.h"
 #include "script/compiler.h"
@@ -32,6 +34,17 @@
 #include "world/lint.h"
 #include "world/loader.h"
 #include "world/prepare.h"
+
+// The bands a run draws with: "threads", or for 0 one per CPU less those the
+// display keeps busy (startbands), and less one more in a timedemo: the
+// viewer then records each frame while the bands fill the one before
+// (finishframelater), so the frame loop's thread keeps a CPU of its own.
+int bandsfor(const Settings &s) {
+  if (s.threads > 0) return s.threads;
+  const int each = platform::usablecores() - platform::displaycores();
+  const bool overlapping = s.timedemo > 0;
+  return overlapping && each > 2 ? each - 1 : 0;
+}
 
 void loadassets() {
   loadtables();
@@ -210,7 +223,7 @@ void startup(const Launch &launch) {
   if (settings.disclamer) warnscreen();
 
   setvideomode();
-  startbands(settings.threads);
+  startbands(bandsfor(settings));
   try {
     loadassets();
   } catch (StatusExit &e) {

@@ -32,6 +32,12 @@ void configure(const Launch &launch);
 // the program palette from "textest3.pcx".
 void loadassets();
 
+struct Settings;
+// The band count the start-up starts the bands with: "threads", or for 0 the
+// CPUs less those the display keeps busy (0 leaves that to startbands), and
+// less one more in a timedemo (see startup.cpp).
+int bandsfor(const Settings &s);
+
 // Shutdown in order: display to text mode, keyboard status byte, worlds,
 // scripts, frame buffer and tables. Safe to call more than once.
 void shutdownprogram();

@@ -1,5 +1,6 @@
 #include "core/surfacestore.h"
 
+#include <atomic>
 #include <new>
 
 #include "core/statusexit.h"
@@ -29,7 +30,17 @@ uint8_t *newsurfacebytes(size_t bytes, const char *who) {
   return p;
 }
 
-void freesurfacebytes(uint8_t *surface) { delete[] surface; }
+namespace {
+std::atomic<int64_t> freedsurfaces{0};
+}  // namespace
+
+void freesurfacebytes(uint8_t *surface) {
+  if (!surface) return;
+  delete[] surface;
+  freedsurfaces.fetch_add(1, std::memory_order_relaxed);
+}
+
+int64_t surfacesfreed() { return freedsurfaces.load(std::memory_order_relaxed); }
 
 void countsurfacebytes(size_t bytes) { surfacememory.bytes += static_cast<int64_t>(bytes); }
 
@@ -37,7 +48,8 @@ void forgetsurfacebytes(size_t bytes) { surfacememory.bytes -= static_cast<int64
 
 bool instore(const SurfaceStore &store, const uint8_t *p) {
   if (!p) return false;
-  if (p == store.spotted) return true;
+  for (const uint8_t *c : store.spotted)
+    if (p == c) return true;
   for (const uint8_t *c : store.clean)
     if (p == c) return true;
   return false;
@@ -50,7 +62,9 @@ void freesurfaces(Poly *poly) {
     freesurfacebytes(s.clean[i]);
     forgetsurfacebytes(s.bytes[i]);
   }
-  freesurfacebytes(s.spotted);
-  forgetsurfacebytes(s.spottedbytes);
+  for (int k = 0; k < SPOTCOPIES; k++) {
+    freesurfacebytes(s.spotted[k]);
+    forgetsurfacebytes(s.spottedbytes[k]);
+  }
   s = SurfaceStore{};
 }

@@ -14,6 +14,9 @@ struct Poly;
 
 // Detail levels 1, 2, 4 and 8.
 constexpr int SURFACELEVELS = 4;
+// The spot is painted into two copies of a surface in turn, so that the next
+// frame's spot never paints the copy a frame still being filled reads.
+constexpr int SPOTCOPIES = 2;
 int levelindex(int level);
 
 // The spot as painted into a surface: its square (columns x0..x1, rows
@@ -26,17 +29,21 @@ struct SpotMark {
 };
 
 struct SurfaceStore {
-  // What the poly is drawn from: one of clean, spotted, or a surface handed in
+  // What the poly is drawn from: a clean or a spot copy, or a surface handed in
   // from outside (by new uint8_t[], not yet counted; it joins the store, and
   // is counted, when the spot first takes it as clean).
   uint8_t *surface = nullptr;
   uint8_t *clean[SURFACELEVELS] = {};
   size_t bytes[SURFACELEVELS] = {};
   uint32_t drawn[SURFACELEVELS] = {};  // the surface clock when each was last drawn
-  uint8_t *spotted = nullptr;          // the clean surface of spottedlevel with spot painted in
-  int32_t spottedlevel = 0;
-  size_t spottedbytes = 0;
-  SpotMark spot;
+  // The spot copies: each the clean surface of its level with the spot
+  // `painted` painted in; spotcopy is the one painted last.
+  uint8_t *spotted[SPOTCOPIES] = {};
+  int32_t spottedlevel[SPOTCOPIES] = {};
+  size_t spottedbytes[SPOTCOPIES] = {};
+  SpotMark painted[SPOTCOPIES];
+  int32_t spotcopy = 0;
+  SpotMark spot;  // the spot of the surface drawn
   // The level whose clean surface the spot has taken as its clean copy, or -1
   // when the surface has been made again since (the spot then takes the
   // surface as it finds it).
@@ -60,8 +67,11 @@ void resetsurfacememory();
 size_t surfacesize(const Poly *poly, int level);
 // New zeroed surface bytes, counted; the status exit names who when memory is short.
 uint8_t *newsurfacebytes(size_t bytes, const char *who);
-// Frees surface bytes newsurfacebytes gave (their count is the caller's).
+// Frees surface bytes newsurfacebytes gave (their count is the caller's); on
+// any thread (the back end frees retired surfaces after their frame).
 void freesurfacebytes(uint8_t *surface);
+// How many surfaces have been freed since the program started.
+int64_t surfacesfreed();
 // Counts bytes of a surface handed in from outside that joins a store.
 void countsurfacebytes(size_t bytes);
 // Counts bytes given back (they are freed now or after the frame).

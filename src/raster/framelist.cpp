@@ -1,12 +1,19 @@
 #include "raster/framelist.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/statusexit.h"
 #include "core/surfacestore.h"
+#include "platform/workers.h"
 #include "raster/bands.h"
 #include "raster/span.h"
 #include "video/video.h"
@@ -15,33 +22,32 @@ FrameList framelist;
 
 namespace {
 
-// An item added at the end of the list.
+// The list the front end records into; finishing it makes it the filled one.
+FrameList recorded;
+
+// An item added at the end of the list being recorded.
 void additem(const FrameItem &item) {
-  FrameItem *at = framelist.items.append(1);
+  FrameItem *at = recorded.items.append(1);
   if (bandcount() > 1) StreamStore<FrameItem>::stream(at, item);
   else *at = item;
 }
 
-}  // namespace
-
-namespace {
-
-void freeretired() {
-  for (uint8_t *s : framelist.retired) freesurfacebytes(s);
-  framelist.retired.clear();
+void freeretired(FrameList &list) {
+  for (uint8_t *s : list.retired) freesurfacebytes(s);
+  list.retired.clear();
 }
 
-void empty() {
-  framelist.items.clear();
-  framelist.rows.clear();
-  framelist.text.clear();
-  framelist.recording = false;
-  framelist.clearfirst = false;
+void empty(FrameList &list) {
+  list.items.clear();
+  list.rows.clear();
+  list.text.clear();
+  list.recording = false;
+  list.clearfirst = false;
 }
 
 // Items go only into an open list: the list's target says where they are drawn.
 void mustberecording(const char *caller) {
-  if (!framelist.recording) statusexit("(%s) no frame list is open", caller);
+  if (!recorded.recording) statusexit("(%s) no frame list is open", caller);
 }
 
 void clearrows(const RasterTarget &target, int from, int to) {
@@ -64,46 +70,147 @@ void filltext(const RasterTarget &target, const FrameItem &item, int from, int t
   drawtextrows(into, item.left, item.first, item.colour, &framelist.text[item.rows], from, to);
 }
 
-}  // namespace
+// The thread that fills and shows a frame handed over by finishframelater,
+// as the frame loop's thread would have: the bands' calling thread for it.
+// Frames are counted: `asked` by the frame loop, `done` by the filler.
+constexpr auto FILLERFAST = std::chrono::microseconds(50);
+constexpr auto FILLERLONG = std::chrono::microseconds(500);
 
-void beginframe(const RasterTarget &target, bool clear) {
-  empty();
-  freeretired();
-  framelist.target = target;
-  framelist.recording = true;
-  framelist.clearfirst = clear;
+struct Filler {
+  platform::Crew crew;
+  bool running = false;
+  std::atomic<uint32_t> asked{0}, done{0};
+  std::atomic<bool> stopping{false};
+};
+Filler filler;
+
+// The recorded list becomes the filled one; the emptied one is recorded next.
+void takerecorded() {
+  framelist.swapwith(recorded);
+  framelist.recording = false;
+  empty(recorded);
 }
 
-bool recordingframe() { return framelist.recording; }
+std::function<void(const RasterTarget &)> shownhook;
 
-void finishframe(bool present) {
-  framelist.recording = false;
+// Fills the filled list into its target, shows it with present, and empties it.
+void fillandempty(bool present) {
   if (framelist.target.pixels) runbands(present);
-  empty();
-  freeretired();
+  if (present && shownhook && framelist.target.pixels) shownhook(framelist.target);
+  empty(framelist);
+  freeretired(framelist);
   if (present) showpresentedframe();
 }
 
+// seen: the frames asked for before the loop started.
+void fillerloop(uint32_t seen) {
+  for (;;) {
+    uint32_t now = seen;
+    const auto asked = [&] {
+      now = filler.asked.load(std::memory_order_acquire);
+      return now != seen;
+    };
+    while (!platform::watchfor(asked, FILLERFAST, FILLERLONG)) filler.asked.wait(seen);
+    if (filler.stopping.load(std::memory_order_acquire)) return;
+    seen = now;
+    fillandempty(true);
+    filler.done.store(seen, std::memory_order_release);
+    filler.done.notify_all();
+  }
+}
+
+}  // namespace
+
+void onframeshown(std::function<void(const RasterTarget &)> hook) {
+  joinframe();
+  shownhook = std::move(hook);
+}
+
+bool framefilling() {
+  return filler.done.load(std::memory_order_acquire) !=
+         filler.asked.load(std::memory_order_relaxed);
+}
+
+void joinframe() {
+  if (!framefilling()) return;
+  const auto done = [] { return !framefilling(); };
+  while (!platform::watchfor(done, FILLERFAST, FILLERLONG)) {
+    const uint32_t was = filler.done.load(std::memory_order_acquire);
+    if (was == filler.asked.load(std::memory_order_relaxed)) break;
+    filler.done.wait(was);
+  }
+}
+
+void endframes() {
+  joinframe();
+  if (!filler.running) return;
+  filler.stopping.store(true, std::memory_order_release);
+  filler.asked.fetch_add(1, std::memory_order_release);
+  filler.asked.notify_all();
+  filler.crew.wait();
+  filler.done.store(filler.asked.load());
+  filler.stopping.store(false);
+  filler.running = false;
+}
+
+void beginframe(const RasterTarget &target, bool clear) {
+  empty(recorded);
+  // Surfaces retired since the last list may still be read by a frame being
+  // filled: they wait for this list's fill.
+  if (!framefilling()) freeretired(recorded);
+  recorded.target = target;
+  recorded.recording = true;
+  recorded.clearfirst = clear;
+}
+
+bool recordingframe() { return recorded.recording; }
+
+void finishframe(bool present) {
+  joinframe();
+  takerecorded();
+  fillandempty(present);
+}
+
+void finishframelater() {
+  if (bandcount() <= 1) {
+    finishframe(true);
+    return;
+  }
+  joinframe();
+  takerecorded();
+#if defined(__SSE2__)
+  _mm_sfence();  // the list's rows and items were written past the cache
+#endif
+  if (!filler.running) {
+    filler.running = true;
+    const uint32_t seen = filler.asked.load();
+    filler.crew.add([seen] { fillerloop(seen); });
+  }
+  filler.asked.fetch_add(1, std::memory_order_release);
+  filler.asked.notify_all();
+}
+
 void finishframehere() {
-  framelist.recording = false;
+  joinframe();
+  takerecorded();
   if (framelist.target.pixels && framelist.target.height > 0)
     fillbands(0, framelist.target.height - 1);
-  empty();
-  freeretired();
+  empty(framelist);
+  freeretired(framelist);
 }
 
 void clearnow() {
-  if (!framelist.recording || !framelist.clearfirst) return;
-  const size_t held = framelist.items.size();
-  framelist.items.shrink(0);
-  if (framelist.target.pixels) runbands();  // no items: only the clear
-  framelist.items.shrink(held);
-  framelist.clearfirst = false;
+  if (!recorded.recording || !recorded.clearfirst) return;
+  joinframe();
+  const RasterTarget &target = recorded.target;
+  if (target.pixels && target.height > 0) clearrows(target, 0, target.height - 1);
+  recorded.clearfirst = false;
 }
 
 void abandonframe() {
-  empty();
-  freeretired();
+  joinframe();
+  empty(recorded);
+  freeretired(recorded);
 }
 
 void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
@@ -114,11 +221,11 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   item.kind = kind;
   item.first = first;
   item.last = last;
-  item.rows = static_cast<uint32_t>(framelist.rows.size());
+  item.rows = static_cast<uint32_t>(recorded.rows.size());
   item.pixels = pixels;
   item.surfw = surfw;
   item.surfh = surfh;
-  RowEdges *out = framelist.rows.append(static_cast<size_t>(last - first + 1));
+  RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
   auto edges = [&](int row) -> RowEdges {
     return {l.x[row],  l.uz[row], l.vz[row], l.wz[row],    l.light[row],    r.x[row],
             r.uz[row], r.vz[row], r.wz[row], r.light[row], columns[row][0], columns[row][1]};
@@ -152,8 +259,8 @@ void recordtext(int x, int y, uint8_t colour, const char *text) {
   item.last = y + 7;
   item.left = x;
   item.colour = colour;
-  item.rows = static_cast<uint32_t>(framelist.text.size());
-  framelist.text.insert(framelist.text.end(), text, text + std::strlen(text) + 1);
+  item.rows = static_cast<uint32_t>(recorded.text.size());
+  recorded.text.insert(recorded.text.end(), text, text + std::strlen(text) + 1);
   additem(item);
 }
 
@@ -167,7 +274,8 @@ void recordprint(int x, int y, uint8_t colour, const char *format, ...) {
 
 void retiresurface(uint8_t *surface) {
   if (!surface) return;
-  if (framelist.recording) framelist.retired.push_back(surface);
+  // A frame still being filled may read it: it goes with the next list.
+  if (recorded.recording || framefilling()) recorded.retired.push_back(surface);
   else freesurfacebytes(surface);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,6 +45,11 @@ class StreamStore {
   const T *begin() const { return store; }
   const T *end() const { return store + count; }
   void clear() { count = 0; }
+  void swapwith(StreamStore &other) {
+    std::swap(store, other.store);
+    std::swap(count, other.count);
+    std::swap(room, other.room);
+  }
   // The first n entries kept, the rest dropped (n at most size()).
   void shrink(size_t n) { count = n; }
   // Room for n more entries, for the caller to fill.
@@ -98,7 +104,20 @@ struct FrameList {
   RasterTarget target;             // captured when the list was begun
   bool recording = false;
   bool clearfirst = false;  // each band clears its rows of frame and depth first
+
+  void swapwith(FrameList &other) {
+    items.swapwith(other.items);
+    rows.swapwith(other.rows);
+    text.swap(other.text);
+    retired.swap(other.retired);
+    std::swap(target, other.target);
+    std::swap(recording, other.recording);
+    std::swap(clearfirst, other.clearfirst);
+  }
 };
+// The list the bands fill. The front end records into a list of its own,
+// which becomes this one when it is finished, so the next frame may be
+// recorded while this one is filled (finishframelater).
 extern FrameList framelist;
 
 // The back end's work for rows from..to of every item, in list order.

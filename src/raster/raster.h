@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "raster/bands.h"
 #include "raster/depth.h"
@@ -53,6 +54,25 @@ void finishframe(bool present = false);
 // The same on the calling thread alone, never shown: a list of a single item
 // is not worth waking the workers for.
 void finishframehere();
+// The frame shown as finishframe(true) shows it, but filled and shown on a
+// thread of the back end's own while the caller goes on to record the next
+// frame (with one band, at once as finishframe does). Until it is done the
+// frame buffer, the depth buffer and the bands belong to it: everything here
+// that reads or writes them waits for it first, and so must any other reader
+// of the frame buffer (joinframe). The next list may be begun and recorded
+// meanwhile; a surface retired meanwhile is freed after the next list's fill.
+void finishframelater();
+// hook(target) is called for every frame shown from now on, once its pixels
+// are all in the target and before the next frame touches them, on the
+// thread that filled it; an empty hook calls nothing.
+void onframeshown(std::function<void(const RasterTarget &)> hook);
+// Whether a frame handed to finishframelater is still being filled or shown.
+bool framefilling();
+// Waits until no frame is being filled or shown.
+void joinframe();
+// Waits for the frame being filled and stops the back end's own thread (part
+// of the shutdown, before the bands are stopped).
+void endframes();
 // A clear still pending in the open list is made now, for a caller about to
 // write into the frame directly.
 void clearnow();

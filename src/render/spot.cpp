@@ -137,14 +137,14 @@ constexpr int64_t PIECETEXELS = 1024;
 // painted in any order, on any thread.
 class SpotPaint {
  public:
-  SpotPaint(Poly *lit, const SpotMark &mark, const SpotSquare &square)
-      : poly(lit),
+  SpotPaint(Poly *into, const SpotMark &mark, const SpotSquare &square)
+      : poly(into),
         spot(mark),
         c(square),
-        columns(size_t(square.xb - square.xa)),
-        colours(mark.intensity, mark.amp) {
-    for (int32_t x = square.xa; x < square.xb; x++)
-      columns[size_t(x - square.xa)] = sinefifth(x - mark.x0, mark.diam);
+        columns(size_t(c.xb - c.xa)),
+        colours(spot.intensity, spot.amp) {
+    for (int32_t x = c.xa; x < c.xb; x++)
+      columns[size_t(x - c.xa)] = sinefifth(x - spot.x0, spot.diam);
   }
   // Rows from .. to - 1.
   void paintrows(int32_t from, int32_t to) {
@@ -175,11 +175,13 @@ class SpotPaint {
 void paintmark(Poly *poly, const SpotMark &spot) {
   const SpotSquare c = spotsquare(poly, spot);
   poly->store.spot = spot;
+  poly->store.painted[poly->store.spotcopy] = spot;
   if (c.xa >= c.xb || c.ya >= c.yb) return;
   SpotPaint paint(poly, spot, c);
   const int32_t rows = c.yb - c.ya;
   const int64_t texels = int64_t(rows) * (c.xb - c.xa);
-  if (texels < SHAREDTEXELS) {
+  // While a frame is being filled the bands are its own.
+  if (texels < SHAREDTEXELS || framefilling()) {
     paint.paintrows(c.ya, c.yb);
     return;
   }

@@ -33,11 +33,23 @@ void retireclean(Poly *poly, int index) {
   retirebytes(s.clean[index], s.bytes[index]);
 }
 
-void retirespotted(Poly *poly) {
+void retirespotcopy(Poly *poly, int k) {
   SurfaceStore &s = poly->store;
-  retirebytes(s.spotted, s.spottedbytes);
-  s.spottedlevel = 0;
-  s.spot = SpotMark{};
+  retirebytes(s.spotted[k], s.spottedbytes[k]);
+  s.spottedlevel[k] = 0;
+  s.painted[k] = SpotMark{};
+}
+
+void retirespotted(Poly *poly) {
+  for (int k = 0; k < SPOTCOPIES; k++) retirespotcopy(poly, k);
+  poly->store.spot = SpotMark{};
+}
+
+bool spotcopy(const SurfaceStore &s, const uint8_t *p) {
+  if (!p) return false;
+  for (const uint8_t *c : s.spotted)
+    if (p == c) return true;
+  return false;
 }
 
 // A surface handed in from outside the store is the caller's own; once the
@@ -237,15 +249,16 @@ std::vector<Held> heldsurfaces() {
 void freeheld(Poly *poly, int index) {
   SurfaceStore &s = poly->store;
   const bool drawing = index == levelindex(poly->surflevel) &&
-                       (s.surface == s.clean[index] || s.surface == s.spotted);
+                       (s.surface == s.clean[index] || spotcopy(s, s.surface));
   if (drawing) {
-    const SpotMark spot = s.surface == s.spotted ? s.spot : SpotMark{};
+    const SpotMark spot = spotcopy(s, s.surface) ? s.spot : SpotMark{};
     retirespotted(poly);
     s.spot = spot;
     s.freed = true;
     s.surface = nullptr;
-  } else if (s.spotted && levelindex(s.spottedlevel) == index) {
-    retirespotted(poly);
+  } else {
+    for (int k = 0; k < SPOTCOPIES; k++)
+      if (s.spotted[k] && levelindex(s.spottedlevel[k]) == index) retirespotcopy(poly, k);
   }
   retireclean(poly, index);
 }
@@ -283,15 +296,19 @@ void spotclean(Poly *poly) {
     s.cleanseen = poly->surflevel;
   }
   const uint8_t *clean = s.clean[index];
-  if (s.spotted && s.spottedlevel == poly->surflevel && s.spottedbytes == bytes) {
-    unpaint(poly, s.spotted, clean, s.spot);
+  // Not the copy painted last: a frame still being filled may be drawing it.
+  const int k = (s.spotcopy + 1) % SPOTCOPIES;
+  if (s.spotted[k] && s.spottedlevel[k] == poly->surflevel && s.spottedbytes[k] == bytes) {
+    unpaint(poly, s.spotted[k], clean, s.painted[k]);
   } else {
-    if (s.spotted) retirebytes(s.spotted, s.spottedbytes);
-    s.spotted = newsurfacebytes(bytes, "dynamiclight");
-    s.spottedbytes = bytes;
-    s.spottedlevel = poly->surflevel;
-    std::memcpy(s.spotted, clean, bytes);
+    if (s.spotted[k]) retirebytes(s.spotted[k], s.spottedbytes[k]);
+    s.spotted[k] = newsurfacebytes(bytes, "dynamiclight");
+    s.spottedbytes[k] = bytes;
+    s.spottedlevel[k] = poly->surflevel;
+    std::memcpy(s.spotted[k], clean, bytes);
   }
+  s.painted[k] = SpotMark{};
   s.spot = SpotMark{};
-  s.surface = s.spotted;
+  s.spotcopy = k;
+  s.surface = s.spotted[k];
 }

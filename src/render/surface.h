@@ -9,8 +9,9 @@ void buildsurface(Poly *poly, int level);
 // A new frame for the surfaces: when they hold more than the budget
 // ("surfacebudget"), those least recently drawn are freed.
 void agesurfaces();
-// Makes the poly's surface the spot's own copy of its clean surface at
-// surflevel, without a spot: the texels the last spot painted are put back,
+// Makes the poly's surface a spot copy of its clean surface at surflevel,
+// without a spot: the copy not painted last (SPOTCOPIES), where the texels
+// its own last spot painted are put back,
 // or the copy is taken afresh when the surface was made again at another
 // level (a surface handed in from outside joins the store as the clean one).
 void spotclean(Poly *poly);

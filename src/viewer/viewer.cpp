@@ -89,7 +89,8 @@ static void measureframerate() {
 // Where the frames of a timedemo went, summed over its frames, when
 // OSTREL_BANDSTATS asks for it: the frame loop's thread moving the light and
 // painting its spot, the rest of the front end (the walk, the surfaces, the
-// scripts), and the fill and the present; beside them the band workers' busy
+// scripts), and the fill and the present (uncapped: the wait for the frame
+// before and the hand-over); beside them the band workers' busy
 // time (timebands).
 struct FrameParts {
   long long spot = 0, frontend = 0, fillandshow = 0;
@@ -109,7 +110,12 @@ static void drawandshow() {
   recordprint(0, 0, READOUTCOLOUR, "%d", viewer.displayed);
   recordwatchtext();
   const long long recorded = frameparts ? platform::microseconds() : 0;
-  finishframe(true);
+  // In the timedemo the next frame is recorded while this one is filled and
+  // shown. Not in the loops that read keys: showing a frame ends its input
+  // frame (a latched key reads as down until then), which must come before
+  // the next frame reads its keys.
+  if (settings.timedemo > 0) finishframelater();
+  else finishframe(true);
   viewer.countdown--;
   if (frameparts) {
     frameparts->spot += spotted - start;
@@ -143,6 +149,11 @@ static void timedemo() {
   platform::setpaced(false);  // frames as fast as they come: the workers watch
   const std::vector<CameraPlace> stops = camerapath();
   FrameHashFile hashes;
+  // Each frame is hashed as it is shown, on the thread that filled it.
+  int hashed = 0;
+  if (hashes.wanted())
+    onframeshown(
+        [&](const RasterTarget &t) { hashes.add(hashed++, t.pixels, t.pitch, t.width, t.height); });
   FrameParts parts;
   const char *stats = std::getenv("OSTREL_BANDSTATS");
   if (stats && *stats) {
@@ -155,12 +166,10 @@ static void timedemo() {
     clearbuffers();
     placecamera(cameraat(stops, shown, frames));
     drawandshow();
-    if (hashes.wanted()) {
-      const RasterTarget target = frametarget();
-      hashes.add(shown, target.pixels, target.pitch, target.width, target.height);
-    }
   }
+  joinframe();
   const long long micros = platform::microseconds() - start;
+  onframeshown(nullptr);
   std::string report;
   if (frameparts) {
     report = partsreport(parts, shown, micros);
@@ -185,6 +194,7 @@ void viewerloop() {
     drawandshow();
     paceframe();
   }
+  joinframe();
 }
 
 static bool outsideturn(int16_t angle) { return angle < 0 || angle > 2047; }

@@ -558,7 +558,8 @@ class BuiltSpotTest : public SpotTest {
 // changes that make the spot take a new copy, and for a surface handed in
 // from outside, which joins the store when the spot first cleans it.
 size_t heldbytes(const Poly *w) {
-  size_t held = w->store.spottedbytes;
+  size_t held = 0;
+  for (size_t b : w->store.spottedbytes) held += b;
   for (size_t b : w->store.bytes) held += b;
   return held;
 }
@@ -581,7 +582,7 @@ TEST_F(BuiltSpotTest, TheStoreCountsWhatItHolds) {
     if (step.level) buildsurface(w, step.level);
     if (step.spot) dynamiclight(0, model.curworld->sectors);
     EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << step.what;
-    EXPECT_GT(w->store.spottedbytes, 0u) << step.what;
+    EXPECT_GT(w->store.spottedbytes[w->store.spotcopy], 0u) << step.what;
   }
   const size_t side = 1800 + 5;
   // Handed in at a level the store still keeps a clean surface of: the kept
@@ -600,6 +601,29 @@ TEST_F(BuiltSpotTest, TheStoreCountsWhatItHolds) {
   EXPECT_EQ(w->store.bytes[levelindex(1)], side * side);
   EXPECT_EQ(surfacememory.bytes, int64_t(heldbytes(w))) << "counted once it joins";
   freesurfaces(w);
+}
+
+// The spot paints the copy it did not paint last: the frame before, still
+// being filled from the other copy, sees that copy unchanged, also when the
+// poly had a frame without the spot in between.
+TEST_F(BuiltSpotTest, TheNextSpotLeavesTheCopyTheFrameBeforeDrawsFrom) {
+  Poly *w = builtwall();
+  dynamiclight(0, model.curworld->sectors);
+  const uint8_t *first = w->store.surface;
+  const std::vector<uint8_t> firstbytes = bytes(w);
+  model.lights[0].z = -150;
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_NE(w->store.surface, first);
+  EXPECT_EQ(std::vector<uint8_t>(first, first + firstbytes.size()), firstbytes);
+  const uint8_t *second = w->store.surface;
+  const std::vector<uint8_t> secondbytes = bytes(w);
+  dynamiclight(0, nullptr);  // a frame in which the light is in no sector
+  EXPECT_EQ(w->store.surface, second);
+  model.lights[0].z = 150;
+  dynamiclight(0, model.curworld->sectors);
+  EXPECT_EQ(w->store.surface, first) << "the copies take turns";
+  EXPECT_EQ(std::vector<uint8_t>(second, second + secondbytes.size()), secondbytes)
+      << "the copy the frame without the spot drew from";
 }
 
 TEST_F(BuiltSpotTest, TheSpotIsLostForAFrameWhenTheLevelChanges) {
