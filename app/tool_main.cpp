@@ -33,6 +33,10 @@ const Command commands[] = {
      "bench WORLD [--size WxH] [--frames N] [--assets DIR] [--threads N] [--light FILE.alm]\n"
      "      [--coloured]\n"
      "      measure rendering speed (--threads, --light and --coloured as for render)"},
+    {"editorbench", tooleditorbench,
+     "editorbench WORLD [--frames N] [--assets DIR] [--threads N]\n"
+     "      measure the editor: a redraw of every window, a turn with nothing changed,\n"
+     "      the history's comparison and an undo (--threads: drawing threads, default 1)"},
     {"script", toolscript,
      "script FILE [--frames N] [--trace] [--touch F,F,...]\n"
      "      list a script's byte code and run it frame by frame"},

@@ -328,7 +328,11 @@ void selectedwindow(Window *s) {
     // Alt and the left button drag the current sector, in every mode.
     const int32_t px = mouseinput.mousex, py = mouseinput.mousey;
     const bool inside = px >= s->x && px <= s->x + s->width && py >= s->y && py <= s->y + s->height;
-    if (platform::keydown(platform::key::alt) && inside && mouseinput.leftbutton) sectordrag(s);
+    // Ctrl does the same, for desktops that take Alt and a drag for moving windows.
+    namespace key = platform::key;
+    const bool modifier = platform::keydown(key::alt) || platform::keydown(key::lcontrol) ||
+                          platform::keydown(key::rcontrol);
+    if (modifier && inside && mouseinput.leftbutton) sectordrag(s);
     else editmode(s);
     if (s->leftdown && s != windows.head) bringtotop(s);
   }

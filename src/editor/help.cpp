@@ -44,7 +44,7 @@ const std::vector<std::string> &helplines() {
       "= -  zoom   Home whole world   End centre on the current sector",
       "[ ]  grid size   PgUp PgDn  scroll the list (with Ctrl: to its ends)",
       "/  find a sector by name   C  the sector the textured camera is in",
-      "Arrows move the current sector a grid step; Alt+drag moves it too",
+      "Arrows move the current sector a grid step; Alt+drag (or Ctrl+drag) too",
       "Ctrl+C Ctrl+V copy and paste it   Ctrl+Del delete it (Y to confirm)",
       "L  the next warning of the world's checks   F1  this help",
   };

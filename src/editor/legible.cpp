@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "light/tables.h"
 #include "video/pcx.h"
 
 namespace {
@@ -32,4 +33,21 @@ uint8_t legiblecolour(uint8_t preferred, uint8_t background) {
     if (k > most) most = k, best = uint8_t(c);
   }
   return best;
+}
+
+uint8_t legiblebothways(uint8_t preferred, uint8_t background) {
+  if (!tables.shadetable) return legiblecolour(preferred, background);
+  auto shaded = [](uint8_t c) { return tables.shadetable[c * 128 + 32]; };
+  auto below = [&](uint8_t c) { return contrast(shaded(c), shaded(background)); };
+  if (contrast(preferred, background) >= LEGIBLECONTRAST && below(preferred) >= LEGIBLECONTRAST)
+    return preferred;
+  // Of the colours legible on top, the one that stays most legible below.
+  int best = -1;
+  double most = 0;
+  for (int c = 0; c < 256; c++) {
+    if (contrast(uint8_t(c), background) < LEGIBLECONTRAST) continue;
+    const double k = below(uint8_t(c));
+    if (best < 0 || k > most) most = k, best = c;
+  }
+  return best < 0 ? legiblecolour(preferred, background) : uint8_t(best);
 }

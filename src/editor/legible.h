@@ -15,3 +15,8 @@ double contrast(uint8_t a, uint8_t b);
 // The preferred colour when it has LEGIBLECONTRAST against the background,
 // else the palette colour with the most contrast against it.
 uint8_t legiblecolour(uint8_t preferred, uint8_t background);
+// For what a window draws into its own pixels, which are shown through the
+// shade table at half brightness while the window is not on top: the
+// preferred colour when it keeps LEGIBLECONTRAST both ways, else of the
+// colours legible on top the one that keeps the most contrast shaded.
+uint8_t legiblebothways(uint8_t preferred, uint8_t background);

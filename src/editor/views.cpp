@@ -120,9 +120,31 @@ Point viewtoworld(const Window *v, int32_t px, int32_t py) {
   return p;
 }
 
-void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool bounds) {
+namespace {
+
+void drawsectoroutlines(const Window *v, const Sector *sector, uint8_t colour, bool bounds) {
   for (const Poly *p = bounds ? sector->bounds : sector->polys; p; p = p->next)
     drawoutline(v, p, colour);
+}
+
+// The lights and the textured view's direction line, drawn over the outlines.
+void drawlightsandline(const Window *v) {
+  for (int32_t i = 0; i < model.lightcount; i++) {
+    const Light &l = model.lights[i];
+    mark(worldtoview(v, l.x, l.y, l.z), 245);
+  }
+  if (v->kind == KIND_TEXTURED) {
+    const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
+    const int yaw = v->yaw & 2047;
+    drawline(int16_t(cx), int16_t(cy), int16_t(cx + truncated(15 * trig.sintable[yaw])),
+             int16_t(cy - truncated(15 * trig.costable[yaw])), 245);
+  }
+}
+
+}  // namespace
+
+void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool bounds) {
+  drawsectoroutlines(v, sector, colour, bounds);
   for (int32_t i = 0; i < model.lightcount; i++) {
     const Light &l = model.lights[i];
     mark(worldtoview(v, l.x, l.y, l.z), 245);
@@ -147,14 +169,18 @@ void drawviewcontent(Window *v) {
   }
   if (v->showworld) drawgriddots(v);
   if (v->showworld && model.curworld) {
+    // drawworldinview for every sector and the current one again, with the
+    // lights and the direction line (which each call would draw over the
+    // outlines so far) drawn once, after the last: the same picture.
     for (const Sector *s = model.curworld->sectors; s; s = s->next) {
-      drawworldinview(v, s, 245, true);
-      drawworldinview(v, s, 250, false);
+      drawsectoroutlines(v, s, 245, true);
+      drawsectoroutlines(v, s, 250, false);
     }
     if (model.cursector) {
-      drawworldinview(v, model.cursector, 245, true);
-      drawworldinview(v, model.cursector, 64, false);
+      drawsectoroutlines(v, model.cursector, 245, true);
+      drawsectoroutlines(v, model.cursector, 64, false);
     }
+    if (model.curworld->sectors || model.cursector) drawlightsandline(v);
   }
   if (iswire(v)) {
     static const char *const vertical[] = {"", "y", "z", "y"};

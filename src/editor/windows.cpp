@@ -53,7 +53,7 @@ void drawbuttons(const Window *w) {
     drawrect(x1, y1, x2, y2, 250);
     // On the fill of a button that is on, the label takes a colour that
     // stands out from it.
-    drawtext(b->x + 2, b->y + b->height / 2, b->on ? legiblecolour(251, 64) : 251, b->label);
+    drawtext(b->x + 2, b->y + b->height / 2, b->on ? legiblebothways(251, 64) : 251, b->label);
     if (b->highlight == 1) drawtext(b->x + 2, b->y + b->height / 2, 128, b->label);
   }
 }

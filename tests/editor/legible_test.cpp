@@ -2,8 +2,10 @@
 // with the real program palette (the asset textest3.pcx) as the web's
 // accessibility guidelines measure contrast, and every label within its
 // button.
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/legible.h"
 #include "editorharness.h"
@@ -20,7 +22,21 @@ struct Legible : EditorTest {
     tworooms();
     start();
     loadpalette(OSTREL_ASSETS "/textest3.pcx");
+    // The shade table made from that palette, for the windows below the top.
+    std::FILE *f = std::fopen(OSTREL_ASSETS "/shade.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    realshade.resize(256 * 128);
+    ASSERT_EQ(std::fread(realshade.data(), 1, realshade.size(), f), realshade.size());
+    std::fclose(f);
+    harnessshade = tables.shadetable;
+    tables.shadetable = realshade.data();
   }
+  void TearDown() override {
+    tables.shadetable = harnessshade;
+    EditorTest::TearDown();
+  }
+  std::vector<uint8_t> realshade;
+  uint8_t *harnessshade = nullptr;
 };
 
 TEST(Contrast, FollowsTheGuidelinesFormula) {
@@ -44,13 +60,25 @@ struct Pair {
   uint8_t text, background;
 };
 
+// The words the editor draws in the window on top and below the windows, and
+// the label of a button that is on in a window below, shown shaded.
+TEST_F(Legible, TheLabelOfAButtonThatIsOnStaysLegibleShaded) {
+  auto shaded = [](uint8_t c) { return tables.shadetable[c * 128 + 32]; };
+  const uint8_t label = legiblebothways(251, 64);
+  const double below = contrast(shaded(label), shaded(64));
+  const double before = contrast(shaded(251), shaded(64));
+  EXPECT_GE(below, before) << "no worse than the label of before";
+  std::printf("label %d: %.2f on top, %.2f below (the label of before: %.2f below)\n", label,
+              contrast(label, 64), below, before);
+}
+
 // The words the editor draws in the window on top and below the windows.
 TEST_F(Legible, EveryLabelTitleAndTheCurrentSectorsNameStandOut) {
   const uint8_t shadedtitle = tables.shadetable[128 * 128 + 32];
   const uint8_t shadedframe = tables.shadetable[250 * 128 + 32];
   const Pair pairs[] = {
       {"a button's label", 251, 0},
-      {"the label of a button that is on", legiblecolour(251, 64), 64},
+      {"the label of a button that is on", legiblebothways(251, 64), 64},
       {"the title of the window on top", legiblecolour(251, 128), 128},
       {"the title of a window below", legiblecolour(uint8_t(shadedframe + 1), shadedtitle),
        shadedtitle},

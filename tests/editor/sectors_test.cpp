@@ -128,6 +128,10 @@ TEST_F(SectorsTest, AltAndADragMoveTheCurrentSector) {
   int polys = 0;
   for (const Poly *p = annex->polys; p; p = p->next) polys++;
   EXPECT_EQ(polys, 6);
+  // Ctrl does the same, for desktops that move windows with Alt and a drag.
+  play({at(s.x, s.y), at(s.x, s.y, LEFT, {key::lcontrol}), at(s.x, s.y, LEFT, {key::lcontrol}),
+        at(s.x, s.y, LEFT, {key::lcontrol}, "", -10, 0), at(s.x, s.y), at(s.x, s.y)});
+  EXPECT_EQ(extent(annex).x0, a.x0) << "200 units back";
 }
 
 // Ctrl+C and Ctrl+V: a copy one grid step off, with a name of its own, made
