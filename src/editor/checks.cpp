@@ -54,7 +54,8 @@ const std::string &shownwarning() { return shown; }
 void drawwarning(int y) {
   if (shown.empty() || editor.noticeframes <= 0) return;
   const size_t perline = frameview.framewidth / 8;
-  for (size_t at = 0; at < shown.size() && y + 8 <= int(frameview.frameheight); at += perline, y += 10)
+  for (size_t at = 0; at < shown.size() && y + 8 <= int(frameview.frameheight);
+       at += perline, y += 10)
     drawtext(0, y, 251, shown.substr(at, perline).c_str());
 }
 

@@ -416,6 +416,7 @@ void starteditor() {
   platform::installkeyboard();
   platform::onlostdisplay(rescueforlostdisplay);
   tellofautosave();
+  leaving.closesfirst = closetexturewindow;
   startpacing();
 }
 

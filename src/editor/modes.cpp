@@ -52,7 +52,9 @@ void showturn(Window *w) {
 // Draws frames until the left button and the given keys are all up.
 void waitforrelease(int key1, int key2 = -1) {
   dirtyall();
-  while ((mouseinput.leftbutton || platform::keydown(key1) || (key2 >= 0 && platform::keydown(key2))) && staying())
+  while ((mouseinput.leftbutton || platform::keydown(key1) ||
+          (key2 >= 0 && platform::keydown(key2))) &&
+         staying())
     editorturn();
   dirtyall();
 }

@@ -311,6 +311,7 @@ void findroom() {
     const bool none = !typed.empty() && !findbyname(typed.c_str());
     notice("find: %s_%s  (Enter keeps, Escape goes back)", typed.c_str(),
            none ? " (no sector)" : "");
+    clearframebuffer();  // the notice and the windows drawn afresh, as every turn
     editorturn();
   }
   if (!kept) makecurrent(before);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,12 +23,14 @@ namespace key = platform::key;
 SessionKeys sessionkeysheld;
 Leaving leaving;
 Autosaving autosaving;
+Backup backup;
 
 void resetsession() {
   resethistory();
   sessionkeysheld = SessionKeys{};
   leaving = Leaving{};
   autosaving = Autosaving{platform::microseconds()};
+  backup = Backup{};
 }
 
 namespace {
@@ -44,9 +47,12 @@ bool eitherdown(int a, int b) { return platform::keydown(a) || platform::keydown
 // temporary name, so a failed copy leaves the previous backup whole); "" when
 // done or there is none, else why not.
 std::string keepbackup() {
+  if (editorfilenamed() && backup.kept) return "";
   std::error_code error;
   if (!std::filesystem::exists(editorfile(), error)) return "";
-  return copysaved(editorfile(), editorbackupfile());
+  std::string why = copysaved(editorfile(), editorbackupfile());
+  if (why.empty()) backup.kept = true;
+  return why;
 }
 
 // Whether a write failed for want of a place to write (not for what the
@@ -94,12 +100,28 @@ void autosave() {
 // The edits are in the world file: an autosave would only be older.
 void dropautosave() { std::remove(AUTOSAVEFILE); }
 
+// A rescue file another run left: named at start, since a second rescue
+// goes under a name of its own and the first would go unseen.
+bool tellofrescue() {
+  std::error_code error;
+  if (!std::filesystem::exists(RESCUEFILE, error)) return false;
+  notice("%s holds edits an earlier run could not save\nto open it: ostrel %s --editor", RESCUEFILE,
+         RESCUEFILE);
+  return true;
+}
+
 void tellofautosave() {
   std::error_code error;
   const auto autosaved = std::filesystem::last_write_time(AUTOSAVEFILE, error);
-  if (error) return;
+  if (error) {
+    tellofrescue();
+    return;
+  }
   const auto world = std::filesystem::last_write_time(settings.worldfile, error);
-  if (!error && !settings.blankwld && world >= autosaved) return;
+  if (!error && !settings.blankwld && world >= autosaved) {
+    tellofrescue();
+    return;
+  }
   notice("%s holds edits newer than %s\nto open it: ostrel %s --editor", AUTOSAVEFILE,
          settings.blankwld ? "a blank world" : settings.worldfile, AUTOSAVEFILE);
 }
@@ -126,29 +148,43 @@ std::string statefolder() {
   return std::string(home && *home ? home : ".") + "/.local/state/ostrel";
 }
 
+std::string rescuename(const std::string &folder) {
+  const std::string base = folder.empty() ? "" : folder + "/";
+  std::error_code error;
+  if (!std::filesystem::exists(base + RESCUEFILE, error)) return base + RESCUEFILE;
+  // test.rescue.txt is taken: test.rescue-2.txt, test.rescue-3.txt, ...
+  const std::string stem(RESCUEFILE, std::strlen(RESCUEFILE) - 4);
+  for (int n = 2; n < MAXRESCUES; n++) {
+    const std::string name = base + stem + "-" + std::to_string(n) + ".txt";
+    if (!std::filesystem::exists(name, error)) return name;
+  }
+  return base + stem + "-" + std::to_string(MAXRESCUES) + ".txt";
+}
+
 void rescueedits(StatusExit &failure) {
   if (!editor.textured || !unsaved()) return;
-  const std::string why = writeedits(RESCUEFILE);
+  const std::string here = rescuename("");
+  const std::string why = writeedits(here);
   if (why.empty()) {
-    failure.message += std::string("; the edits were written to ") + RESCUEFILE;
+    failure.message += "; the edits were written to " + here;
     return;
   }
   if (placefailed(why)) {
     std::error_code error;
     std::filesystem::create_directories(statefolder(), error);
-    const std::string elsewhere = statefolder() + "/" + RESCUEFILE;
+    const std::string elsewhere = rescuename(statefolder());
     if (writeedits(elsewhere).empty()) {
       failure.message += "; the edits were written to " + elsewhere;
       return;
     }
   }
-  failure.message +=
-      std::string("; the edits could not be written to ") + RESCUEFILE + " either: " + why;
+  failure.message += "; the edits could not be written to " + here + " either: " + why;
 }
 
 bool leaveasked() {
   const bool escape = wentdown(leaving.held, platform::keydown(key::escape));
-  return platform::takeclose() || escape;
+  if (platform::takeclose()) return true;
+  return escape && !(leaving.closesfirst && leaving.closesfirst());
 }
 
 void leaveeditor() {
@@ -165,7 +201,7 @@ void leaveeditor() {
     leaving.failedat = now;
     leaving.failure = why;
     notice("%s\nEscape again within %lld s leaves, the edits kept in %s", why.c_str(),
-           LEAVEAGAINUS / 1000000, RESCUEFILE);
+           LEAVEAGAINUS / 1000000, rescuename("").c_str());
     return;
   }
   dropautosave();

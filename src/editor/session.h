@@ -13,6 +13,12 @@
 constexpr const char *WORLDFILE = "test.txt";
 constexpr const char *BACKUPFILE = "test.txt.bak";
 constexpr const char *RESCUEFILE = "test.rescue.txt";
+// A rescue never replaces an earlier one: it takes the first free name of
+// test.rescue.txt, test.rescue-2.txt, ... up to this number.
+constexpr int MAXRESCUES = 1000;
+// The rescue file's name in folder ("" for the current one): the first of
+// those names that is free.
+std::string rescuename(const std::string &folder);
 // Where the editor keeps unsaved edits every "autosave" seconds.
 constexpr const char *AUTOSAVEFILE = "test.autosave.txt";
 
@@ -28,6 +34,9 @@ struct Leaving {
   bool held = false;
   long long failedat = -1;  // on the platform's fine clock; -1: none
   std::string failure;
+  // Escape first closes what this closes (true when it closed something),
+  // and leaves only when nothing was open; the close request always leaves.
+  bool (*closesfirst)() = nullptr;
 };
 extern Leaving leaving;
 
@@ -37,6 +46,15 @@ struct Autosaving {
   long long since = 0;
 };
 extern Autosaving autosaving;
+
+// A world named for the run keeps, as its backup, the file as it was when
+// the run began: the backup is made at the first save only, so a second save
+// (Ctrl+S, then Escape) never puts the run's own work in place of the
+// user's original.
+struct Backup {
+  bool kept = false;
+};
+extern Backup backup;
 // After a failed write at leaving, asking again within this many
 // microseconds leaves all the same, the edits in the rescue file.
 constexpr long long LEAVEAGAINUS = 5000000;

@@ -18,7 +18,8 @@ uint8_t texel(int32_t texture, int32_t u, int32_t v) {
 }
 
 void putpixel(int32_t x, int32_t y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= int32_t(frameview.framewidth) || y >= int32_t(frameview.frameheight)) return;
+  if (x < 0 || y < 0 || x >= int32_t(frameview.framewidth) || y >= int32_t(frameview.frameheight))
+    return;
   video.frame[frameview.rowoffset[y] + x] = colour;
 }
 
@@ -62,6 +63,14 @@ void toggletexturewindow() {
   }
   if (!w->hidden) bringtotop(w);
   dirtyall();
+}
+
+bool closetexturewindow() {
+  Window *w = texturewindow();
+  if (!w || w->hidden) return false;
+  w->hidden = 1;
+  dirtyall();
+  return true;
 }
 
 int32_t textureat(const Window *w, int32_t px, int32_t py) {

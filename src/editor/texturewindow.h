@@ -14,6 +14,8 @@ constexpr int32_t THUMBSIZE = 32, THUMBCELLW = 40, THUMBCELLH = 44, THUMBCOLUMNS
 
 // Shows the texture window (made the first time) on top, or hides it.
 void toggletexturewindow();
+// Hides the texture window if it is shown; true when it was.
+bool closetexturewindow();
 // The texture number whose thumbnail lies under the frame-buffer pixel of
 // the texture window; -1 for none.
 int32_t textureat(const Window *w, int32_t px, int32_t py);

@@ -7,6 +7,7 @@
 #include "editor/session.h"
 #include "editor/windows.h"
 #include "platform/input.h"
+#include "video/video.h"
 
 namespace key = platform::key;
 
@@ -27,6 +28,7 @@ bool editorfilenamed() { return named; }
 void seteditorfile(const std::string &name) {
   file = name;
   named = true;
+  backup = Backup{};  // a file of its own keeps its own original
 }
 
 void reseteditorfile() {
@@ -55,6 +57,7 @@ bool typednameentry() {
     if (c == 8 && !name.empty()) name.pop_back();
     if (c >= 32 && c < 127 && name.size() + 1 < sizeof typed) name.push_back(char(c));
     std::snprintf(typed, sizeof typed, "%s_", name.c_str());
+    clearframebuffer();  // the prompt and the windows drawn afresh, as every turn
     editorturn();
   }
   std::snprintf(typed, sizeof typed, "%s", name.c_str());

@@ -46,8 +46,11 @@ namespace {
 constexpr int64_t LOOKINTERVAL = 150000;
 // How long a note stays over the picture.
 constexpr int64_t NOTETIME = 3000000;
-// Glyphs are 8 pixels square.
+// Glyphs are 8 pixels square; the lines over the picture are 10 apart, room
+// for a glyph and its shadow, which is drawn in the palette's black.
 constexpr int GLYPH = 8;
+constexpr int ROWSTEP = 10;
+constexpr uint8_t SHADOWCOLOUR = 0;
 
 std::vector<std::string> watchedpaths() {
   std::vector<std::string> paths{settings.worldfile};
@@ -196,6 +199,7 @@ bool reloadworld(bool worldchanged) {
     scriptuses = keptuses;
     gridsectors(model.curworld);
     watch.error = failure;
+    watch.note.clear();  // the message stands alone
     watch.failures++;
     notefiles();
     for (const std::string &line : failure) std::printf("%s\n", line.c_str());
@@ -239,16 +243,22 @@ void watchturn() {
 
 void recordwatchtext() {
   if (!watch.on) return;
-  const int columns = std::max(1, settings.screenwidth / GLYPH);
+  // A glyph is drawn only when its cell and the shadow's lie inside the frame.
+  const int columns = std::max(1, (settings.screenwidth - GLYPH - 2) / GLYPH + 1);
   std::vector<std::string> rows;
   for (const std::string &line : watch.error)
     for (size_t at = 0; at < line.size(); at += size_t(columns))
       rows.push_back(line.substr(at, size_t(columns)));
   if (!watch.note.empty() && platform::microseconds() < watch.noteuntil)
     rows.push_back(watch.note.substr(0, size_t(columns)));
-  int y = settings.screenheight - GLYPH * int(rows.size());
+  // Each line over a shadow one pixel down and right, so that it reads on
+  // any picture.
+  int y = settings.screenheight - ROWSTEP * int(rows.size());
   for (const std::string &row : rows) {
-    if (y >= 0) recordprint(0, y, READOUTCOLOUR, "%s", row.c_str());
-    y += GLYPH;
+    if (y >= 0) {
+      recordprint(1, y + 1, SHADOWCOLOUR, "%s", row.c_str());
+      recordprint(0, y, READOUTCOLOUR, "%s", row.c_str());
+    }
+    y += ROWSTEP;
   }
 }

@@ -82,7 +82,8 @@ if mkdir -p "$work/small" && mount -t tmpfs -o size=1m tmpfs "$work/small" 2>/de
   cp test.txt before.txt
   cp test.txt.bak before.bak
   startx
-  "$bin" world.txt --editor --assets "$assets" > "$work/out.txt" 2>&1 < /dev/null &
+  # The configuration names the world: the editor writes test.txt, as a plain run does.
+  "$bin" --editor --assets "$assets" > "$work/out.txt" 2>&1 < /dev/null &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --class . | head -1)
   [ -n "$wid" ] || fail "no window on the small disk: $(cat "$work/out.txt")"

@@ -10,6 +10,7 @@
 #include "editor/navigate.h"
 #include "editorharness.h"
 #include "light/tables.h"
+#include "video/video.h"
 
 namespace {
 
@@ -377,6 +378,34 @@ TEST_F(ManyRooms, FindAsYouTypePicksTheRoomByItsName) {
   }
   EXPECT_EQ(editor.top->camera.x, 5 * 1000 + 500) << "the top view centred on room 5";
   EXPECT_EQ(editor.front->camera.x, 5 * 1000 + 500);
+}
+
+// Every frame shown while typing holds the notice as it stands then, and
+// nothing of the notices before it (each turn starts from a cleared frame).
+TEST_F(ManyRooms, TheFindNoticeIsDrawnAfreshEveryFrame) {
+  std::vector<std::string> wrong;
+  platform::headless::onpresent([&wrong](int n) {
+    if (n > 5000) throw Runaway{};
+    const std::string notice = editor.notice;
+    const std::string first = notice.substr(0, notice.find('\n'));
+    if (first.rfind("find: ", 0) != 0) return;
+    // A glyph is drawn only when its cell lies wholly inside: one row more.
+    std::vector<uint8_t> clean(size_t(frameview.framewidth) * 9, 0);
+    const platform::FrameBuffer into{clean.data(), int32_t(frameview.framewidth),
+                                     int32_t(frameview.framewidth), 9};
+    drawtextrows(into, 0, 0, 251, first.c_str(), 0, 7);
+    for (uint32_t y = 0; y < 8; y++)
+      if (std::memcmp(video.frame + frameview.rowoffset[400 + y], &clean[y * frameview.framewidth],
+                      frameview.framewidth) != 0) {
+        wrong.push_back(first);
+        return;
+      }
+  });
+  play({at(636, 470), at(636, 470, 0, {key::slash}), at(636, 470, 0, {}, "room 17"), at(636, 470),
+        at(636, 470, 0, {}, "\x1b"), at(636, 470)});
+  platform::headless::onpresent(nullptr);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " frames, the first with \"" << wrong.front()
+                             << "\" over what was there";
 }
 
 // The room shown while typing is current at once, before Enter.

@@ -169,6 +169,25 @@ TEST_F(SavingTest, ASecondEscapeSoonAfterLeavesWithTheEditsInTheRescueFile) {
   EXPECT_EQ(contents("test.txt"), OLDWORLD) << "the rescue never goes over test.txt";
 }
 
+// A rescue left by an earlier run is named at start and never replaced: the
+// next one takes a name of its own.
+TEST_F(SavingTest, ARescueFromAnEarlierRunIsNamedAndKept) {
+  std::ofstream("test.rescue.txt") << "an earlier run's edits\n";
+  tellofautosave();  // as at start
+  EXPECT_EQ(firstline(), "test.rescue.txt holds edits an earlier run could not save");
+  savefilebudget = 0;
+  play(keys({editorkeys::ESC}));
+  savefilebudget = -1;
+  EXPECT_EQ(secondline(), "Escape again within 5 s leaves, the edits kept in test.rescue-2.txt");
+  const std::string world = expected();
+  platform::headless::playscript(keys({editorkeys::ESC}));
+  const std::string message = exitmessage([] { runwithrescue(editorframe); });
+  EXPECT_NE(message.find("; the edits were written to test.rescue-2.txt"), std::string::npos)
+      << message;
+  EXPECT_EQ(contents("test.rescue-2.txt"), world);
+  EXPECT_EQ(contents("test.rescue.txt"), "an earlier run's edits\n");
+}
+
 struct StateCase {
   const char *rule;
   const char *xdgstate;  // nullptr: unset

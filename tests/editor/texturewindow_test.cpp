@@ -2,7 +2,9 @@
 // hides the thumbnails of the sheet, a click on one sets the texture number.
 #include "editor/texturewindow.h"
 #include "editor/keys.h"
+#include "editor/session.h"
 #include "editorharness.h"
+#include "support/expectexit.h"
 #include "video/pcx.h"
 
 namespace {
@@ -53,6 +55,17 @@ TEST_F(TextureWindowTest, F2ShowsEveryTextureOfTheSheetWithItsNumber) {
       for (int x = cx; x < cx + 16; x++) number += w->pixels[y * w->width + x] == 251;
     EXPECT_GT(number, 4) << t;
   }
+}
+
+// Escape closes the texture window first; only with nothing open does it
+// leave the editor.
+TEST_F(TextureWindowTest, EscapeClosesTheTextureWindowBeforeItLeaves) {
+  f2();
+  ASSERT_FALSE(textures()->hidden);
+  play({at(636, 470, 0, {editorkeys::ESC}), at(636, 470)});
+  EXPECT_TRUE(textures()->hidden) << "the window closed, the editor still running";
+  platform::headless::playscript({at(636, 470, 0, {editorkeys::ESC})});
+  EXPECT_EQ(exitmessage([] { runwithrescue(editorframe); }), "Editor completed succesfully");
 }
 
 TEST_F(TextureWindowTest, AClickOnAThumbnailSetsTheTextureNumber) {

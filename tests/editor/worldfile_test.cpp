@@ -87,8 +87,24 @@ TEST_F(WorldFileTest, CtrlShiftSSavesUnderANameTyped) {
   EXPECT_NE(first.find("sector \"annex\""), std::string::npos);
   EXPECT_FALSE(exists("test.txt")) << "Save as wrote no test.txt";
   play(keys({key::lcontrol, key::s}));
-  EXPECT_EQ(contents("maps/w.txt.bak"), first) << "Ctrl+S now writes the new name";
+  EXPECT_EQ(contents("maps/w.txt.bak"), "the world as it was\n")
+      << "Ctrl+S now writes the new name, whose original stays its backup";
+  EXPECT_EQ(contents("maps/w.txt"), first);
   EXPECT_FALSE(exists("test.txt"));
+}
+
+// The backup of a named world is the file as the run found it: a later save
+// (Ctrl+S again, or Escape) never puts the run's own work in its place.
+TEST_F(WorldFileTest, EverySaveOfARunKeepsTheOriginalAsTheBackup) {
+  seteditorfile("maps/w.txt");
+  start();
+  play(keys({key::lcontrol, key::s}));
+  play(keys({key::lcontrol, key::s}));
+  EXPECT_EQ(contents("maps/w.txt.bak"), "the world as it was\n") << "after a second Ctrl+S";
+  platform::headless::playscript({at(636, 470, 0, {editorkeys::ESC})});
+  EXPECT_EQ(exitmessage([] { runwithrescue(editorframe); }), "Editor completed succesfully");
+  EXPECT_EQ(contents("maps/w.txt.bak"), "the world as it was\n") << "after Escape";
+  EXPECT_NE(contents("maps/w.txt").find("sector \"annex\""), std::string::npos);
 }
 
 TEST_F(WorldFileTest, WithoutANameTheEditorWritesTestTxt) {
