@@ -155,7 +155,7 @@ std::string rescuename(const std::string &folder) {
   // test.rescue.txt is taken: test.rescue-2.txt, test.rescue-3.txt, ...
   const std::string stem(RESCUEFILE, std::strlen(RESCUEFILE) - 4);
   for (int n = 2; n < MAXRESCUES; n++) {
-    const std::string name = base + stem + "-" + std::to_string(n) + ".txt";
+    std::string name = base + stem + "-" + std::to_string(n) + ".txt";
     if (!std::filesystem::exists(name, error)) return name;
   }
   return base + stem + "-" + std::to_string(MAXRESCUES) + ".txt";

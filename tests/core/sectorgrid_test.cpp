@@ -8,9 +8,9 @@
 #include "core/construct.h"
 #include "core/sectorgrid.h"
 #include "core/world.h"
+#include "support/reset.h"
 #include "world/loader.h"
 #include "world/prepare.h"
-#include "support/reset.h"
 
 namespace {
 

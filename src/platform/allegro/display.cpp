@@ -155,7 +155,8 @@ static BITMAP *shown() { return allegrostate.window ? allegrostate.window : alle
 // frame's part of it.
 static Rows windowrows() {
   if (!framing.framed) return rowsof(allegrostate.window);
-  return Rows{framing.rows.data(), framing.width * platformstate.scale, framing.height * platformstate.scale};
+  return Rows{framing.rows.data(), framing.width * platformstate.scale,
+              framing.height * platformstate.scale};
 }
 
 static void blitshown() {
@@ -165,7 +166,8 @@ static void blitshown() {
     return;
   }
   const int w = framing.width * platformstate.scale, h = framing.height * platformstate.scale;
-  blit(b, screen, platformstate.offsetx, platformstate.offsety, platformstate.offsetx, platformstate.offsety, w, h);
+  blit(b, screen, platformstate.offsetx, platformstate.offsety, platformstate.offsetx,
+       platformstate.offsety, w, h);
 }
 
 // The window opened again around the same frame, its picture kept: at the

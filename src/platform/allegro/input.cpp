@@ -191,7 +191,9 @@ int mousewheel() {
 }
 
 void positionmouse(int x, int y) {
-  if (real()) position_mouse(platformstate.offsetx + x * platformstate.scale, platformstate.offsety + y * platformstate.scale);
+  if (real())
+    position_mouse(platformstate.offsetx + x * platformstate.scale,
+                   platformstate.offsety + y * platformstate.scale);
 }
 
 }  // namespace platform
