@@ -16,6 +16,7 @@
 #include "editor/sectors.h"
 #include "platform/headless.h"
 #include "tool/frame.h"
+#include "tool/timing.h"
 #include "tool/tool.h"
 #include "video/video.h"
 
@@ -24,25 +25,9 @@ namespace {
 constexpr const char *USAGE =
     "usage: ostrel-tool editorbench WORLD [--frames N] [--assets DIR] [--threads N]\n";
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
-double ms(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-struct Figures {
-  double median = 0, p95 = 0, worst = 0;
-};
-
-Figures figures(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  Figures f;
-  if (v.empty()) return f;
-  f.median = v[v.size() / 2];
-  f.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
-  f.worst = v.back();
-  return f;
-}
+double ms(Clock::time_point from) { return millisecondssince(from); }
 
 void print(const char *what, const Figures &f) {
   std::printf("  %-44s median %8.3f ms   p95 %8.3f ms   worst %8.3f ms\n", what, f.median, f.p95,

@@ -20,6 +20,7 @@
 #include "core/world.h"
 #include "script/compiler.h"
 #include "tool/frame.h"
+#include "tool/timing.h"
 #include "tool/tool.h"
 #include "viewer/watch.h"
 
@@ -28,11 +29,7 @@ namespace {
 constexpr const char *USAGE =
     "usage: ostrel-tool reload WORLD [--count N] [--size WxH] [--assets DIR] [--threads N]\n";
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondssince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+using Clock = BenchClock;
 
 // The process's resident memory in kilobytes.
 long residentkb() {
@@ -46,13 +43,6 @@ long residentkb() {
 // Bytes the program holds on the heap: what a leak would make grow, apart
 // from the allocator's own keeping of freed memory that resident memory shows.
 long heapkb() { return long(mallinfo2().uordblks / 1024); }
-
-double at(std::vector<double> sorted, double share) {
-  if (sorted.empty()) return 0;
-  std::sort(sorted.begin(), sorted.end());
-  const size_t i = std::min(sorted.size() - 1, size_t(share * double(sorted.size())));
-  return sorted[i];
-}
 
 }  // namespace
 
@@ -97,8 +87,9 @@ int toolreload(int argc, char **argv) {
       if (i == std::min(count, 10) - 1) settled = residentkb(), heapsettled = heapkb();
     }
     const long after = residentkb(), heapafter = heapkb();
-    std::printf("reload and frame: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", at(times, 0.5),
-                at(times, 0.95), at(times, 1.0));
+    const Figures f = figures(times);
+    std::printf("reload and frame: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95,
+                f.worst);
     std::printf("resident memory: %ld kB before, %ld kB after 10 reloads, %ld kB after %d (%+ld kB "
                 "since the tenth)\n",
                 before, settled, after, count, after - settled);
