@@ -276,6 +276,7 @@ def generated(name):
 
 def rewrite(text):
     out, lines, i = [], text.split('\n'), 0
+    found = set()
     while i < len(lines):
         line = lines[i]
         out.append(line)
@@ -288,10 +289,17 @@ def rewrite(text):
                 j += 1
             if j == len(lines):
                 sys.exit(f'make-showcase: "{stripped}" has no "{end}"')
+            if name not in SECTIONS:
+                sys.exit(f'make-showcase: no rooms are made for "{stripped}"')
+            found.add(name)
             out += generated(name)
             out.append(lines[j])
             i = j
         i += 1
+    missing = [name for name in SECTIONS if name not in found]
+    if missing:
+        sys.exit('make-showcase: showcase.txt has no "// begin generated: ' + missing[0] +
+                 '" line (the editor writes a world without its comments: keep the hand-written file)')
     return '\n'.join(out)
 
 
