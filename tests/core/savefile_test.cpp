@@ -3,7 +3,9 @@
 #include "core/savefile.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -11,18 +13,6 @@
 #include "support/tempdir.h"
 
 namespace {
-
-std::string contents(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool exists(const std::string &name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0;
-}
 
 struct Budget {
   ~Budget() { savefilebudget = -1; }
@@ -42,8 +32,8 @@ TEST(SaveFile, ADiskThatFillsUpAtAnyByteLeavesTheOldFileAndNoTemporary) {
     std::fwrite(NEW.data(), 1, NEW.size(), f.file());
     EXPECT_FALSE(f.commit());
     EXPECT_EQ(f.why(), "No space left on device");
-    EXPECT_EQ(contents(name), "the old world\n");
-    EXPECT_FALSE(exists(name + ".tmp"));
+    EXPECT_EQ(readfile(name), "the old world\n");
+    EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
   }
 }
 
@@ -57,8 +47,8 @@ TEST(SaveFile, EnoughRoomReplacesTheFileWhole) {
     std::fwrite(NEW.data(), 1, NEW.size(), f.file());
     EXPECT_TRUE(f.commit()) << f.why();
   }
-  EXPECT_EQ(contents(name), NEW);
-  EXPECT_FALSE(exists(name + ".tmp"));
+  EXPECT_EQ(readfile(name), NEW);
+  EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
 }
 
 TEST(SaveFile, AFileNeverCommittedIsNotThere) {
@@ -68,8 +58,8 @@ TEST(SaveFile, AFileNeverCommittedIsNotThere) {
     SaveFile f(name);
     std::fputs("half", f.file());
   }
-  EXPECT_FALSE(exists(name));
-  EXPECT_FALSE(exists(name + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
 }
 
 struct CopyCase {
@@ -94,11 +84,11 @@ TEST(SaveFile, ACopyThatFailsLeavesThePreviousCopyWhole) {
     const std::string why = copysaved(from, to);
     savefilebudget = -1;
     EXPECT_EQ(why.empty(), c.copied) << why;
-    EXPECT_EQ(contents(to), c.copied ? NEW : "before\n");
+    EXPECT_EQ(readfile(to), c.copied ? NEW : "before\n");
     if (!c.copied) {
       EXPECT_EQ(why, to + ": No space left on device");
     }
-    EXPECT_FALSE(exists(to + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(to + ".tmp"));
   }
 }
 
@@ -108,7 +98,7 @@ TEST(SaveFile, ACopyOfAFolderOrOfNothingSaysWhy) {
   EXPECT_EQ(copysaved(dir.file("folder"), dir.file("b")), dir.file("folder") + ": Is a directory");
   EXPECT_EQ(copysaved(dir.file("none"), dir.file("b")),
             dir.file("none") + ": No such file or directory");
-  EXPECT_FALSE(exists(dir.file("b")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("b")));
 }
 
 }  // namespace

@@ -59,6 +59,16 @@ inline Spot body(const char *name) {
   const Window *w = findwindow(name);
   return {w->x + w->width / 2, w->y + w->height / 2};
 }
+// A pixel of the top view (world x 0, z 0 at its centre, before any move) or
+// of the front view, (dx, dy) from its centre.
+inline Spot topview(int dx, int dy) {
+  const Window *w = findwindow("XZ view (above view)");
+  return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
+}
+inline Spot frontview(int dx, int dy) {
+  const Window *w = findwindow("YX view ( side/height )");
+  return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
+}
 
 // An endless inner loop (a script without its ending frames) fails the test
 // instead of hanging it.
@@ -117,6 +127,11 @@ struct EditorTest : testing::Test {
 
   // Plays the frames, then one idle frame where the pointer was last, with
   // every button and key released.
+  // A click on the named button.
+  void choose(const char *name) {
+    const Spot b = button(name);
+    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
+  }
   void play(std::vector<InputFrame> frames) {
     const InputFrame last = frames.empty() ? InputFrame{} : frames.back();
     frames.push_back(at(last.x, last.y));

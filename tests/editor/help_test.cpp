@@ -16,10 +16,6 @@ struct HelpTest : EditorTest {
     tworooms();
     start();
   }
-  void choose(const char *name) {
-    const Spot b = button(name);
-    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
-  }
   static std::string alltext() {
     std::string all;
     for (const std::string &l : helplines()) all += l + "\n";

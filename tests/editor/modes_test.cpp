@@ -21,19 +21,6 @@ struct ModesTest : EditorTest {
     tworooms();
     start();
   }
-  // A pixel of the top view, (dx, dy) from its centre (world x 0, z 0).
-  static Spot top(int dx, int dy) {
-    const Window *w = findwindow("XZ view (above view)");
-    return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
-  }
-  static Spot front(int dx, int dy) {
-    const Window *w = findwindow("YX view ( side/height )");
-    return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
-  }
-  void choose(const char *name) {
-    const Spot b = button(name);
-    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
-  }
   // A press held still for two frames (the mode notes the pointer in the
   // second), then one frame of motion per mickey pair, then the release.
   static std::vector<InputFrame> drag(Spot at0, std::vector<std::pair<int, int>> moves,
@@ -87,7 +74,7 @@ TEST_F(ModesTest, GridSnapsTowardsZeroInStepsOf200) {
 // would leave polys of no size: nothing is made and the notice says so.
 TEST_F(ModesTest, AShapeOfNoSizeMakesNothingAndSaysSo) {
   choose("POLY");
-  const Spot p = top(13, -12);  // world x 260, z 240: snapped 200, 200
+  const Spot p = topview(13, -12);  // world x 260, z 240: snapped 200, 200
   for (const char *shape : {"WALL", "BOX", "FLOOR"}) {
     choose(shape);
     const int before = count(room->polys);
@@ -97,27 +84,27 @@ TEST_F(ModesTest, AShapeOfNoSizeMakesNothingAndSaysSo) {
     EXPECT_STREQ(editor.notice, "Nothing made: the shape has no size") << shape;
   }
   choose("BOX");
-  play(drag(top(13, -12), {{4, -4}}));  // 80 units, snapped back to 200, 200
+  play(drag(topview(13, -12), {{4, -4}}));  // 80 units, snapped back to 200, 200
   EXPECT_EQ(count(room->polys), 6);
   EXPECT_EQ(editor.deleted, nullptr) << "nothing waits for Insert either";
-  play(drag(top(13, -12), {{10, -10}}));
+  play(drag(topview(13, -12), {{10, -10}}));
   EXPECT_EQ(count(room->polys), 12) << "a box of some size is made";
   choose("FLOOR");
-  play(drag(front(0, 0), {{5, 5}}));
+  play(drag(frontview(0, 0), {{5, 5}}));
   EXPECT_EQ(count(room->polys), 12) << "FLOOR in the front view shapes nothing";
 }
 
 TEST_F(ModesTest, AWallDraggedRightInTheTopViewEndsFurtherAlongX) {
   choose("POLY");
   choose("WALL");
-  play(drag(top(13, -12), {{10, 0}}));
+  play(drag(topview(13, -12), {{10, 0}}));
   const Poly *wall = room->polystail;
   EXPECT_EQ(points(wall),
             (std::vector<std::array<int, 3>>{xyz(200, -400, 200), xyz(400, -400, 200),
                                              xyz(400, -400, 200), xyz(200, -400, 200)}))
       << "the far end (points 1 and 2) moved 10 mickeys x 20 units";
   choose("GRID");
-  play(drag(top(13, -12), {{0, 5}}));
+  play(drag(topview(13, -12), {{0, 5}}));
   wall = room->polystail;
   EXPECT_EQ(pt(wall, 1).z, 240 - 100) << "motion towards the user moves the far end to -z";
   EXPECT_EQ(pt(wall, 0).z, 240);
@@ -127,7 +114,7 @@ TEST_F(ModesTest, AWallInTheFrontViewIsTheRectangleToTheMouse) {
   choose("POLY");
   choose("WALL");
   choose("GRID");
-  play(drag(front(0, 0), {{5, -10}}));
+  play(drag(frontview(0, 0), {{5, -10}}));
   const Poly *wall = room->polystail;
   // Press point x 0, y -400 (the view's camera), z from the viewpoint.
   EXPECT_EQ(pt(wall, 0).x, 0);
@@ -144,7 +131,7 @@ TEST_F(ModesTest, InvertReversesEveryFacesPointOrder) {
   choose("POLY");
   choose("GRID");
   // 10 right and 5 up spans x and z; then with both buttons 10 down gives height.
-  const Spot p = top(0, 0);
+  const Spot p = topview(0, 0);
   const std::vector<InputFrame> box{at(p.x, p.y, LEFT),
                                     at(p.x, p.y, LEFT),
                                     at(p.x, p.y, LEFT, {}, "", 10, -5),
@@ -178,7 +165,7 @@ TEST_F(ModesTest, SectorboundAddsABoundaryBoxAndANamedBoxAndMovesTheTexturedCame
   choose("GRID");
   choose("SECTORBOUND");
   const int bounds = count(room->bounds), polys = count(room->polys);
-  play(drag(top(0, 0), {{10, -20}}));
+  play(drag(topview(0, 0), {{10, -20}}));
   EXPECT_EQ(count(room->bounds), bounds + 6);
   EXPECT_EQ(count(room->polys), polys + 6);
   EXPECT_EQ(named(room->polys, "boxname"), 6);
@@ -192,8 +179,8 @@ TEST_F(ModesTest, SectorboundAddsABoundaryBoxAndANamedBoxAndMovesTheTexturedCame
 TEST_F(ModesTest, DCancelsTheShapeAndInsertBringsItBackOnePolyPerFrame) {
   choose("POLY");
   const int polys = count(room->polys);
-  std::vector<InputFrame> f = drag(top(0, 0), {{10, 10}});
-  f.insert(f.end() - 2, at(top(0, 0).x, top(0, 0).y, LEFT, {editorkeys::D}));
+  std::vector<InputFrame> f = drag(topview(0, 0), {{10, 10}});
+  f.insert(f.end() - 2, at(topview(0, 0).x, topview(0, 0).y, LEFT, {editorkeys::D}));
   play(f);
   EXPECT_EQ(count(room->polys), polys) << "the box is gone";
   EXPECT_EQ(count(editor.deleted), 6);
@@ -206,7 +193,7 @@ TEST_F(ModesTest, DCancelsTheShapeAndInsertBringsItBackOnePolyPerFrame) {
 TEST_F(ModesTest, TheRightButtonAloneChangesNothing) {
   choose("POLY");
   const int polys = count(room->polys), bounds = count(room->bounds);
-  const Spot p = top(0, 0);
+  const Spot p = topview(0, 0);
   play({at(p.x, p.y, RIGHT), at(p.x, p.y, RIGHT, {}, "", 5, 5), at(p.x, p.y)});
   EXPECT_EQ(count(room->polys), polys);
   EXPECT_EQ(count(room->bounds), bounds);
@@ -218,11 +205,11 @@ TEST_F(ModesTest, APressWithoutACurrentSectorDoesNothing) {
   model.cursector = nullptr;
   for (const char *shape : {"BOX", "WALL", "FLOOR"}) {
     choose(shape);
-    play(drag(top(0, 0), {{5, 5}}));
+    play(drag(topview(0, 0), {{5, 5}}));
   }
   choose("SELECT");
   choose("BOX");
-  play(drag(top(0, 0), {{5, 5}}));
+  play(drag(topview(0, 0), {{5, 5}}));
   EXPECT_EQ(count(room->polys), 6);
   EXPECT_EQ(count(annex->polys), 6);
   EXPECT_EQ(editor.deleted, nullptr);
@@ -232,7 +219,7 @@ TEST_F(ModesTest, ARingFollowsTheMouseAndItsCapsRunOppositeWays) {
   choose("POLY");
   choose("FLOOR");
   choose("GRID");
-  play(drag(top(0, 0), {{5, 5}}));
+  play(drag(topview(0, 0), {{5, 5}}));
   const Poly *topcap = nth(room->polys, count(room->polys) - 2);
   const Poly *botcap = room->polystail;
   ASSERT_STREQ(topcap->name, "circle top");
@@ -254,7 +241,7 @@ TEST_F(ModesTest, TheRingsBaseHeightIsTheTopViewsCameraSnapped) {
   choose("POLY");
   choose("FLOOR");
   editor.top->camera.y = 250;
-  play(drag(top(0, 0), {{5, 5}}));
+  play(drag(topview(0, 0), {{5, 5}}));
   const Poly *topcap = nth(room->polys, count(room->polys) - 2);
   for (int k = 0; k < 10; k++) EXPECT_EQ(pt(topcap, k).y, 200) << k;
   EXPECT_EQ(editor.top->camera.y, 250) << "the base height stays with the view";
@@ -284,8 +271,8 @@ struct SelectionTest : ModesTest {
     choose("GRID");
   }
   void select(std::vector<int> keys) {
-    std::vector<InputFrame> f = drag(top(0, 0), {{10, -10}});
-    f.insert(f.end() - 2, at(top(0, 0).x, top(0, 0).y, LEFT, keys));
+    std::vector<InputFrame> f = drag(topview(0, 0), {{10, -10}});
+    f.insert(f.end() - 2, at(topview(0, 0).x, topview(0, 0).y, LEFT, keys));
     play(f);
   }
 };
@@ -313,7 +300,7 @@ TEST_F(SelectionTest, TOnlyRetexturesThePolysInside) {
 }
 
 TEST_F(SelectionTest, ReleasingWithoutAKeyLeavesTheWorldAsItWas) {
-  play(drag(top(0, 0), {{10, -10}}));
+  play(drag(topview(0, 0), {{10, -10}}));
   EXPECT_EQ(count(room->polys), 8);
   EXPECT_EQ(model.lightcount, 5);
   EXPECT_EQ(count(editor.deleted), 6) << "only the selection box waits among the deleted";
@@ -322,7 +309,7 @@ TEST_F(SelectionTest, ReleasingWithoutAKeyLeavesTheWorldAsItWas) {
 TEST_F(ModesTest, ALightIsPlacedAndDraggedOnTheGrid) {
   choose("LIGHT");
   const int before = model.lightcount;
-  play(drag(top(13, -12), {{10, 5}}));
+  play(drag(topview(13, -12), {{10, 5}}));
   ASSERT_EQ(model.lightcount, before + 1);
   const Light &l = model.lights[before];
   EXPECT_EQ(l.x, 400) << "260 + 200, snapped";
@@ -331,11 +318,11 @@ TEST_F(ModesTest, ALightIsPlacedAndDraggedOnTheGrid) {
   EXPECT_EQ(l.distance, 1500);
   EXPECT_EQ(l.intensity, 23);
   for (int v : {l.x, l.y, l.z}) EXPECT_EQ(v % 200, 0);
-  play({at(top(3, 3).x, top(3, 3).y, LEFT), at(top(3, 3).x, top(3, 3).y)});
+  play({at(topview(3, 3).x, topview(3, 3).y, LEFT), at(topview(3, 3).x, topview(3, 3).y)});
   EXPECT_EQ(model.lightcount, before + 2);
   EXPECT_EQ(model.lights[before + 1].x, 0) << "a click places it at the snapped point";
-  std::vector<InputFrame> f = drag(top(0, 0), {{5, 5}});
-  f.insert(f.end() - 2, at(top(0, 0).x, top(0, 0).y, LEFT, {editorkeys::D}));
+  std::vector<InputFrame> f = drag(topview(0, 0), {{5, 5}});
+  f.insert(f.end() - 2, at(topview(0, 0).x, topview(0, 0).y, LEFT, {editorkeys::D}));
   play(f);
   EXPECT_EQ(model.lightcount, before + 2) << "D discards the light being placed";
 }
@@ -357,7 +344,7 @@ TEST_F(ModesTest, ALightPlacedOutsideEverySectorIsNoticed) {
   for (const auto &c : cases) {
     editor.notice[0] = '\0';
     const int before = model.lightcount;
-    play(drag(top(0, 0), {{0, c.my}}, LEFT | RIGHT));
+    play(drag(topview(0, 0), {{0, c.my}}, LEFT | RIGHT));
     ASSERT_EQ(model.lightcount, before + 1) << c.rule;
     EXPECT_EQ(model.lights[before].y, c.y) << c.rule;
     const std::string expected = c.outside
@@ -371,7 +358,7 @@ TEST_F(ModesTest, ALightPlacedOutsideEverySectorIsNoticed) {
 TEST_F(ModesTest, WithEveryLightInUseTheLightModeSaysSoAndAddsNone) {
   choose("LIGHT");
   model.lightcount = MAXLIGHTS;
-  play(drag(top(0, 0), {{5, 5}}));
+  play(drag(topview(0, 0), {{5, 5}}));
   EXPECT_EQ(model.lightcount, MAXLIGHTS);
   EXPECT_STREQ(editor.notice, "All 200 lights are in use");
   EXPECT_GT(editor.noticeframes, 0);
@@ -395,13 +382,13 @@ TEST_F(ModesTest, AShapePastTheWritersCornerLimitIsRefusedWhileDrawn) {
   ASSERT_EQ(cornerpositions(room), MAXWRITEVERTICES - 2);
   const int polys = count(room->polys);
   choose("POLY");
-  play(drag(top(0, 0), {{10, 10}, {10, 10}}));
+  play(drag(topview(0, 0), {{10, 10}, {10, 10}}));
   EXPECT_EQ(count(room->polys), polys) << "the box of 4 new corners is not kept";
   EXPECT_EQ(editor.deleted, nullptr) << "nor left for Insert";
   EXPECT_NE(std::string(editor.notice).find("would pass 500 corners"), std::string::npos)
       << editor.notice;
   choose("WALL");
-  play(drag(top(0, 0), {{10, 10}}));
+  play(drag(topview(0, 0), {{10, 10}}));
   EXPECT_EQ(count(room->polys), polys + 1) << "a wall of 2 new corners still fits";
 
   Poly *const far = room->polystail;
@@ -428,7 +415,7 @@ TEST_F(BlankModes, TheGuidesRoundRoomIsWalkable) {
   choose("NEW SECTOR");
   choose("POLY");
   choose("FLOOR");
-  const Spot c = top(0, 0);
+  const Spot c = topview(0, 0);
   auto ring = [c](int lowered) {
     return std::vector<InputFrame>{at(c.x, c.y, LEFT),
                                    at(c.x, c.y, LEFT),

@@ -25,14 +25,6 @@ struct Navigate : EditorTest {
     tworooms();
     start();
   }
-  static Spot top(int dx, int dy) {
-    return {editor.top->x + editor.top->width / 2 + dx,
-            editor.top->y + editor.top->height / 2 + dy};
-  }
-  static Spot front(int dx, int dy) {
-    return {editor.front->x + editor.front->width / 2 + dx,
-            editor.front->y + editor.front->height / 2 + dy};
-  }
   // The pointer resting on the spot (a frame for the poll to find the view),
   // then the wheel turned there.
   void wheel(Spot s, int clicks) {
@@ -41,10 +33,6 @@ struct Navigate : EditorTest {
     play({at(s.x, s.y), turn});
   }
   void tap(int k, Spot s = {636, 470}) { play({at(s.x, s.y), at(s.x, s.y, 0, {k})}); }
-  void choose(const char *name) {
-    const Spot b = button(name);
-    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
-  }
 };
 
 struct ZoomCase {
@@ -56,7 +44,7 @@ struct ZoomCase {
 TEST_F(Navigate, TheWheelZoomsAWireViewAboutThePointer) {
   const ZoomCase cases[] = {{1, 10},  {1, 5},   {1, 2},    {1, 1},    {1, 1},    {-1, 2},
                             {-3, 20}, {-1, 40}, {-2, 160}, {-2, 640}, {-5, 640}, {2, 160}};
-  const Spot p = top(37, -23);
+  const Spot p = topview(37, -23);
   for (const ZoomCase &c : cases) {
     const int before = editor.top->scale;
     const Point under = viewtoworld(editor.top, p.x, p.y);
@@ -70,7 +58,7 @@ TEST_F(Navigate, TheWheelZoomsAWireViewAboutThePointer) {
 }
 
 TEST_F(Navigate, TheFrontViewZoomsAboutThePointerInXAndY) {
-  const Spot p = front(-41, 17);
+  const Spot p = frontview(-41, 17);
   const Point under = viewtoworld(editor.front, p.x, p.y);
   wheel(p, -2);
   EXPECT_EQ(editor.front->scale, 80);
@@ -91,16 +79,16 @@ TEST_F(Navigate, TheWheelOutsideTheWireViewsZoomsNothing) {
 // The read-out reads the view's own scale: 10 pixels right of the top view's
 // centre are 400 units at the scale 40, 50 at the scale 5.
 TEST_F(Navigate, TheReadOutAndTheEditModesFollowTheScale) {
-  wheel(top(0, 0), -1);
+  wheel(topview(0, 0), -1);
   ASSERT_EQ(editor.top->scale, 40);
-  const Spot p = top(10, 0);
+  const Spot p = topview(10, 0);
   play({at(p.x, p.y), at(p.x, p.y)});
   EXPECT_STREQ(editor.vx->label, ("x " + std::to_string(editor.top->camera.x + 400)).c_str());
 
   choose("POLY");
   choose("WALL");
   choose("GRID");  // off: the wall ends where the mouse took it
-  const Spot s = top(0, 0);
+  const Spot s = topview(0, 0);
   play({at(s.x, s.y, LEFT), at(s.x, s.y, LEFT), at(s.x, s.y, LEFT, {}, "", 10, 0),
         at(s.x, s.y, LEFT), at(s.x, s.y)});
   const Poly *wall = room->polystail;
@@ -110,13 +98,13 @@ TEST_F(Navigate, TheReadOutAndTheEditModesFollowTheScale) {
 
 TEST_F(Navigate, KeysZoomTheViewUnderThePointerOrBothAboutTheirCentres) {
   const Point centre = editor.top->camera;
-  tap(key::equals, top(30, 30));
+  tap(key::equals, topview(30, 30));
   EXPECT_EQ(editor.top->scale, 10);
   EXPECT_EQ(editor.front->scale, 20) << "only the view under the pointer";
   EXPECT_EQ(editor.top->camera.x, centre.x) << "about the view's centre";
   EXPECT_EQ(editor.top->camera.z, centre.z);
-  tap(key::minuspad, top(30, 30));
-  tap(key::minus, top(30, 30));
+  tap(key::minuspad, topview(30, 30));
+  tap(key::minus, topview(30, 30));
   EXPECT_EQ(editor.top->scale, 40);
   tap(key::pluspad);  // the pointer over no view: both
   EXPECT_EQ(editor.top->scale, 20);
@@ -156,7 +144,7 @@ TEST_F(Navigate, HomeShowsTheWholeWorldAndEndCentresTheCurrentSector) {
 TEST_F(Navigate, TheMiddleButtonPansAWireViewInEveryMode) {
   choose("POLY");
   const Point before = editor.top->camera;
-  const Spot s = top(5, 5);
+  const Spot s = topview(5, 5);
   const int walls = [this] {
     int n = 0;
     for (const Poly *p = room->polys; p; p = p->next) n++;
@@ -171,7 +159,7 @@ TEST_F(Navigate, TheMiddleButtonPansAWireViewInEveryMode) {
   EXPECT_EQ(after, walls) << "the middle button draws nothing";
 
   const Point fbefore = editor.front->camera;
-  const Spot f = front(0, 0);
+  const Spot f = frontview(0, 0);
   play({at(f.x, f.y), at(f.x, f.y, MIDDLE), at(f.x, f.y, MIDDLE, {}, "", -2, 3), at(f.x, f.y)});
   EXPECT_EQ(editor.front->camera.x, fbefore.x + 2 * 20);
   EXPECT_EQ(editor.front->camera.y, fbefore.y - 3 * 20);

@@ -21,18 +21,6 @@ struct PickTest : EditorTest {
     tworooms();
     start();
   }
-  static Spot top(int dx, int dy) {
-    return {editor.top->x + editor.top->width / 2 + dx,
-            editor.top->y + editor.top->height / 2 + dy};
-  }
-  static Spot front(int dx, int dy) {
-    return {editor.front->x + editor.front->width / 2 + dx,
-            editor.front->y + editor.front->height / 2 + dy};
-  }
-  void choose(const char *name) {
-    const Spot b = button(name);
-    play({at(b.x, b.y, LEFT), at(b.x, b.y)});
-  }
   // The pointer rested on the spot, pressed, moved by the mickeys one pair a
   // frame, released.
   void drag(Spot s, std::vector<std::pair<int, int>> moves, std::vector<int> keys = {}) {
@@ -83,7 +71,7 @@ TEST_F(PickTest, ACornerDraggedInTheTopViewMovesInEveryPolyThatSharesIt) {
   const std::string before = written();
   const int shared = cornersat(1000, 1000);
   ASSERT_GE(shared, 8) << "both rooms' bounds and walls meet there";
-  drag(top(52, -49), {{3, 1}, {4, 1}});  // 2 pixels off the corner
+  drag(topview(52, -49), {{3, 1}, {4, 1}});  // 2 pixels off the corner
   EXPECT_EQ(cornersat(1000, 1000), 0);
   EXPECT_EQ(cornersat(1200, 1000), shared);
   expectplanesright();
@@ -106,7 +94,7 @@ TEST_F(PickTest, TheDraggedCornerLandsOnTheGridItChose) {
     const int shared = cornersat(1000, 1000);
     editor.grid->on = c.grid != 0;
     if (c.grid) editor.gridunits = c.grid;
-    drag(top(50, -50), {{c.mx, c.my}});
+    drag(topview(50, -50), {{c.mx, c.my}});
     EXPECT_EQ(cornersat(c.x, c.z), shared) << c.mx << "," << c.my << " on " << c.grid;
     play({at(636, 470), at(636, 470, 0, {key::lcontrol, key::z}), at(636, 470)});
     ASSERT_EQ(cornersat(1000, 1000), shared);
@@ -118,7 +106,7 @@ TEST_F(PickTest, TheDraggedCornerLandsOnTheGridItChose) {
 TEST_F(PickTest, ALinePickedBetweenItsCornersMovesAsAWhole) {
   choose("POINT");
   const int top1 = cornersat(1000, 1000), bottom1 = cornersat(1000, -1000);
-  drag(top(50, 3), {{10, 0}});
+  drag(topview(50, 3), {{10, 0}});
   EXPECT_EQ(cornersat(1200, 1000), top1);
   EXPECT_EQ(cornersat(1200, -1000), bottom1);
   EXPECT_EQ(cornersat(1000, 1000), 0);
@@ -129,10 +117,10 @@ TEST_F(PickTest, ALinePickedBetweenItsCornersMovesAsAWhole) {
 TEST_F(PickTest, APressNearNothingOrDDuringTheDragChangesNothing) {
   choose("POINT");
   const std::string before = written();
-  drag(top(20, -20), {{10, 0}});
+  drag(topview(20, -20), {{10, 0}});
   EXPECT_EQ(written(), before);
   EXPECT_STREQ(editor.notice, "No corner or line within 4 pixels");
-  drag(top(50, -50), {{10, 0}, {5, 0}}, {editorkeys::D});
+  drag(topview(50, -50), {{10, 0}, {5, 0}}, {editorkeys::D});
   EXPECT_EQ(written(), before) << "D put the corner back";
   expectplanesright();
 }
@@ -148,7 +136,7 @@ TEST_F(PickTest, TheFrontViewMovesCornersInXAndY) {
       for (const Poly *p = list; p; p = p->next)
         for (int i = 0; i < p->count; i++)
           before += p->points[i]->x == 1000 && p->points[i]->y == 1000;
-  drag(front(50, 70), {{0, -10}});
+  drag(frontview(50, 70), {{0, -10}});
   int after = 0, z = 0;
   for (const Sector *s = model.curworld->sectors; s; s = s->next)
     for (const Poly *list : {s->polys, s->bounds})

@@ -18,6 +18,7 @@
 #include "editorharness.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -25,18 +26,6 @@ using namespace editortest;
 namespace key = platform::key;
 
 constexpr int AWAY_X = 636, AWAY_Y = 470;
-
-std::string contents(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool exists(const std::string &name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0;
-}
 
 std::vector<InputFrame> joined(std::vector<InputFrame> a, const std::vector<InputFrame> &b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -68,7 +57,7 @@ struct SavingTest : EditorTest {
   }
   static std::string expected() {
     writeworld("expected.txt", editor.textured->camera);
-    return contents("expected.txt");
+    return readfile("expected.txt");
   }
   static std::string firstline() {
     const std::string n = editor.notice;
@@ -80,10 +69,10 @@ struct SavingTest : EditorTest {
     return cut == std::string::npos ? "" : n.substr(cut + 1);
   }
   void expectwhole(const std::string &rule) {
-    EXPECT_EQ(contents("test.txt"), OLDWORLD) << rule;
-    EXPECT_EQ(contents("test.txt.bak"), OLDBACKUP) << rule;
-    EXPECT_FALSE(exists("test.txt.tmp")) << rule;
-    EXPECT_FALSE(exists("test.txt.bak.tmp")) << rule;
+    EXPECT_EQ(readfile("test.txt"), OLDWORLD) << rule;
+    EXPECT_EQ(readfile("test.txt.bak"), OLDBACKUP) << rule;
+    EXPECT_FALSE(std::filesystem::exists("test.txt.tmp")) << rule;
+    EXPECT_FALSE(std::filesystem::exists("test.txt.bak.tmp")) << rule;
     EXPECT_NE(windows.head, nullptr) << rule << ": the editor goes on";
   }
 };
@@ -111,8 +100,8 @@ TEST_F(SavingTest, CtrlSOnAFullDiskKeepsBothFilesWholeAndALaterSaveSucceeds) {
     savefilebudget = c.budget;
     play(keys({key::lcontrol, key::s}));
     savefilebudget = -1;
-    EXPECT_EQ(contents("test.txt"), OLDWORLD);
-    EXPECT_EQ(contents("test.txt.bak"), c.budget > old ? OLDWORLD : OLDBACKUP)
+    EXPECT_EQ(readfile("test.txt"), OLDWORLD);
+    EXPECT_EQ(readfile("test.txt.bak"), c.budget > old ? OLDWORLD : OLDBACKUP)
         << "the backup is the old backup or the old world, whole";
     EXPECT_EQ(firstline(), c.first);
     EXPECT_EQ(secondline(), c.second);
@@ -121,8 +110,8 @@ TEST_F(SavingTest, CtrlSOnAFullDiskKeepsBothFilesWholeAndALaterSaveSucceeds) {
   std::ofstream("test.txt.bak") << OLDBACKUP;
   play(keys({key::lcontrol, key::s}));
   EXPECT_STREQ(editor.notice, "Saved test.txt");
-  EXPECT_EQ(contents("test.txt"), expected());
-  EXPECT_EQ(contents("test.txt.bak"), OLDWORLD);
+  EXPECT_EQ(readfile("test.txt"), expected());
+  EXPECT_EQ(readfile("test.txt.bak"), OLDWORLD);
 }
 
 TEST_F(SavingTest, TestTxtTurnedIntoAFolderIsSaidAndLeftAlone) {
@@ -131,12 +120,12 @@ TEST_F(SavingTest, TestTxtTurnedIntoAFolderIsSaidAndLeftAlone) {
   play(keys({key::lcontrol, key::s}));
   EXPECT_EQ(firstline(), "test.txt.bak could not be written: nothing saved");
   EXPECT_EQ(secondline(), "test.txt: Is a directory");
-  EXPECT_EQ(contents("test.txt.bak"), OLDBACKUP);
+  EXPECT_EQ(readfile("test.txt.bak"), OLDBACKUP);
   EXPECT_NE(windows.head, nullptr);
   ASSERT_EQ(rmdir("test.txt"), 0);
   play(keys({key::lcontrol, key::s}));
   EXPECT_STREQ(editor.notice, "Saved test.txt");
-  EXPECT_EQ(contents("test.txt"), expected());
+  EXPECT_EQ(readfile("test.txt"), expected());
 }
 
 TEST_F(SavingTest, EscapeOnAFullDiskGoesOnAndEscapeLaterSavesAndLeaves) {
@@ -151,8 +140,8 @@ TEST_F(SavingTest, EscapeOnAFullDiskGoesOnAndEscapeLaterSavesAndLeaves) {
   const std::string world = expected();
   platform::headless::playscript(keys({editorkeys::ESC}));
   EXPECT_EQ(exitmessage([] { runwithrescue(editorframe); }), "Editor completed succesfully");
-  EXPECT_EQ(contents("test.txt"), world);
-  EXPECT_FALSE(exists("test.rescue.txt"));
+  EXPECT_EQ(readfile("test.txt"), world);
+  EXPECT_FALSE(std::filesystem::exists("test.rescue.txt"));
 }
 
 TEST_F(SavingTest, ASecondEscapeSoonAfterLeavesWithTheEditsInTheRescueFile) {
@@ -165,8 +154,8 @@ TEST_F(SavingTest, ASecondEscapeSoonAfterLeavesWithTheEditsInTheRescueFile) {
   EXPECT_EQ(message,
             "(writeworld) Could not write world file test.txt : No space left on device; the edits "
             "were written to test.rescue.txt");
-  EXPECT_EQ(contents("test.rescue.txt"), world);
-  EXPECT_EQ(contents("test.txt"), OLDWORLD) << "the rescue never goes over test.txt";
+  EXPECT_EQ(readfile("test.rescue.txt"), world);
+  EXPECT_EQ(readfile("test.txt"), OLDWORLD) << "the rescue never goes over test.txt";
 }
 
 // A rescue left by an earlier run is named at start and never replaced: the
@@ -184,8 +173,8 @@ TEST_F(SavingTest, ARescueFromAnEarlierRunIsNamedAndKept) {
   const std::string message = exitmessage([] { runwithrescue(editorframe); });
   EXPECT_NE(message.find("; the edits were written to test.rescue-2.txt"), std::string::npos)
       << message;
-  EXPECT_EQ(contents("test.rescue-2.txt"), world);
-  EXPECT_EQ(contents("test.rescue.txt"), "an earlier run's edits\n");
+  EXPECT_EQ(readfile("test.rescue-2.txt"), world);
+  EXPECT_EQ(readfile("test.rescue.txt"), "an earlier run's edits\n");
 }
 
 struct StateCase {
@@ -218,8 +207,8 @@ TEST_F(SavingTest, WhenTheFolderTakesNothingTheRescueGoesToTheUsersStateFolder) 
               "(writeworld) Could not write world file test.txt : Is a directory; the edits were "
               "written to " +
                   rescue);
-    EXPECT_EQ(contents(rescue), world);
-    EXPECT_EQ(contents("test.txt"), OLDWORLD);
+    EXPECT_EQ(readfile(rescue), world);
+    EXPECT_EQ(readfile("test.txt"), OLDWORLD);
     leaving = Leaving{};
   }
   unsetenv("XDG_STATE_HOME");
@@ -231,22 +220,22 @@ TEST_F(SavingTest, AScreenshotThatCannotBeWrittenIsANoticeAndLeavesNoPicture) {
   play(keys({editorkeys::W}));
   EXPECT_EQ(firstline(), "Saving PCX Graphics File (7-15-10.pcx).... FAILED ");
   EXPECT_EQ(secondline(), "No space left on device");
-  EXPECT_FALSE(exists("7-15-10.pcx"));
-  EXPECT_FALSE(exists("7-15-10.pcx.tmp"));
+  EXPECT_FALSE(std::filesystem::exists("7-15-10.pcx"));
+  EXPECT_FALSE(std::filesystem::exists("7-15-10.pcx.tmp"));
   EXPECT_NE(windows.head, nullptr);
   savefilebudget = -1;
   play(keys({editorkeys::W}));
-  EXPECT_TRUE(exists("7-15-10.pcx")) << "the next picture keeps the number";
-  EXPECT_TRUE(exists("t7-15-10.pcx"));
+  EXPECT_TRUE(std::filesystem::exists("7-15-10.pcx")) << "the next picture keeps the number";
+  EXPECT_TRUE(std::filesystem::exists("t7-15-10.pcx"));
 }
 
 TEST_F(SavingTest, TheEditorsScreenshotsSkipPicturesAlreadyThere) {
   std::ofstream("7-15-10.pcx") << "an earlier run's picture";
   play(keys({editorkeys::W}));
   play(keys({editorkeys::W}));
-  EXPECT_EQ(contents("7-15-10.pcx"), "an earlier run's picture");
-  EXPECT_TRUE(exists("7-15-11.pcx"));
-  EXPECT_TRUE(exists("7-15-12.pcx"));
+  EXPECT_EQ(readfile("7-15-10.pcx"), "an earlier run's picture");
+  EXPECT_TRUE(std::filesystem::exists("7-15-11.pcx"));
+  EXPECT_TRUE(std::filesystem::exists("7-15-12.pcx"));
   EXPECT_EQ(editor.shotcounter, 13);
 }
 
@@ -255,26 +244,28 @@ TEST_F(SavingTest, UnsavedEditsAreAutosavedEveryPeriodAndNotWhenSaved) {
   autosaving.since = platform::microseconds();
   platform::headless::advancemicroseconds(9000000);  // each frame shown adds its 1/maxfps
   play(keys({}));
-  EXPECT_FALSE(exists("test.autosave.txt")) << "not before the period is over";
+  EXPECT_FALSE(std::filesystem::exists("test.autosave.txt")) << "not before the period is over";
   platform::headless::advancemicroseconds(1000000);
   play(keys({}));
-  ASSERT_TRUE(exists("test.autosave.txt"));
-  EXPECT_EQ(contents("test.autosave.txt"), expected());
-  EXPECT_FALSE(exists("test.autosave.txt.tmp"));
+  ASSERT_TRUE(std::filesystem::exists("test.autosave.txt"));
+  EXPECT_EQ(readfile("test.autosave.txt"), expected());
+  EXPECT_FALSE(std::filesystem::exists("test.autosave.txt.tmp"));
   EXPECT_STREQ(editor.notice, "Autosaved the edits to test.autosave.txt");
-  EXPECT_EQ(contents("test.txt"), OLDWORLD) << "an autosave is not a save";
+  EXPECT_EQ(readfile("test.txt"), OLDWORLD) << "an autosave is not a save";
 
   play(keys({key::lcontrol, key::s}));
-  EXPECT_FALSE(exists("test.autosave.txt")) << "the save holds what the autosave held";
+  EXPECT_FALSE(std::filesystem::exists("test.autosave.txt"))
+      << "the save holds what the autosave held";
   platform::headless::advancemicroseconds(30000000);
   play(keys({}));
-  EXPECT_FALSE(exists("test.autosave.txt")) << "nothing unsaved, nothing autosaved";
+  EXPECT_FALSE(std::filesystem::exists("test.autosave.txt"))
+      << "nothing unsaved, nothing autosaved";
 
   settings.autosave = 0;
   play(keys({editorkeys::DEL}));
   platform::headless::advancemicroseconds(1000000000);
   play(keys({}));
-  EXPECT_FALSE(exists("test.autosave.txt")) << "0: no autosave";
+  EXPECT_FALSE(std::filesystem::exists("test.autosave.txt")) << "0: no autosave";
   settings.autosave = 120;
 }
 
@@ -285,7 +276,7 @@ TEST_F(SavingTest, AnAutosaveThatFailsIsSaidAndKeepsTheLastOne) {
   platform::headless::advancemicroseconds(10000000);
   play(keys({}));
   savefilebudget = -1;
-  EXPECT_EQ(contents("test.autosave.txt"), "the last autosave\n");
+  EXPECT_EQ(readfile("test.autosave.txt"), "the last autosave\n");
   EXPECT_STREQ(editor.notice,
                "The autosave failed: (writeworld) Could not write world file test.autosave.txt : "
                "No space left on device");

@@ -62,11 +62,6 @@ struct SessionTest : EditorTest {
   static std::vector<InputFrame> click(Spot s, int buttons = LEFT) {
     return {at(s.x, s.y, buttons), at(s.x, s.y)};
   }
-  // A pixel of the top view, (dx, dy) from its centre.
-  static Spot top(int dx, int dy) {
-    const Window *w = findwindow("XZ view (above view)");
-    return {w->x + w->width / 2 + dx, w->y + w->height / 2 + dy};
-  }
   // Whether the editor's pointers lead into the world it shows (its portals
   // into a sector of some world).
   static void expectpointersintoworld(const std::string &rule) {
@@ -123,7 +118,7 @@ TEST_F(SessionTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
       {"box",
        [] {
          std::vector<InputFrame> f = click(button("POLY"));
-         const Spot p = top(0, 0);
+         const Spot p = topview(0, 0);
          for (int i = 0; i < 2; i++) f.push_back(at(p.x, p.y, LEFT));
          f.push_back(at(p.x, p.y, LEFT, {}, "", 10, -20));
          f.push_back(at(p.x, p.y));
@@ -132,7 +127,7 @@ TEST_F(SessionTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
       {"light",
        [] {
          std::vector<InputFrame> f = click(button("LIGHT"));
-         const Spot p = top(13, -12);
+         const Spot p = topview(13, -12);
          f.push_back(at(p.x, p.y, LEFT));
          f.push_back(at(p.x, p.y));
          return f;
@@ -184,7 +179,7 @@ TEST_F(DemoSession, UndoingEveryChangeGivesTheDemoWorldBackByteForByte) {
   std::vector<std::vector<InputFrame>> edits{keys({editorkeys::DEL}), click(second),
                                              keys({editorkeys::DEL}), click(button("NEW SECTOR")),
                                              click(button("LIGHT"))};
-  const Spot p = top(5, -5);
+  const Spot p = topview(5, -5);
   edits.back().push_back(at(p.x, p.y, LEFT));
   edits.back().push_back(at(p.x, p.y));
   for (auto &e : edits) play(e);
@@ -313,7 +308,7 @@ TEST_F(TwoWorldSession, PickingASectorMovesNoLightAndAPlacedLightStaysWhereItWas
   ASSERT_STREQ(model.cursector->name, "hall");
   EXPECT_EQ(written(), loaded) << "picking a sector is no edit";
   play(click(button("LIGHT")));
-  const Spot p = top(5, -5);
+  const Spot p = topview(5, -5);
   play({at(p.x, p.y, LEFT), at(p.x, p.y)});
   const std::string placed = written();
   EXPECT_EQ(lightsin(placed, "hall"), 2);
