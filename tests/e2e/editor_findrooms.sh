@@ -12,7 +12,6 @@ set -u
 editorfolder demo
 bash "$(dirname "$0")/../../tools/gridworld.sh" 1000 doors > world.txt || fail "no grid world"
 
-tap() { holdkey "$1" 0.15; sleep 0.4; }
 # boxes NAME: the number of polys named "box name" in the sector NAME of test.txt.
 boxes() {
   awk -v want="$1" '/^ *sector "/ { split($0, q, "\""); cur = q[2] }

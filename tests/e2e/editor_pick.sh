@@ -11,7 +11,6 @@ set -u
 editorfolder demo
 bash "$(dirname "$0")/../../tools/gridworld.sh" 2 doors > world.txt || fail "no grid world"
 
-tap() { holdkey "$1" 0.15; sleep 0.4; }
 save() {
   rm -f test.txt
   xdotool keydown ctrl; tap s; xdotool keyup ctrl

@@ -15,7 +15,6 @@ mkdir maps
 bash "$(dirname "$0")/../../tools/gridworld.sh" 2 doors > maps/w.txt || fail "no grid world"
 cp maps/w.txt original.txt
 
-tap() { holdkey "$1" 0.15; sleep 0.4; }
 
 "$bin" --editor maps/w.txt > out.txt 2>&1 < /dev/null &
 pid=$!

@@ -35,6 +35,11 @@ holdkey() {
   xdotool keyup "$1"
 }
 
+# tap KEY: one press, long enough for a frame to see it, and time to act on it.
+tap() { holdkey "$1" 0.15; sleep 0.4; }
+# ctrl KEY: the key tapped with Ctrl held.
+ctrl() { xdotool keydown ctrl; tap "$1"; xdotool keyup ctrl; sleep 0.3; }
+
 thumbnailready() { [ "$(identify -format '%w %h' "t7-15-$1.pcx" 2>/dev/null)" = "160 125" ]; }
 
 # screenshot N: P pressed until the engine has written 7-15-N.pcx and its
