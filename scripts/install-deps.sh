@@ -8,7 +8,7 @@ set -euo pipefail
 # its desktop entries and metadata with them; x11-utils (xprop): the window tests.
 # dpkg-dev and file: scripts/package.sh names the package's dependencies with
 # dpkg-shlibdeps. clang-format and clang-tidy: scripts/check-style.sh.
-packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxext-dev libpng-dev libgtest-dev
+packages=(build-essential cmake pkg-config liballegro4-dev libx11-dev libx11-xcb-dev libxext-dev libpng-dev libgtest-dev
           xvfb xauth xdotool imagemagick valgrind dpkg-dev file clang-format clang-tidy
           lintian desktop-file-utils appstream x11-utils)
 if [ "${1:-}" = "--fuzz" ]; then

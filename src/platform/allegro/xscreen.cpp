@@ -12,7 +12,9 @@
 #endif
 
 #if OSTREL_XSCREEN
+#include <X11/Xlib-xcb.h>
 #include <xalleg.h>
+#include <xcb/xcb.h>
 
 #include <dlfcn.h>
 #include <sys/ipc.h>
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <vector>
 #if defined(__SSE2__)
@@ -40,19 +43,23 @@ namespace platform::xscreen {
 
 namespace {
 
-// Two images, the driver's own and a second of the same kind, when the bands
-// convert the picture themselves: the bands write one while the other is
-// put, so a frame waits only for the put of the frame before last.
+// Three images, the driver's own and two more of the same kind, when the
+// bands convert the picture themselves: the bands write one while the display
+// has the other two queued, so a frame waits only for the put three frames
+// back, and the display goes from one put to the next without waiting for us
+// to hear that the one before was taken.
 struct Image {
   XImage *ximage = nullptr;
   std::vector<unsigned char *> rows;
+  XShmSegmentInfo info{};  // an image of ours in shared memory: its segment
 };
 
 // The put runs on a thread of the worker pool. Sending the request wakes the
 // display server, and the system often runs the woken server on the sender's
 // core straight away, so whoever sends it may sit out the server's whole copy
-// of the picture; the frame loop goes on meanwhile. With two images the put
-// also waits there for the display to have taken the image.
+// of the picture; the frame loop goes on meanwhile. Behind each put goes a
+// round trip of its own, and a second thread (the taker) waits for their
+// replies in turn: a reply means the display has read the image put before it.
 constexpr auto WATCHFAST = std::chrono::microseconds(50);
 constexpr auto WATCHLONG = std::chrono::microseconds(500);
 
@@ -66,26 +73,28 @@ struct Putter {
   std::mutex lock;
   std::condition_variable changed;
   bool here = false;      // puts are sent from the caller, not the put loop
-  bool two = false;       // two images in turn: a put from the loop waits for the display
   bool running = false;   // the put loop is on the pool (only the frame loop's thread reads it)
   ImageTurns turns;       // under lock
   bool sleeping = false;  // under lock: the put loop waits on `changed`
+  // Under lock: the round trips behind the puts sent and not yet taken, oldest first.
+  std::deque<unsigned int> transit;
   // Puts asked for, and the stop, as the put loop watches for them between
   // puts without the lock.
   std::atomic<long> asks{0};
   std::atomic<bool> stopping{false};
   ~Putter() { stop(); }
 
-  // The put of one image; with wait, returns once the display has taken it.
-  static void send(int image, bool wait);
+  // The put of one image, on its way when this returns; with a round trip
+  // behind it, the round trip's sequence number.
+  static unsigned int send(int image, bool roundtrip);
 
   // Waits for the display to take every put sent from the caller.
   void takenhere() {
-    if (!turns.waiting()) return;
+    if (!turns.intransit()) return;
     XLOCK();
     XSync(_xwin.display, False);
     XUNLOCK();
-    while (turns.waiting()) turns.wassent();
+    while (turns.intransit()) turns.wastaken();
   }
 
   // Waking a sleeping thread costs the waker its core for a while (the system
@@ -109,10 +118,12 @@ struct Putter {
       if (turns.waiting()) {
         const int image = turns.tosend();
         hold.unlock();
-        send(image, two);
+        const unsigned int roundtrip = send(image, true);
         hold.lock();
         turns.wassent();
+        transit.push_back(roundtrip);
         handled++;
+        hold.unlock();
         changed.notify_all();
         continue;
       }
@@ -120,10 +131,34 @@ struct Putter {
     }
   }
 
+  // The taker: each round trip's reply, in turn, marks the put before it taken.
+  // Its wait is the connection's own: the reply wakes it. A display that has
+  // gone answers at once, with nothing.
+  void take() {
+    xcb_connection_t *connection = XGetXCBConnection(_xwin.display);
+    for (;;) {
+      unsigned int roundtrip = 0;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return !transit.empty() || stopping; });
+        if (transit.empty()) return;
+        roundtrip = transit.front();
+      }
+      std::free(
+          xcb_get_input_focus_reply(connection, xcb_get_input_focus_cookie_t{roundtrip}, nullptr));
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        transit.pop_front();
+        turns.wastaken();
+      }
+      changed.notify_all();
+    }
+  }
+
   void start(int images) {
     const std::lock_guard<std::mutex> hold(lock);
     turns.reset(images);
-    two = images == 2;
+    transit.clear();
   }
 
   // The image the bands write next.
@@ -137,11 +172,13 @@ struct Putter {
       takenhere();  // the put before, sent a frame ago
       turns.ask();
       send(turns.tosend(), false);
+      turns.wassent();
       return;
     }
     if (!running) {
       running = true;
       crew.add([this] { run(); });
+      crew.add([this] { take(); });
     }
     bool wake = false;
     {
@@ -193,12 +230,11 @@ struct Putter {
 
 // What the window's picture keeps from frame to frame.
 struct Presenter {
-  Image images[2];
-  bool twoimages = false;
+  Image images[ImageTurns::MAXIMAGES];
+  int count = 1;       // images in turn; above 1, the bands write them themselves
   int back = 0;        // the image the bands write this frame (set before they start)
   bool unput = false;  // nothing put yet: the driver may have put image 0 itself
   unsigned char **drivrows = nullptr;  // the driver's own row table, given back at the end
-  XShmSegmentInfo secondinfo{};        // the second image's shared memory
   Putter putter;
   // The driver converts an 8-bit screen for a 32-bit display through a table
   // of 256 pixels that it keeps up to date with the palette. When that table
@@ -208,6 +244,8 @@ struct Presenter {
   int **pixeltable = nullptr;
 };
 Presenter presenter;
+
+bool ownimages() { return presenter.count > 1; }
 
 void pointrows(Image &image) {
   image.rows.resize(size_t(image.ximage->height));
@@ -256,67 +294,88 @@ XImage *makeplainimage(const XImage *like) {
   return image;  // destroying it frees the pixels
 }
 
-void dropsecond() {
-  XImage *image = presenter.images[1].ximage;
-  presenter.images[1] = Image{};
+// One of our images given back.
+void freeimage(Image &made) {
+  XImage *image = made.ximage;
+  XShmSegmentInfo info = made.info;
+  made = Image{};
   if (!image) return;
   if (_xwin.use_shm) {
-    XShmDetach(_xwin.display, &presenter.secondinfo);
+    XShmDetach(_xwin.display, &info);
     XSync(_xwin.display, False);
-    shmdt(presenter.secondinfo.shmaddr);
+    shmdt(info.shmaddr);
     image->data = nullptr;
   }
   XDestroyImage(image);
 }
 
-// Called with the display locked.
-bool makesecond() {
+// Our images (all but the driver's own, image 0) given back.
+void dropimages() {
+  for (int k = 1; k < ImageTurns::MAXIMAGES; k++) freeimage(presenter.images[k]);
+}
+
+// Called with the display locked. The images in turn: the driver's own and as
+// many more of its kind, up to MAXIMAGES, as can be made; 1 when none can.
+int makeimages() {
   const XImage *like = _xwin.ximage;
   presenter.images[0].ximage = _xwin.ximage;
   pointrows(presenter.images[0]);
   presenter.drivrows = _xwin.buffer_line;
-  presenter.images[1].ximage =
-      _xwin.use_shm ? makesharedimage(like, presenter.secondinfo) : makeplainimage(like);
-  if (!presenter.images[1].ximage ||
-      presenter.images[1].ximage->bytes_per_line != like->bytes_per_line ||
-      presenter.images[1].ximage->bits_per_pixel != like->bits_per_pixel) {
-    dropsecond();
-    return false;
+  int count = 1;
+  for (; count < ImageTurns::MAXIMAGES; count++) {
+    Image &made = presenter.images[count];
+    made.ximage = _xwin.use_shm ? makesharedimage(like, made.info) : makeplainimage(like);
+    if (!made.ximage) break;
+    if (made.ximage->bytes_per_line != like->bytes_per_line ||
+        made.ximage->bits_per_pixel != like->bits_per_pixel) {
+      freeimage(made);
+      break;
+    }
+    pointrows(made);
   }
-  pointrows(presenter.images[1]);
-  return true;
+  if (count == 1) presenter.images[0] = Image{};
+  return count;
 }
 
-// The driver's own image and rows made current again, the second freed.
+// The driver's own image and rows made current again, ours freed.
 // Called with the display locked and no put waiting.
-void endsecond() {
-  if (!presenter.twoimages) return;
+void endimages() {
+  if (!ownimages()) return;
   _xwin.ximage = presenter.images[0].ximage;
   _xwin.buffer_line = presenter.drivrows;
-  dropsecond();
+  dropimages();
   presenter.images[0] = Image{};
-  presenter.twoimages = false;
+  presenter.count = 1;
   presenter.unput = false;
   presenter.back = 0;
 }
 
 // The rows the bands write: the image to be put next.
 unsigned char **backrows() {
-  return presenter.twoimages ? presenter.images[presenter.back].rows.data() : _xwin.buffer_line;
+  return ownimages() ? presenter.images[presenter.back].rows.data() : _xwin.buffer_line;
 }
 
-void Putter::send(int image, bool wait) {
+unsigned int Putter::send(int image, bool roundtrip) {
   XLOCK();
-  if (presenter.twoimages) {
+  if (ownimages()) {
     // The driver shows its image again on its own (a palette change, an
     // exposed window): it must be the one last put.
     _xwin.ximage = presenter.images[image].ximage;
     _xwin.buffer_line = presenter.images[image].rows.data();
   }
   _xwin_window_redrawer(0, 0, SCREEN_W, SCREEN_H);
-  if (wait) XSync(_xwin.display, False);
-  else XFlush(_xwin.display);
+  unsigned int sequence = 0;
+  if (roundtrip) {
+    // Asked on the library's own connection, so the round trip's request
+    // follows the put's on the wire; sending it sends the put too.
+    xcb_connection_t *connection = XGetXCBConnection(_xwin.display);
+    sequence = xcb_get_input_focus(connection).sequence;
+    xcb_flush(connection);
+  } else {
+    XFlush(_xwin.display);
+  }
   XUNLOCK();
+  return sequence;
 }
 
 bool probetable() {
@@ -405,11 +464,11 @@ bool usable() {
                       _xwin.screen_width == SCREEN_W && _xwin.screen_height == SCREEN_H;
   if (driver && probetable()) {
     XLOCK();
-    presenter.twoimages = makesecond();
-    presenter.unput = presenter.twoimages;
+    presenter.count = makeimages();
+    presenter.unput = ownimages();
     XUNLOCK();
   }
-  presenter.putter.start(presenter.twoimages ? 2 : 1);
+  presenter.putter.start(presenter.count);
   presenter.back = 0;
   return driver;
 }
@@ -444,7 +503,7 @@ void settle() {
 }
 
 void ready() {
-  if (!presenter.twoimages || presenter.unput) {
+  if (!ownimages() || presenter.unput) {
     settle();
     return;
   }
@@ -452,9 +511,7 @@ void ready() {
   presenter.back = presenter.putter.writing();
 }
 
-bool mustwait() {
-  return !presenter.twoimages || presenter.unput || !presenter.putter.writablenow();
-}
+bool mustwait() { return !ownimages() || presenter.unput || !presenter.putter.writablenow(); }
 
 void put() {
   presenter.putter.ask();
@@ -472,7 +529,7 @@ void stop() {
   presenter.putter.drain();
   presenter.putter.stop();
   XLOCK();
-  endsecond();
+  endimages();
   XUNLOCK();
   presenter.putter.start(1);
 }

@@ -32,12 +32,12 @@ void sync(unsigned char *const *rows, int width, int scale, int height);
 void settle();
 
 // Waits until the image the next show() writes may be written: the display
-// has taken it. With two images in turn that is the put before last.
+// has taken it. With three images in turn that is the put three frames back.
 void ready();
 
 // True when ready() would wait: the image the next show() writes has not been
-// taken yet, or is the one the display was last given (no second image could
-// be made).
+// taken yet, or is the one the display was last given (no image of our own
+// could be made).
 bool mustwait();
 
 // Puts the whole image on the window and sends it to the display, on a
