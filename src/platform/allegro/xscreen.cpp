@@ -58,16 +58,14 @@ struct Image {
 // display server, and the system often runs the woken server on the sender's
 // core straight away, so whoever sends it may sit out the server's whole copy
 // of the picture; the frame loop goes on meanwhile. Behind each put goes a
-// round trip of its own, and a second thread (the taker) waits for their
-// replies in turn: a reply means the display has read the image put before it.
-constexpr auto WATCHFAST = std::chrono::microseconds(50);
-constexpr auto WATCHLONG = std::chrono::microseconds(500);
+// round trip of its own, whose reply means the display has read the image put
+// before it.
 
 // With one thread of ours (`threads = 1`) the caller puts the frames itself:
 // it sends each put without waiting, and waits for the display to take it
 // only when it sends the next one, so the display's copy of a frame overlaps
 // the drawing of the next as it does from the put loop. Only the frame loop's
-// thread then touches the turns, and "sent" counts the puts taken.
+// thread then touches the turns.
 struct Putter {
   Crew crew;
   std::mutex lock;
@@ -78,10 +76,7 @@ struct Putter {
   bool sleeping = false;  // under lock: the put loop waits on `changed`
   // Under lock: the round trips behind the puts sent and not yet taken, oldest first.
   std::deque<unsigned int> transit;
-  // Puts asked for, and the stop, as the put loop watches for them between
-  // puts without the lock.
-  std::atomic<long> asks{0};
-  std::atomic<bool> stopping{false};
+  bool stopping = false;  // under lock
   ~Putter() { stop(); }
 
   // The put of one image, on its way when this returns; with a round trip
@@ -97,24 +92,17 @@ struct Putter {
     while (turns.intransit()) turns.wastaken();
   }
 
-  // Waking a sleeping thread costs the waker its core for a while (the system
-  // tends to run the woken thread there at once), so between puts the loop
-  // first watches for the next one for as long as frames usually take; when
-  // frames are paced the next one is milliseconds away, and it sleeps at once.
-  void watch(long handled) {
-    if (paced()) return;
-    watchfor([&] { return asks.load(std::memory_order_acquire) != handled || stopping.load(); },
-             WATCHFAST, WATCHLONG);
-  }
-
+  // The put loop sends every put asked for as soon as it may, and between
+  // sends waits for the reply to the oldest put's round trip, which marks that
+  // put taken. It needs no watching between frames: at full speed the display
+  // holds a put queued while the loop waits for the reply to the one before,
+  // and the reply (or the connection's end: a display that has gone answers
+  // at once, with nothing) wakes it. Only with nothing in transit does it
+  // sleep until the next put is asked for.
   void run() {
-    long handled = 0;
+    xcb_connection_t *connection = XGetXCBConnection(_xwin.display);
+    std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-      watch(handled);
-      std::unique_lock<std::mutex> hold(lock);
-      sleeping = true;
-      changed.wait(hold, [this] { return turns.waiting() || stopping; });
-      sleeping = false;
       if (turns.waiting()) {
         const int image = turns.tosend();
         hold.unlock();
@@ -122,36 +110,23 @@ struct Putter {
         hold.lock();
         turns.wassent();
         transit.push_back(roundtrip);
-        handled++;
+        continue;
+      }
+      if (!transit.empty()) {
+        const unsigned int roundtrip = transit.front();
         hold.unlock();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus_cookie_t{roundtrip},
+                                            nullptr));
+        hold.lock();
+        transit.pop_front();
+        turns.wastaken();
         changed.notify_all();
         continue;
       }
       if (stopping) return;
-    }
-  }
-
-  // The taker: each round trip's reply, in turn, marks the put before it taken.
-  // Its wait is the connection's own: the reply wakes it. A display that has
-  // gone answers at once, with nothing.
-  void take() {
-    xcb_connection_t *connection = XGetXCBConnection(_xwin.display);
-    for (;;) {
-      unsigned int roundtrip = 0;
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [this] { return !transit.empty() || stopping; });
-        if (transit.empty()) return;
-        roundtrip = transit.front();
-      }
-      std::free(
-          xcb_get_input_focus_reply(connection, xcb_get_input_focus_cookie_t{roundtrip}, nullptr));
-      {
-        const std::lock_guard<std::mutex> hold(lock);
-        transit.pop_front();
-        turns.wastaken();
-      }
-      changed.notify_all();
+      sleeping = true;
+      changed.wait(hold, [this] { return turns.waiting() || stopping; });
+      sleeping = false;
     }
   }
 
@@ -178,13 +153,11 @@ struct Putter {
     if (!running) {
       running = true;
       crew.add([this] { run(); });
-      crew.add([this] { take(); });
     }
     bool wake = false;
     {
       const std::lock_guard<std::mutex> hold(lock);
       turns.ask();
-      asks.fetch_add(1, std::memory_order_release);
       wake = sleeping;
     }
     if (wake) changed.notify_all();
@@ -224,7 +197,6 @@ struct Putter {
     crew.wait();
     running = false;
     stopping = false;
-    asks = 0;
   }
 };
 
