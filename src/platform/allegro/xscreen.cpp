@@ -60,6 +60,8 @@ struct Image {
 // of the picture; the frame loop goes on meanwhile. Behind each put goes a
 // round trip of its own, whose reply means the display has read the image put
 // before it.
+constexpr auto WATCHFAST = std::chrono::microseconds(50);
+constexpr auto WATCHLONG = std::chrono::microseconds(500);
 
 // With one thread of ours (`threads = 1`) the caller puts the frames itself:
 // it sends each put without waiting, and waits for the display to take it
@@ -77,6 +79,8 @@ struct Putter {
   // Under lock: the round trips behind the puts sent and not yet taken, oldest first.
   std::deque<unsigned int> transit;
   bool stopping = false;  // under lock
+  // Puts asked for, as the put loop watches for them without the lock.
+  std::atomic<long> asks{0};
   ~Putter() { stop(); }
 
   // The put of one image, on its way when this returns; with a round trip
@@ -124,6 +128,19 @@ struct Putter {
         continue;
       }
       if (stopping) return;
+      if (!paced()) {
+        // Waking a sleeping thread costs the waker its core for a while (the
+        // system tends to run the woken thread there at once), so while frames
+        // come as fast as they can the loop first watches for the next put for
+        // as long as frames usually take; paced, the next one is milliseconds
+        // away, and it sleeps at once.
+        const long handled = asks.load(std::memory_order_relaxed);
+        hold.unlock();
+        watchfor([&] { return asks.load(std::memory_order_acquire) != handled; }, WATCHFAST,
+                 WATCHLONG);
+        hold.lock();
+        if (turns.waiting()) continue;
+      }
       sleeping = true;
       changed.wait(hold, [this] { return turns.waiting() || stopping; });
       sleeping = false;
@@ -158,6 +175,7 @@ struct Putter {
     {
       const std::lock_guard<std::mutex> hold(lock);
       turns.ask();
+      asks.fetch_add(1, std::memory_order_release);
       wake = sleeping;
     }
     if (wake) changed.notify_all();
