@@ -238,6 +238,53 @@ void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t sur
   additem(item);
 }
 
+WrittenRows writerows(int first, int last, const EdgeSet &l, const EdgeSet &r,
+                      const int32_t (*columns)[2]) {
+  mustberecording("writerows");
+  WrittenRows written;
+  written.at = static_cast<uint32_t>(recorded.rows.size());
+  if (first > last) return written;
+  RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
+  int outleft = 0, outright = 0;
+  // The sides are swapped where the right one lies left of the left one.
+  auto edges = [&](int row) -> RowEdges {
+    const EdgeSet &a = r.x[row] < l.x[row] ? r : l;
+    const EdgeSet &b = &a == &l ? r : l;
+    const int32_t wl = columns[row][0], wr = columns[row][1];
+    outleft += b.x[row] < wl;
+    outright += a.x[row] > wr;
+    return {a.x[row],  a.uz[row], a.vz[row], a.wz[row],    a.light[row], b.x[row],
+            b.uz[row], b.vz[row], b.wz[row], b.light[row], wl,           wr};
+  };
+  if (bandcount() > 1) {
+    for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
+  } else {
+    for (int row = first; row <= last; row++) *out++ = edges(row);
+  }
+  written.outleft = outleft;
+  written.outright = outright;
+  return written;
+}
+
+void recordwritten(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                   int last, const WrittenRows &rows) {
+  if (first > last) return;
+  mustberecording("recordwritten");
+  FrameItem item;
+  item.kind = kind;
+  item.first = first;
+  item.last = last;
+  item.rows = rows.at;
+  item.pixels = pixels;
+  item.surfw = surfw;
+  item.surfh = surfh;
+  additem(item);
+}
+
+void dropwritten(const WrittenRows &rows) {
+  if (rows.at <= recorded.rows.size()) recorded.rows.shrink(rows.at);
+}
+
 void recordsquare(int first, int last, int left, int right, uint8_t colour) {
   if (first > last || left > right) return;
   mustberecording("recordsquare");

@@ -81,6 +81,21 @@ void clearnow();
 // ordered already), with the window's columns on those rows (left, right).
 void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
                 int last, const EdgeSet &left, const EdgeSet &right, const int32_t (*columns)[2]);
+// The same in one pass over the rows, for a poly whose sides are as the edge
+// setup left them: each row's sides are put in order here as the row is
+// written. The rows count for nothing until recordwritten adds the poly's
+// item for them, which must come before anything else is recorded;
+// dropwritten takes them back instead. outleft and outright count the rows
+// that lie wholly left and wholly right of the window.
+struct WrittenRows {
+  uint32_t at = 0;
+  int outleft = 0, outright = 0;
+};
+WrittenRows writerows(int first, int last, const EdgeSet &left, const EdgeSet &right,
+                      const int32_t (*columns)[2]);
+void recordwritten(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                   int last, const WrittenRows &rows);
+void dropwritten(const WrittenRows &rows);
 void recordsquare(int first, int last, int left, int right, uint8_t colour);
 void recordtext(int x, int y, uint8_t colour, const char *text);
 // printtext() as a list item: drawn in its place among the list's items.

@@ -61,26 +61,6 @@ void project(ClipVertex *v, int n, bool lit, int level) {
   }
 }
 
-// Orders each row's two sides and tells whether enough rows reach into the
-// window for the poly to be drawn.
-bool rowsvisible(int top, int bottom, const DrawingWindow &window, DrawArea &area) {
-  EdgeSet &l = area.left, &r = area.right;
-  int outleft = 0, outright = 0;
-  for (int row = top; row <= bottom; row++) {
-    if (r.x[row] < l.x[row]) {
-      std::swap(l.x[row], r.x[row]);
-      std::swap(l.uz[row], r.uz[row]);
-      std::swap(l.vz[row], r.vz[row]);
-      std::swap(l.wz[row], r.wz[row]);
-      std::swap(l.light[row], r.light[row]);
-    }
-    if (r.x[row] < window.rowwindow[row][0]) outleft++;
-    if (l.x[row] > window.rowwindow[row][1]) outright++;
-  }
-  const int n = bottom - top - 1;
-  return outleft < n && outright < n;
-}
-
 }  // namespace
 
 int detaillevel(const Poly *poly) {
@@ -171,16 +151,18 @@ void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);
-  if (!rowsvisible(first, last, window, area)) return;
+  // A mirror is never drawn itself (its reflection is a pass of its own).
   if (ismirror(poly)) return;
+  PolyRecording rows(area, first, last, window);
+  if (!rows.visible()) return;
 
   if (!lit) {
     turnshadetable();
-    spanshade(area, first, last, window);
+    rows.draw(FillKind::Shade, area.texture, 0, 0);
     return;
   }
   buildsurface(poly, level);
-  if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
-    spanblend(area, poly, first, last, window);
-  else spansurface(area, poly, first, last, window);
+  const bool blend = poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH;
+  rows.draw(blend ? FillKind::Blend : FillKind::Surface, poly->store.surface, poly->surfw,
+            poly->surfh);
 }

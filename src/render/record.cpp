@@ -59,3 +59,24 @@ void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
   recordrows(area, FillKind::Blend, poly->store.surface, poly->surfw, poly->surfh, first, last,
              window);
 }
+
+PolyRecording::PolyRecording(const DrawArea &area, int from, int to, const DrawingWindow &window)
+    : own(!recordingframe()), first(from), last(to) {
+  if (own) beginframe(frametarget());
+  rows = writerows(first, last, area.left, area.right, window.rowwindow);
+}
+
+PolyRecording::~PolyRecording() {
+  if (!drawn) dropwritten(rows);
+  if (own) finishframehere();
+}
+
+bool PolyRecording::visible() const {
+  const int n = last - first - 1;
+  return rows.outleft < n && rows.outright < n;
+}
+
+void PolyRecording::draw(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh) {
+  recordwritten(kind, pixels, surfw, surfh, first, last, rows);
+  drawn = true;
+}
