@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "core/trig.h"
@@ -157,9 +160,25 @@ class SpotPaint {
         static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
     const float rowscale = static_cast<float>(rowamp);
     uint8_t *row = poly->store.surface + size_t(y) * poly->surfw + size_t(c.xa);
-    for (size_t k = 0; k < columns.size(); k++) {
-      const int32_t m = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
-      row[k] = colours.lightened(row[k], m);
+    const size_t n = columns.size();
+    size_t k = 0;
+#if defined(__SSE2__)
+    // The brightnesses four columns at a time: the same products, truncated
+    // toward zero as one instruction does it for every value an int holds.
+    const __m128 scale = _mm_set1_ps(rowscale);
+    alignas(16) int32_t m[4];
+    for (; k + 4 <= n; k += 4) {
+      const __m128 lit = _mm_mul_ps(_mm_loadu_ps(columns.data() + k), scale);
+      _mm_store_si128(reinterpret_cast<__m128i *>(m), _mm_cvttps_epi32(lit));
+      row[k] = colours.lightened(row[k], m[0]);
+      row[k + 1] = colours.lightened(row[k + 1], m[1]);
+      row[k + 2] = colours.lightened(row[k + 2], m[2]);
+      row[k + 3] = colours.lightened(row[k + 3], m[3]);
+    }
+#endif
+    for (; k < n; k++) {
+      const int32_t m1 = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
+      row[k] = colours.lightened(row[k], m1);
     }
   }
 
