@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -213,48 +214,30 @@ void abandonframe() {
   freeretired(recorded);
 }
 
-void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const EdgeSet &l, const EdgeSet &r, const int32_t (*columns)[2]) {
-  if (first > last) return;
-  mustberecording("recordpoly");
-  FrameItem item;
-  item.kind = kind;
-  item.first = first;
-  item.last = last;
-  item.rows = static_cast<uint32_t>(recorded.rows.size());
-  item.pixels = pixels;
-  item.surfw = surfw;
-  item.surfh = surfh;
-  RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
-  auto edges = [&](int row) -> RowEdges {
-    return {l.x[row],  l.uz[row], l.vz[row], l.wz[row],    l.light[row],    r.x[row],
-            r.uz[row], r.vz[row], r.wz[row], r.light[row], columns[row][0], columns[row][1]};
-  };
-  if (bandcount() > 1) {
-    for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
-  } else {
-    for (int row = first; row <= last; row++) *out++ = edges(row);
-  }
-  additem(item);
-}
-
-WrittenRows writerows(int first, int last, const EdgeSet &l, const EdgeSet &r,
-                      const int32_t (*columns)[2]) {
+WrittenRows writerows(int first, int last, const OutlineRow *outline, const int32_t (*columns)[2]) {
+  static_assert(sizeof(RowEdges) == sizeof(OutlineRow) &&
+                    offsetof(RowEdges, rx) == sizeof(EdgeSide) &&
+                    offsetof(RowEdges, wl) == 2 * sizeof(EdgeSide),
+                "an outline row is a list row without its columns");
   mustberecording("writerows");
   WrittenRows written;
   written.at = static_cast<uint32_t>(recorded.rows.size());
   if (first > last) return written;
   RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
   int outleft = 0, outright = 0;
-  // The sides are swapped where the right one lies left of the left one.
+  // The sides are swapped where side 1 lies left of side 0.
   auto edges = [&](int row) -> RowEdges {
-    const EdgeSet &a = r.x[row] < l.x[row] ? r : l;
-    const EdgeSet &b = &a == &l ? r : l;
-    const int32_t wl = columns[row][0], wr = columns[row][1];
-    outleft += b.x[row] < wl;
-    outright += a.x[row] > wr;
-    return {a.x[row],  a.uz[row], a.vz[row], a.wz[row],    a.light[row], b.x[row],
-            b.uz[row], b.vz[row], b.wz[row], b.light[row], wl,           wr};
+    const OutlineRow &o = outline[row];
+    const bool swapped = o.side[1].x < o.side[0].x;
+    const EdgeSide &a = o.side[swapped ? 1 : 0], &b = o.side[swapped ? 0 : 1];
+    RowEdges e;
+    std::memcpy(static_cast<void *>(&e.lx), &a, sizeof a);
+    std::memcpy(static_cast<void *>(&e.rx), &b, sizeof b);
+    e.wl = columns[row][0];
+    e.wr = columns[row][1];
+    outleft += e.rx < e.wl;
+    outright += e.lx > e.wr;
+    return e;
   };
   if (bandcount() > 1) {
     for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "core/statusexit.h"
@@ -78,7 +81,7 @@ int detaillevel(const Poly *poly) {
 
 // Screen positions are capped at the 32-bit limits, so their differences and
 // the rows skipped above the window are taken in 64 bits.
-void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
+void edgesetup(const ClipVertex &a, const ClipVertex &b, int side, OutlineRow *rows,
                const DrawingWindow &window) {
   const int last = std::min(b.sy, window.windowbottom);
   const int first = std::max(a.sy, window.windowtop);
@@ -105,18 +108,33 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
     v += dv * fskip;
     light = static_cast<int32_t>(light + dl * skip);
   }
+#if defined(__SSE2__)
+  // x, u/z, v/z and 1/z stepped side by side: each lane adds as the scalar
+  // step would, and a row's four values go out in one store.
+  __m128 at = _mm_setr_ps(x, u, v, w);
+  const __m128 step = _mm_setr_ps(dx, du, dv, dw);
   for (int row = first; row <= last; row++) {
-    set.x[row] = x;
-    set.uz[row] = u;
-    set.vz[row] = v;
-    set.wz[row] = w;
-    set.light[row] = light >> 16;
+    EdgeSide &e = rows[row].side[side];
+    _mm_storeu_ps(&e.x, at);
+    e.light = light >> 16;
+    at = _mm_add_ps(at, step);
+    light += dl;
+  }
+#else
+  for (int row = first; row <= last; row++) {
+    EdgeSide &e = rows[row].side[side];
+    e.x = x;
+    e.uz = u;
+    e.vz = v;
+    e.wz = w;
+    e.light = light >> 16;
     x += dx;
     w += dw;
     u += du;
     v += dv;
     light += dl;
   }
+#endif
 }
 
 void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
@@ -146,7 +164,7 @@ void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
   if (topy == bottomy || window.windowtop >= bottomy || topy >= window.windowbottom) return;
 
   walkoutline(v, n, ends, [&](const ClipVertex &upper, const ClipVertex &lower, int side) {
-    edgesetup(upper, lower, side == 0 ? area.left : area.right, window);
+    edgesetup(upper, lower, side, area.rows, window);
   });
 
   const int first = std::max(topy, window.windowtop);

@@ -26,12 +26,12 @@ struct SpanBounds : testing::Test {
     frame.close();
   }
   void row(int r, float left, float right, float wz, float uzleft, float uzright) {
-    EdgeSet &l = frame.area->left, &rt = frame.area->right;
-    l.x[r] = left, rt.x[r] = right;
-    l.wz[r] = rt.wz[r] = wz;
-    l.uz[r] = uzleft, rt.uz[r] = uzright;
-    l.vz[r] = rt.vz[r] = 0;
-    l.light[r] = rt.light[r] = 10;
+    EdgeSide &l = frame.area->rows[r].side[0], &rt = frame.area->rows[r].side[1];
+    l.x = left, rt.x = right;
+    l.wz = rt.wz = wz;
+    l.uz = uzleft, rt.uz = uzright;
+    l.vz = rt.vz = 0;
+    l.light = rt.light = 10;
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
 // block at 48 keeps its own depth, about 2^24 * 0.00008.
 TEST_F(SpanBounds, ARecedingRowKeepsItsDepthPastTenThousandUnits) {
   row(10, 0, 64, 0.0002f, 0, 0);
-  frame.area->right.wz[10] = 0.00004f;
+  frame.area->rows[10].side[1].wz = 0.00004f;
   frame.area->texture = pictures.texturesheet;
   turnshadetable();
   spanshade(*frame.area, 10, 10, frame.window);
@@ -110,7 +110,7 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
   for (const auto &c : cases) {
     frame.clearframe();
     row(10, 0, 20, c.wzleft, c.uz, c.uz);
-    frame.area->right.wz[10] = c.wzright;
+    frame.area->rows[10].side[1].wz = c.wzright;
     spanblend(*frame.area, &poly, 10, 10, frame.window);
     for (int k = 0; k < 4; k++)
       EXPECT_EQ(frame.at(16 + k, 10), mixof(10 + c.columns[k], 0)) << c.what << " pixel " << 16 + k;
@@ -172,8 +172,8 @@ TEST_F(SpanBounds, BlocksReachingPastTheSurfaceAreClamped) {
     for (const bool blend : {false, true}) {
       frame.clearframe();
       row(10, 0, float(c.length), 1, c.u0, c.u1);
-      frame.area->left.vz[10] = c.v0;
-      frame.area->right.vz[10] = c.v1;
+      frame.area->rows[10].side[0].vz = c.v0;
+      frame.area->rows[10].side[1].vz = c.v1;
       if (blend) spanblend(*frame.area, &poly, 10, 10, frame.window);
       else spansurface(*frame.area, &poly, 10, 10, frame.window);
       const auto fixed = [&](float from, float to, int k) {
