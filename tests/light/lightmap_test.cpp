@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/sight.h"
+#include "core/trig.h"
 #include "light/lightworld.h"
 #include "light/tables.h"
 #include "render/draw.h"
@@ -383,6 +386,33 @@ TEST_F(SpotTest, TheWorkedExampleSpotWidth) {
     // The first row and column of the square take sin 0: black, nothing added.
     EXPECT_EQ(texel(w, c.first, middle), 0) << c.rule;
     EXPECT_EQ(texel(w, middle, c.first), 0) << c.rule;
+  }
+}
+
+// Every texel of the square takes the brightness of its own column and row:
+// trunc(sin^5(column) x trunc(sin^5(row) x amp)), the sine taken at
+// 1024 x (offset in the square) / diameter. The palette and the rgb table
+// here make a touched texel read as its brightness.
+TEST_F(SpotTest, EachTexelTakesItsOwnColumnsAndRowsBrightness) {
+  auto sinefifth = [](int k, int diam) {
+    const float s = float(trig.sintable[std::clamp(int(int64_t(k) * 1024 / diam), 0, 2047)]);
+    return s * s * s * s * s;
+  };
+  for (const int level : {1, 2}) {
+    freshspot();
+    Poly *w = litwall(900, level, 1800 / level);
+    dynamiclight(0, model.curworld->sectors);
+    const SpotMark spot = w->store.spot;
+    ASSERT_GT(spot.diam, 0);
+    const SpotSquare c = spotsquare(w, spot);
+    for (int y = c.ya; y < c.yb; y++) {
+      const float rowamp = float(int32_t(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp)));
+      for (int x = c.xa; x < c.xb; x++) {
+        const int32_t m = int32_t(std::trunc(sinefifth(x - spot.x0, spot.diam) * rowamp));
+        ASSERT_EQ(texel(w, x, y), std::clamp(m, 0, 63))
+            << "level " << level << " column " << x << " row " << y;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "render/harness.h"
 
@@ -68,6 +69,45 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
       }
       EXPECT_EQ(frame.depth[frameview.rowoffset[10] + 16], v.depth) << drawer << " 1/z " << v.wz;
     }
+}
+
+// The edge walk may leave a row's sides either way round: the row is drawn
+// from its left side whichever side that is. Every value differs between the
+// sides, so a side's value taken from the other shows in the pixels or the
+// depth.
+TEST_F(SpanBounds, ARowDrawsTheSameWithItsSidesEitherWayRound) {
+  for (int k = 0; k < 25; k++) surface[k] = uint8_t(40 + 7 * k);
+  const EdgeSide left{30, 0.0f, 0.0f, 0.01f, 5}, right{250, 0.05f, 0.04f, 0.02f, 55};
+  const char *drawers[] = {"spanshade", "spansurface", "spanblend"};
+  for (const std::string which : drawers) {
+    std::vector<uint8_t> pixels[2];
+    std::vector<uint32_t> depth[2];
+    for (int swapped = 0; swapped < 2; swapped++) {
+      frame.clearframe();
+      for (int r = 9; r <= 11; r++) {
+        frame.area->rows[r].side[swapped] = left;
+        frame.area->rows[r].side[1 - swapped] = right;
+      }
+      if (which == "spanshade") {
+        frame.area->texture = pictures.texturesheet;
+        turnshadetable();
+        spanshade(*frame.area, 9, 11, frame.window);
+      } else if (which == "spansurface") {
+        spansurface(*frame.area, &poly, 9, 11, frame.window);
+      } else {
+        spanblend(*frame.area, &poly, 9, 11, frame.window);
+      }
+      for (int r = 9; r <= 11; r++)
+        for (int x = 0; x < 320; x++) {
+          pixels[swapped].push_back(uint8_t(frame.at(x, r)));
+          depth[swapped].push_back(frame.depth[frameview.rowoffset[r] + x]);
+        }
+    }
+    EXPECT_NE(depth[0][100], 0u) << which << ": the row is drawn";
+    EXPECT_EQ(depth[0][10], 0u) << which << ": left of the row stays empty";
+    EXPECT_EQ(pixels[0], pixels[1]) << which;
+    EXPECT_EQ(depth[0], depth[1]) << which;
+  }
 }
 
 // A wall receding along the row: 1/z falls from 0.0002 at pixel 0 to 0.00004
