@@ -416,6 +416,48 @@ TEST_F(SpotTest, EachTexelTakesItsOwnColumnsAndRowsBrightness) {
   }
 }
 
+// The colours a spot looks up are kept for the next spots, and given up when
+// what they are made of changes: each change below, made after a spot was
+// painted without it, paints what a spot painted first with it paints.
+TEST_F(SpotTest, ASpotAfterTheLightOrTheTablesChangedTakesTheNewColours) {
+  using Change = void (*)(std::vector<uint8_t> &);
+  struct {
+    const char *what;
+    Change change;
+  } const cases[] = {
+      {"the intensity", [](std::vector<uint8_t> &) { model.lights[0].intensity = 40; }},
+      {"the light's red", [](std::vector<uint8_t> &) { settings.lightr = 30; }},
+      {"the light's green", [](std::vector<uint8_t> &) { settings.lightg = 63; }},
+      {"a palette entry", [](std::vector<uint8_t> &) { pictures.programpalette[CLEAN * 3] = 9; }},
+      {"the rgb table's entries",
+       [](std::vector<uint8_t> &t) {
+         for (size_t k = 0; k < t.size(); k++) t[k] = uint8_t(63 - k / 4096);
+       }},
+  };
+  // Red and green levels added: the green of the light shows too.
+  std::vector<uint8_t> table(rgb.size());
+  for (size_t k = 0; k < table.size(); k++)
+    table[k] = uint8_t(std::min<size_t>(63, k / 4096 + k / 64 % 64));
+  uint8_t palette[768];
+  std::memcpy(palette, pictures.programpalette, sizeof palette);
+  // A fresh wall with the spot painted on it, after the change if one is given.
+  auto spotted = [&](Change change) {
+    freshspot();
+    std::copy(table.begin(), table.end(), rgb.begin());
+    std::memcpy(pictures.programpalette, palette, sizeof palette);
+    Poly *w = litwall(900, 1, 1800);
+    if (change) change(rgb);
+    dynamiclight(0, model.curworld->sectors);
+    return std::vector<uint8_t>(w->store.surface, w->store.surface + 1800 * 1800);
+  };
+  for (const auto &c : cases) {
+    const std::vector<uint8_t> first = spotted(c.change);  // the changed colours first
+    const std::vector<uint8_t> unchanged = spotted(nullptr);
+    ASSERT_NE(first, unchanged) << c.what << " changes the spot";
+    EXPECT_EQ(spotted(c.change), first) << c.what;
+  }
+}
+
 TEST_F(SpotTest, RowZeroAndColumnZeroAreNeverTouched) {
   Poly *w = litwall(900, 1, 1800);
   // Move the light to the wall's corner node (0, 0): the spot covers -300..299.
