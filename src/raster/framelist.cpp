@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -213,29 +214,80 @@ void abandonframe() {
   freeretired(recorded);
 }
 
-void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const EdgeSet &l, const EdgeSet &r, const int32_t (*columns)[2]) {
+WrittenRows writerows(int first, int last, const OutlineRow *outline, const int32_t (*columns)[2]) {
+  static_assert(sizeof(RowEdges) == sizeof(OutlineRow) &&
+                    offsetof(RowEdges, rx) == sizeof(EdgeSide) &&
+                    offsetof(RowEdges, wl) == 2 * sizeof(EdgeSide),
+                "an outline row is a list row without its columns");
+  mustberecording("writerows");
+  WrittenRows written;
+  written.at = static_cast<uint32_t>(recorded.rows.size());
+  if (first > last) return written;
+  RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
+  int outleft = 0, outright = 0;
+  const bool streamed = bandcount() > 1;
+  for (int row = first; row <= last; row++, out++) {
+    const OutlineRow &o = outline[row];
+    // The sides are swapped where side 1 lies left of side 0.
+    const bool swapped = o.side[1].x < o.side[0].x;
+    const float lx = swapped ? o.side[1].x : o.side[0].x;
+    const float rx = swapped ? o.side[0].x : o.side[1].x;
+    const int32_t wl = columns[row][0], wr = columns[row][1];
+    outleft += rx < wl;
+    outright += lx > wr;
+#if defined(__SSE2__)
+    // The row is put together in registers: side 0 is bytes 0-19 of the
+    // outline row, side 1 bytes 20-39, as in the list's row.
+    const __m128i *from = reinterpret_cast<const __m128i *>(&o);
+    const __m128i a = _mm_load_si128(from), b = _mm_load_si128(from + 1),
+                  c = _mm_load_si128(from + 2);
+    const __m128i cols = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(columns[row]));
+    __m128i e0 = a, e1 = b, e2 = _mm_unpacklo_epi64(c, cols);
+    if (swapped) {
+      // (rx ruz rvz rwz) (rlight lx luz lvz) (lwz llight wl wr)
+      e0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&o.side[1]));
+      e1 = _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(a, 4)),
+                                        _mm_castsi128_ps(_mm_srli_si128(c, 4))));
+      e2 = _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_srli_si128(a, 12), b), cols);
+    }
+    __m128i *to = reinterpret_cast<__m128i *>(out);
+    if (streamed) {
+      _mm_stream_si128(to, e0);
+      _mm_stream_si128(to + 1, e1);
+      _mm_stream_si128(to + 2, e2);
+    } else {
+      _mm_store_si128(to, e0);
+      _mm_store_si128(to + 1, e1);
+      _mm_store_si128(to + 2, e2);
+    }
+#else
+    const EdgeSide &l = o.side[swapped ? 1 : 0], &r = o.side[swapped ? 0 : 1];
+    *out = {l.x, l.uz, l.vz, l.wz, l.light, r.x, r.uz, r.vz, r.wz, r.light, wl, wr};
+    (void)streamed;
+#endif
+  }
+  written.outleft = outleft;
+  written.outright = outright;
+  return written;
+}
+
+void recordwritten(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                   int last, const WrittenRows &rows) {
   if (first > last) return;
-  mustberecording("recordpoly");
+  mustberecording("recordwritten");
   FrameItem item;
   item.kind = kind;
   item.first = first;
   item.last = last;
-  item.rows = static_cast<uint32_t>(recorded.rows.size());
+  item.rows = rows.at;
   item.pixels = pixels;
   item.surfw = surfw;
   item.surfh = surfh;
-  RowEdges *out = recorded.rows.append(static_cast<size_t>(last - first + 1));
-  auto edges = [&](int row) -> RowEdges {
-    return {l.x[row],  l.uz[row], l.vz[row], l.wz[row],    l.light[row],    r.x[row],
-            r.uz[row], r.vz[row], r.wz[row], r.light[row], columns[row][0], columns[row][1]};
-  };
-  if (bandcount() > 1) {
-    for (int row = first; row <= last; row++) StreamStore<RowEdges>::stream(out++, edges(row));
-  } else {
-    for (int row = first; row <= last; row++) *out++ = edges(row);
-  }
   additem(item);
+}
+
+void dropwritten(const WrittenRows &rows) {
+  if (rows.at <= recorded.rows.size()) recorded.rows.shrink(rows.at);
 }
 
 void recordsquare(int first, int last, int left, int right, uint8_t colour) {

@@ -30,15 +30,21 @@ enum class FillKind : uint8_t {
   Text,     // a line of text at (left, first)
 };
 
-// One side of a drawn poly's outline, by row, as the front end's edge walk
-// leaves it.
-struct EdgeSet {
-  float x[MAXROWS];
-  float uz[MAXROWS];
-  float vz[MAXROWS];
-  float wz[MAXROWS];  // 1/z
-  int32_t light[MAXROWS];
+// One side of a drawn poly's outline on one row: the column it crosses the
+// row at, u/z, v/z and 1/z there, and the light.
+struct EdgeSide {
+  float x, uz, vz, wz;
+  int32_t light;
 };
+// A row of a drawn poly's outline as the front end's edge walk leaves it: the
+// outline's two sides in the order the walk reached them (either may be the
+// left one), laid out as the frame list's rows are, so that a row goes into
+// the list in three 16-byte moves.
+struct alignas(16) OutlineRow {
+  EdgeSide side[2];
+  int32_t spare[2];  // where the list's row keeps the window's columns
+};
+static_assert(sizeof(OutlineRow) == 48, "three 16-byte parts a row");
 
 // Starts a list that fills the target; clear says whether the bands clear its
 // frame and depth rows first.
@@ -77,10 +83,20 @@ void endframes();
 // write into the frame directly.
 void clearnow();
 
-// Adds a poly's rows first..last from its two outline sides (each row's sides
-// ordered already), with the window's columns on those rows (left, right).
-void recordpoly(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
-                int last, const EdgeSet &left, const EdgeSet &right, const int32_t (*columns)[2]);
+// A poly's rows first..last from its outline, each row's two sides put in
+// order (the left one first) as the row is written, with the window's columns
+// on those rows (left, right). The rows count for nothing until recordwritten
+// adds the poly's item for them, which must come before anything else is
+// recorded; dropwritten takes them back instead. outleft and outright count
+// the rows that lie wholly left and wholly right of the window.
+struct WrittenRows {
+  uint32_t at = 0;
+  int outleft = 0, outright = 0;
+};
+WrittenRows writerows(int first, int last, const OutlineRow *outline, const int32_t (*columns)[2]);
+void recordwritten(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh, int first,
+                   int last, const WrittenRows &rows);
+void dropwritten(const WrittenRows &rows);
 void recordsquare(int first, int last, int left, int right, uint8_t colour);
 void recordtext(int x, int y, uint8_t colour, const char *text);
 // printtext() as a list item: drawn in its place among the list's items.

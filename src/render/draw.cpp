@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "core/statusexit.h"
@@ -61,26 +64,6 @@ void project(ClipVertex *v, int n, bool lit, int level) {
   }
 }
 
-// Orders each row's two sides and tells whether enough rows reach into the
-// window for the poly to be drawn.
-bool rowsvisible(int top, int bottom, const DrawingWindow &window, DrawArea &area) {
-  EdgeSet &l = area.left, &r = area.right;
-  int outleft = 0, outright = 0;
-  for (int row = top; row <= bottom; row++) {
-    if (r.x[row] < l.x[row]) {
-      std::swap(l.x[row], r.x[row]);
-      std::swap(l.uz[row], r.uz[row]);
-      std::swap(l.vz[row], r.vz[row]);
-      std::swap(l.wz[row], r.wz[row]);
-      std::swap(l.light[row], r.light[row]);
-    }
-    if (r.x[row] < window.rowwindow[row][0]) outleft++;
-    if (l.x[row] > window.rowwindow[row][1]) outright++;
-  }
-  const int n = bottom - top - 1;
-  return outleft < n && outright < n;
-}
-
 }  // namespace
 
 int detaillevel(const Poly *poly) {
@@ -98,7 +81,7 @@ int detaillevel(const Poly *poly) {
 
 // Screen positions are capped at the 32-bit limits, so their differences and
 // the rows skipped above the window are taken in 64 bits.
-void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
+void edgesetup(const ClipVertex &a, const ClipVertex &b, int side, OutlineRow *rows,
                const DrawingWindow &window) {
   const int last = std::min(b.sy, window.windowbottom);
   const int first = std::max(a.sy, window.windowtop);
@@ -125,18 +108,33 @@ void edgesetup(const ClipVertex &a, const ClipVertex &b, EdgeSet &set,
     v += dv * fskip;
     light = static_cast<int32_t>(light + dl * skip);
   }
+#if defined(__SSE2__)
+  // x, u/z, v/z and 1/z stepped side by side: each lane adds as the scalar
+  // step would, and a row's four values go out in one store.
+  __m128 at = _mm_setr_ps(x, u, v, w);
+  const __m128 step = _mm_setr_ps(dx, du, dv, dw);
   for (int row = first; row <= last; row++) {
-    set.x[row] = x;
-    set.uz[row] = u;
-    set.vz[row] = v;
-    set.wz[row] = w;
-    set.light[row] = light >> 16;
+    EdgeSide &e = rows[row].side[side];
+    _mm_storeu_ps(&e.x, at);
+    e.light = light >> 16;
+    at = _mm_add_ps(at, step);
+    light += dl;
+  }
+#else
+  for (int row = first; row <= last; row++) {
+    EdgeSide &e = rows[row].side[side];
+    e.x = x;
+    e.uz = u;
+    e.vz = v;
+    e.wz = w;
+    e.light = light >> 16;
     x += dx;
     w += dw;
     u += du;
     v += dv;
     light += dl;
   }
+#endif
 }
 
 void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
@@ -166,21 +164,23 @@ void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area) {
   if (topy == bottomy || window.windowtop >= bottomy || topy >= window.windowbottom) return;
 
   walkoutline(v, n, ends, [&](const ClipVertex &upper, const ClipVertex &lower, int side) {
-    edgesetup(upper, lower, side == 0 ? area.left : area.right, window);
+    edgesetup(upper, lower, side, area.rows, window);
   });
 
   const int first = std::max(topy, window.windowtop);
   const int last = std::min(bottomy, window.windowbottom);
-  if (!rowsvisible(first, last, window, area)) return;
+  // A mirror is never drawn itself (its reflection is a pass of its own).
   if (ismirror(poly)) return;
+  PolyRecording rows(area, first, last, window);
+  if (!rows.visible()) return;
 
   if (!lit) {
     turnshadetable();
-    spanshade(area, first, last, window);
+    rows.draw(FillKind::Shade, area.texture, 0, 0);
     return;
   }
   buildsurface(poly, level);
-  if (poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH)
-    spanblend(area, poly, first, last, window);
-  else spansurface(area, poly, first, last, window);
+  const bool blend = poly->type == POLY_SEETHROUGH_PORTAL || poly->type == POLY_SEETHROUGH;
+  rows.draw(blend ? FillKind::Blend : FillKind::Surface, poly->store.surface, poly->surfw,
+            poly->surfh);
 }

@@ -24,7 +24,7 @@ struct ClipVertex {
 // the poly's texture. The walk that draws a frame's polys keeps one for all
 // of them.
 struct DrawArea {
-  EdgeSet left, right;
+  OutlineRow rows[MAXROWS];
   ClipVertex clipped[MAXCLIPVERTICES];
   const uint8_t *texture = nullptr;  // the current poly's texture
 };
@@ -41,7 +41,9 @@ extern DrawState drawstate;
 void drawpoly(Poly *poly, const DrawingWindow &window, DrawArea &area);
 // Copies the shade table into shadebylevel when it is not the table last copied.
 void turnshadetable();
-void edgesetup(const ClipVertex &upper, const ClipVertex &lower, EdgeSet &set,
+// The outline edge from upper down to lower as side 0 or 1 of the rows it
+// crosses inside the window's rows.
+void edgesetup(const ClipVertex &upper, const ClipVertex &lower, int side, OutlineRow *rows,
                const DrawingWindow &window);
 
 // The level (1, 2, 4 or 8) a poly's surface is built at, from its average depth.

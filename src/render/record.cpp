@@ -22,40 +22,40 @@ RasterTarget frametarget() {
                    static_cast<int>(frameview.frameheight));
 }
 
-namespace {
-
-// A poly drawn outside a frame list (on its own, as tests and tools draw one)
-// is filled at once, on the calling thread.
-struct OwnFrame {
-  const bool own = !recordingframe();
-  OwnFrame() {
-    if (own) beginframe(frametarget());
-  }
-  ~OwnFrame() {
-    if (own) finishframehere();
-  }
-};
-
-void recordrows(const DrawArea &area, FillKind kind, const uint8_t *pixels, int32_t surfw,
-                int32_t surfh, int first, int last, const DrawingWindow &window) {
-  const OwnFrame frame;
-  recordpoly(kind, pixels, surfw, surfh, first, last, area.left, area.right, window.rowwindow);
-}
-
-}  // namespace
-
 void spanshade(const DrawArea &area, int first, int last, const DrawingWindow &window) {
-  recordrows(area, FillKind::Shade, area.texture, 0, 0, first, last, window);
+  PolyRecording rows(area, first, last, window);
+  rows.draw(FillKind::Shade, area.texture, 0, 0);
 }
 
 void spansurface(const DrawArea &area, const Poly *poly, int first, int last,
                  const DrawingWindow &window) {
-  recordrows(area, FillKind::Surface, poly->store.surface, poly->surfw, poly->surfh, first, last,
-             window);
+  PolyRecording rows(area, first, last, window);
+  rows.draw(FillKind::Surface, poly->store.surface, poly->surfw, poly->surfh);
 }
 
 void spanblend(const DrawArea &area, const Poly *poly, int first, int last,
                const DrawingWindow &window) {
-  recordrows(area, FillKind::Blend, poly->store.surface, poly->surfw, poly->surfh, first, last,
-             window);
+  PolyRecording rows(area, first, last, window);
+  rows.draw(FillKind::Blend, poly->store.surface, poly->surfw, poly->surfh);
+}
+
+PolyRecording::PolyRecording(const DrawArea &area, int from, int to, const DrawingWindow &window)
+    : own(!recordingframe()), first(from), last(to) {
+  if (own) beginframe(frametarget());
+  rows = writerows(first, last, area.rows, window.rowwindow);
+}
+
+PolyRecording::~PolyRecording() {
+  if (!drawn) dropwritten(rows);
+  if (own) finishframehere();
+}
+
+bool PolyRecording::visible() const {
+  const int n = last - first - 1;
+  return rows.outleft < n && rows.outright < n;
+}
+
+void PolyRecording::draw(FillKind kind, const uint8_t *pixels, int32_t surfw, int32_t surfh) {
+  recordwritten(kind, pixels, surfw, surfh, first, last, rows);
+  drawn = true;
 }

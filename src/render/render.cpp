@@ -157,13 +157,7 @@ class PortalWalk {
   // another frame's values: a frame depends on itself alone. Rows below the
   // frame are never reached.
   void clearrows(int rows) {
-    for (EdgeSet *set : {&area.left, &area.right}) {
-      std::fill_n(set->x, rows, 0.0f);
-      std::fill_n(set->uz, rows, 0.0f);
-      std::fill_n(set->vz, rows, 0.0f);
-      std::fill_n(set->wz, rows, 0.0f);
-      std::fill_n(set->light, rows, 0);
-    }
+    std::fill_n(area.rows, rows, OutlineRow{});
     std::fill_n(&outline.portalrows[0][0], 2 * rows, 0);
   }
 

@@ -4,7 +4,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "core/trig.h"
@@ -28,38 +33,88 @@ int32_t clampedtrunc(float v) {
   return static_cast<int32_t>(std::trunc(std::clamp(v, -1e9f, 1e9f)));
 }
 
-// What the spot makes of colour p at brightness m: m * channel / intensity
-// added to each channel, through the rgb table. Brightnesses up to the largest
-// intensity are looked up once per colour and spot; the spot's own peak is
-// the most it asks for. Rows painted at once share the table: a colour is
-// the same whoever looks it up first, so a relaxed store of it is enough.
-class SpotColours {
- public:
-  SpotColours(int32_t light, float peak)
-      : intensity(light),
-        known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)),
-        lit(size_t(known) * 256, -1) {
-    for (int32_t m = 0; m < known; m++) {
+constexpr int32_t TABLED = 128;  // brightnesses whose colours are kept
+
+// The colours the spot looked up, kept from spot to spot and frame to frame
+// while what they are made of stays the same: the light's intensity and
+// colour, the palette, and the rgb table (its place and every 256th entry:
+// the table is made from the palette, so a table made again for another
+// palette differs there too). -1 is a colour not looked up yet.
+struct ColourStore {
+  bool made = false;
+  int32_t intensity = 0, lightr = 0, lightg = 0, lightb = 0;
+  const uint8_t *rgbtable = nullptr;
+  uint8_t palette[768] = {};
+  uint8_t rgbsample[RGBSIZE / 256] = {};
+  std::array<int16_t, TABLED> r{}, g{}, b{};
+  std::vector<int16_t> lit = std::vector<int16_t>(size_t(TABLED) * 256, -1);
+
+  bool madefor(int32_t light) const {
+    if (!made || intensity != light || lightr != settings.lightr || lightg != settings.lightg ||
+        lightb != settings.lightb || rgbtable != tables.rgbtable ||
+        std::memcmp(palette, pictures.programpalette, sizeof palette) != 0)
+      return false;
+    if (rgbtable)
+      for (int k = 0; k < RGBSIZE / 256; k++)
+        if (rgbsample[k] != rgbtable[k * 256 + (k & 255)]) return false;
+    return true;
+  }
+  void makefor(int32_t light) {
+    made = true;
+    intensity = light;
+    lightr = settings.lightr, lightg = settings.lightg, lightb = settings.lightb;
+    rgbtable = tables.rgbtable;
+    std::memcpy(palette, pictures.programpalette, sizeof palette);
+    if (rgbtable)
+      for (int k = 0; k < RGBSIZE / 256; k++) rgbsample[k] = rgbtable[k * 256 + (k & 255)];
+    for (int32_t m = 0; m < TABLED; m++) {
       r[m] = static_cast<int16_t>(m * settings.lightr / light);
       g[m] = static_cast<int16_t>(m * settings.lightg / light);
       b[m] = static_cast<int16_t>(m * settings.lightb / light);
     }
+    std::fill(lit.begin(), lit.end(), int16_t(-1));
+  }
+};
+ColourStore keptcolours;
+// Whether a spot is using keptcolours: one that starts meanwhile makes its own.
+std::atomic<bool> keptinuse{false};
+
+// What the spot makes of colour p at brightness m: m * channel / intensity
+// added to each channel, through the rgb table. Brightnesses up to the spot's
+// own peak (the most it asks for, at most TABLED - 1) are looked up once and
+// kept (ColourStore). Rows painted at once share the colours: a colour is the
+// same whoever looks it up first, so a relaxed store of it is enough.
+class SpotColours {
+ public:
+  SpotColours(int32_t light, float peak)
+      : intensity(light), known(std::clamp(clampedtrunc(peak) + 1, 0, TABLED)) {
+    if (keptinuse.exchange(true, std::memory_order_acquire)) {
+      own = std::make_unique<ColourStore>();
+      store = own.get();
+    } else {
+      store = &keptcolours;
+    }
+    if (!store->madefor(light)) store->makefor(light);
+  }
+  SpotColours(const SpotColours &) = delete;
+  SpotColours &operator=(const SpotColours &) = delete;
+  ~SpotColours() {
+    if (!own) keptinuse.store(false, std::memory_order_release);
   }
   uint8_t lightened(uint8_t p, int32_t m) {
     if (m < 0 || m >= known)
       return added(p, m * settings.lightr / intensity, m * settings.lightg / intensity,
                    m * settings.lightb / intensity);
-    const std::atomic_ref<int16_t> colour(lit[size_t(m) * 256 + p]);
+    const std::atomic_ref<int16_t> colour(store->lit[size_t(m) * 256 + p]);
     int16_t value = colour.load(std::memory_order_relaxed);
     if (value < 0) {
-      value = added(p, r[m], g[m], b[m]);
+      value = added(p, store->r[m], store->g[m], store->b[m]);
       colour.store(value, std::memory_order_relaxed);
     }
     return static_cast<uint8_t>(value);
   }
 
  private:
-  static constexpr int32_t TABLED = 128;
   static uint8_t added(uint8_t p, int32_t dr, int32_t dg, int32_t db) {
     const uint8_t *rgb = pictures.programpalette + p * 3;
     const int32_t red = std::min<int32_t>(rgb[0] + dr, 63);
@@ -68,9 +123,9 @@ class SpotColours {
     return tables.rgbtable[std::max(red, 0) * 4096 + std::max(green, 0) * 64 + std::max(blue, 0)];
   }
   int32_t intensity;
-  int32_t known;  // brightnesses 0 .. known - 1 are looked up
-  std::array<int16_t, TABLED> r{}, g{}, b{};
-  std::vector<int16_t> lit;  // colour at brightness m, or -1 until first asked
+  int32_t known;  // brightnesses 0 .. known - 1 are looked up in the store
+  ColourStore *store = nullptr;
+  std::unique_ptr<ColourStore> own;  // when the kept one is in use
 };
 
 // The spot as it falls on the poly's surface at its level, or no spot (diameter
@@ -157,9 +212,25 @@ class SpotPaint {
         static_cast<int32_t>(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp));
     const float rowscale = static_cast<float>(rowamp);
     uint8_t *row = poly->store.surface + size_t(y) * poly->surfw + size_t(c.xa);
-    for (size_t k = 0; k < columns.size(); k++) {
-      const int32_t m = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
-      row[k] = colours.lightened(row[k], m);
+    const size_t n = columns.size();
+    size_t k = 0;
+#if defined(__SSE2__)
+    // The brightnesses four columns at a time: the same products, truncated
+    // toward zero as one instruction does it for every value an int holds.
+    const __m128 scale = _mm_set1_ps(rowscale);
+    alignas(16) int32_t m[4];
+    for (; k + 4 <= n; k += 4) {
+      const __m128 lit = _mm_mul_ps(_mm_loadu_ps(columns.data() + k), scale);
+      _mm_store_si128(reinterpret_cast<__m128i *>(m), _mm_cvttps_epi32(lit));
+      row[k] = colours.lightened(row[k], m[0]);
+      row[k + 1] = colours.lightened(row[k + 1], m[1]);
+      row[k + 2] = colours.lightened(row[k + 2], m[2]);
+      row[k + 3] = colours.lightened(row[k + 3], m[3]);
+    }
+#endif
+    for (; k < n; k++) {
+      const int32_t m1 = static_cast<int32_t>(std::trunc(columns[k] * rowscale));
+      row[k] = colours.lightened(row[k], m1);
     }
   }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/sight.h"
+#include "core/trig.h"
 #include "light/lightworld.h"
 #include "light/tables.h"
 #include "render/draw.h"
@@ -383,6 +386,75 @@ TEST_F(SpotTest, TheWorkedExampleSpotWidth) {
     // The first row and column of the square take sin 0: black, nothing added.
     EXPECT_EQ(texel(w, c.first, middle), 0) << c.rule;
     EXPECT_EQ(texel(w, middle, c.first), 0) << c.rule;
+  }
+}
+
+// Every texel of the square takes the brightness of its own column and row:
+// trunc(sin^5(column) x trunc(sin^5(row) x amp)), the sine taken at
+// 1024 x (offset in the square) / diameter. The palette and the rgb table
+// here make a touched texel read as its brightness.
+TEST_F(SpotTest, EachTexelTakesItsOwnColumnsAndRowsBrightness) {
+  auto sinefifth = [](int k, int diam) {
+    const float s = float(trig.sintable[std::clamp(int(int64_t(k) * 1024 / diam), 0, 2047)]);
+    return s * s * s * s * s;
+  };
+  for (const int level : {1, 2}) {
+    freshspot();
+    Poly *w = litwall(900, level, 1800 / level);
+    dynamiclight(0, model.curworld->sectors);
+    const SpotMark spot = w->store.spot;
+    ASSERT_GT(spot.diam, 0);
+    const SpotSquare c = spotsquare(w, spot);
+    for (int y = c.ya; y < c.yb; y++) {
+      const float rowamp = float(int32_t(std::trunc(sinefifth(y - spot.y0, spot.diam) * spot.amp)));
+      for (int x = c.xa; x < c.xb; x++) {
+        const int32_t m = int32_t(std::trunc(sinefifth(x - spot.x0, spot.diam) * rowamp));
+        ASSERT_EQ(texel(w, x, y), std::clamp(m, 0, 63))
+            << "level " << level << " column " << x << " row " << y;
+      }
+    }
+  }
+}
+
+// The colours a spot looks up are kept for the next spots, and given up when
+// what they are made of changes: each change below, made after a spot was
+// painted without it, paints what a spot painted first with it paints.
+TEST_F(SpotTest, ASpotAfterTheLightOrTheTablesChangedTakesTheNewColours) {
+  using Change = void (*)(std::vector<uint8_t> &);
+  struct {
+    const char *what;
+    Change change;
+  } const cases[] = {
+      {"the intensity", [](std::vector<uint8_t> &) { model.lights[0].intensity = 40; }},
+      {"the light's red", [](std::vector<uint8_t> &) { settings.lightr = 30; }},
+      {"the light's green", [](std::vector<uint8_t> &) { settings.lightg = 63; }},
+      {"a palette entry", [](std::vector<uint8_t> &) { pictures.programpalette[CLEAN * 3] = 9; }},
+      {"the rgb table's entries",
+       [](std::vector<uint8_t> &t) {
+         for (size_t k = 0; k < t.size(); k++) t[k] = uint8_t(63 - k / 4096);
+       }},
+  };
+  // Red and green levels added: the green of the light shows too.
+  std::vector<uint8_t> table(rgb.size());
+  for (size_t k = 0; k < table.size(); k++)
+    table[k] = uint8_t(std::min<size_t>(63, k / 4096 + k / 64 % 64));
+  uint8_t palette[768];
+  std::memcpy(palette, pictures.programpalette, sizeof palette);
+  // A fresh wall with the spot painted on it, after the change if one is given.
+  auto spotted = [&](Change change) {
+    freshspot();
+    std::copy(table.begin(), table.end(), rgb.begin());
+    std::memcpy(pictures.programpalette, palette, sizeof palette);
+    Poly *w = litwall(900, 1, 1800);
+    if (change) change(rgb);
+    dynamiclight(0, model.curworld->sectors);
+    return std::vector<uint8_t>(w->store.surface, w->store.surface + 1800 * 1800);
+  };
+  for (const auto &c : cases) {
+    const std::vector<uint8_t> first = spotted(c.change);  // the changed colours first
+    const std::vector<uint8_t> unchanged = spotted(nullptr);
+    ASSERT_NE(first, unchanged) << c.what << " changes the spot";
+    EXPECT_EQ(spotted(c.change), first) << c.what;
   }
 }
 

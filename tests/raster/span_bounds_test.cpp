@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "render/harness.h"
 
@@ -26,12 +27,12 @@ struct SpanBounds : testing::Test {
     frame.close();
   }
   void row(int r, float left, float right, float wz, float uzleft, float uzright) {
-    EdgeSet &l = frame.area->left, &rt = frame.area->right;
-    l.x[r] = left, rt.x[r] = right;
-    l.wz[r] = rt.wz[r] = wz;
-    l.uz[r] = uzleft, rt.uz[r] = uzright;
-    l.vz[r] = rt.vz[r] = 0;
-    l.light[r] = rt.light[r] = 10;
+    EdgeSide &l = frame.area->rows[r].side[0], &rt = frame.area->rows[r].side[1];
+    l.x = left, rt.x = right;
+    l.wz = rt.wz = wz;
+    l.uz = uzleft, rt.uz = uzright;
+    l.vz = rt.vz = 0;
+    l.light = rt.light = 10;
   }
 };
 
@@ -70,12 +71,51 @@ TEST_F(SpanBounds, FarBlocksKeepTheirOwnDepth) {
     }
 }
 
+// The edge walk may leave a row's sides either way round: the row is drawn
+// from its left side whichever side that is. Every value differs between the
+// sides, so a side's value taken from the other shows in the pixels or the
+// depth.
+TEST_F(SpanBounds, ARowDrawsTheSameWithItsSidesEitherWayRound) {
+  for (int k = 0; k < 25; k++) surface[k] = uint8_t(40 + 7 * k);
+  const EdgeSide left{30, 0.0f, 0.0f, 0.01f, 5}, right{250, 0.05f, 0.04f, 0.02f, 55};
+  const char *drawers[] = {"spanshade", "spansurface", "spanblend"};
+  for (const std::string which : drawers) {
+    std::vector<uint8_t> pixels[2];
+    std::vector<uint32_t> depth[2];
+    for (int swapped = 0; swapped < 2; swapped++) {
+      frame.clearframe();
+      for (int r = 9; r <= 11; r++) {
+        frame.area->rows[r].side[swapped] = left;
+        frame.area->rows[r].side[1 - swapped] = right;
+      }
+      if (which == "spanshade") {
+        frame.area->texture = pictures.texturesheet;
+        turnshadetable();
+        spanshade(*frame.area, 9, 11, frame.window);
+      } else if (which == "spansurface") {
+        spansurface(*frame.area, &poly, 9, 11, frame.window);
+      } else {
+        spanblend(*frame.area, &poly, 9, 11, frame.window);
+      }
+      for (int r = 9; r <= 11; r++)
+        for (int x = 0; x < 320; x++) {
+          pixels[swapped].push_back(uint8_t(frame.at(x, r)));
+          depth[swapped].push_back(frame.depth[frameview.rowoffset[r] + x]);
+        }
+    }
+    EXPECT_NE(depth[0][100], 0u) << which << ": the row is drawn";
+    EXPECT_EQ(depth[0][10], 0u) << which << ": left of the row stays empty";
+    EXPECT_EQ(pixels[0], pixels[1]) << which;
+    EXPECT_EQ(depth[0], depth[1]) << which;
+  }
+}
+
 // A wall receding along the row: 1/z falls from 0.0002 at pixel 0 to 0.00004
 // at pixel 64, crossing 10,000 units between the boundaries at 32 and 48. The
 // block at 48 keeps its own depth, about 2^24 * 0.00008.
 TEST_F(SpanBounds, ARecedingRowKeepsItsDepthPastTenThousandUnits) {
   row(10, 0, 64, 0.0002f, 0, 0);
-  frame.area->right.wz[10] = 0.00004f;
+  frame.area->rows[10].side[1].wz = 0.00004f;
   frame.area->texture = pictures.texturesheet;
   turnshadetable();
   spanshade(*frame.area, 10, 10, frame.window);
@@ -110,7 +150,7 @@ TEST_F(SpanBounds, TheLastBlocksEndPastTheRow) {
   for (const auto &c : cases) {
     frame.clearframe();
     row(10, 0, 20, c.wzleft, c.uz, c.uz);
-    frame.area->right.wz[10] = c.wzright;
+    frame.area->rows[10].side[1].wz = c.wzright;
     spanblend(*frame.area, &poly, 10, 10, frame.window);
     for (int k = 0; k < 4; k++)
       EXPECT_EQ(frame.at(16 + k, 10), mixof(10 + c.columns[k], 0)) << c.what << " pixel " << 16 + k;
@@ -172,8 +212,8 @@ TEST_F(SpanBounds, BlocksReachingPastTheSurfaceAreClamped) {
     for (const bool blend : {false, true}) {
       frame.clearframe();
       row(10, 0, float(c.length), 1, c.u0, c.u1);
-      frame.area->left.vz[10] = c.v0;
-      frame.area->right.vz[10] = c.v1;
+      frame.area->rows[10].side[0].vz = c.v0;
+      frame.area->rows[10].side[1].vz = c.v1;
       if (blend) spanblend(*frame.area, &poly, 10, 10, frame.window);
       else spansurface(*frame.area, &poly, 10, 10, frame.window);
       const auto fixed = [&](float from, float to, int k) {

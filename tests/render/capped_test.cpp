@@ -54,22 +54,22 @@ ClipVertex clipcorner(int32_t sx, int32_t sy, int8_t light = 0) {
 // Rows 0..239 of the window hold the edge's own columns.
 TEST_F(CappedEdges, EdgeSetupFollowsTheEdge) {
   for (const Edge &e : edges) {
-    EdgeSet &set = frame.area->left;
-    edgesetup(clipcorner(e.ax, e.ay), clipcorner(e.bx, e.by), set, frame.window);
+    OutlineRow *rows = frame.area->rows;
+    edgesetup(clipcorner(e.ax, e.ay), clipcorner(e.bx, e.by), 0, rows, frame.window);
     const int last = std::min<int>(e.by, 239);
     for (int r = std::max<int>(e.ay, 0); r <= last; r++)
-      ASSERT_NEAR(set.x[r], double(onedge(e.ax, e.ay, e.bx, e.by, r)), e.tolerance + 1)
+      ASSERT_NEAR(rows[r].side[0].x, double(onedge(e.ax, e.ay, e.bx, e.by, r)), e.tolerance + 1)
           << e.what << " row " << r;
   }
 }
 
 // An edge that ends above the window writes no row.
 TEST_F(CappedEdges, AnEdgeAboveTheWindowWritesNothing) {
-  EdgeSet &set = frame.area->left;
-  for (int r = 0; r < 240; r++) set.x[r] = 12345;
-  edgesetup(clipcorner(0, LO), clipcorner(500, -5), set, frame.window);
-  edgesetup(clipcorner(HI, LO), clipcorner(LO, LO + 10), set, frame.window);
-  for (int r = 0; r < 240; r++) ASSERT_EQ(set.x[r], 12345) << "row " << r;
+  OutlineRow *rows = frame.area->rows;
+  for (int r = 0; r < 240; r++) rows[r].side[0].x = 12345;
+  edgesetup(clipcorner(0, LO), clipcorner(500, -5), 0, rows, frame.window);
+  edgesetup(clipcorner(HI, LO), clipcorner(LO, LO + 10), 0, rows, frame.window);
+  for (int r = 0; r < 240; r++) ASSERT_EQ(rows[r].side[0].x, 12345) << "row " << r;
 }
 
 // The light runs from one corner's to the other's over the edge's own rows:
@@ -86,9 +86,9 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
       {LO, HI, 63, 0, 239, 63},
   };
   for (const auto &c : cases) {
-    EdgeSet &set = frame.area->right;
-    edgesetup(clipcorner(0, c.ay, c.al), clipcorner(0, c.by, c.bl), set, frame.window);
-    EXPECT_EQ(set.light[c.row], c.light) << c.ay << ".." << c.by << " row " << c.row;
+    OutlineRow *rows = frame.area->rows;
+    edgesetup(clipcorner(0, c.ay, c.al), clipcorner(0, c.by, c.bl), 1, rows, frame.window);
+    EXPECT_EQ(rows[c.row].side[1].light, c.light) << c.ay << ".." << c.by << " row " << c.row;
   }
 }
 
@@ -96,12 +96,12 @@ TEST_F(CappedEdges, TheLightStaysBetweenTheCorners) {
 // light from 0 to 100: on the window's columns, near the span's middle, 1/z is
 // 0.015 (depth 2^24 * 0.015) and the 8.8 light step 25600 / (2^32 - 1) is 0.
 TEST_F(CappedEdges, ASpanBetweenCappedEdgesKeepsItsMiddle) {
-  EdgeSet &l = frame.area->left, &r = frame.area->right;
   const int row = 100;
-  l.x[row] = -3e9f, r.x[row] = 3e9f;
-  l.wz[row] = 0.01f, r.wz[row] = 0.02f;
-  l.uz[row] = r.uz[row] = l.vz[row] = r.vz[row] = 0;
-  l.light[row] = 0, r.light[row] = 100;
+  EdgeSide &l = frame.area->rows[row].side[0], &r = frame.area->rows[row].side[1];
+  l.x = -3e9f, r.x = 3e9f;
+  l.wz = 0.01f, r.wz = 0.02f;
+  l.uz = r.uz = l.vz = r.vz = 0;
+  l.light = 0, r.light = 100;
   frame.area->texture =
       pictures.texturesheet + flattexture(18) * TEXTURESIZE;  // colour 200: shows the level
   turnshadetable();
