@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -225,6 +226,60 @@ void eachpixel(const Painter &painter, uint8_t *out, Steps s) {
   }
 }
 
+#if defined(__SSE2__)
+// A full block's values in four vectors of four lanes, start + k * step for
+// pixel k, stepping modulo 2^32 as the pixel loop does.
+struct BlockLanes {
+  __m128i at, step4;
+  BlockLanes(int32_t start, int32_t step) {
+    const __m128i d = _mm_set1_epi32(step);
+    // 0, step, 2 step, 3 step
+    const __m128i ramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(d, 4), _mm_slli_si128(d, 8)),
+                                       _mm_slli_si128(d, 12));
+    at = _mm_add_epi32(_mm_set1_epi32(start), ramp);
+    step4 = _mm_slli_epi32(d, 2);
+  }
+  __m128i next() {
+    const __m128i now = at;
+    at = _mm_add_epi32(at, step4);
+    return now;
+  }
+};
+
+// Writes the 16 bytes look(index) of a full block's indices, four to a
+// vector, gathered in two 64-bit words and stored at once: a byte store a
+// pixel would keep the processor's store ports busier than its loads.
+template <typename Look>
+inline void gatherblock(uint8_t *out, const __m128i (&index)[4], const Look &look) {
+  uint64_t word[2];
+  for (int half = 0; half < 2; half++) {
+    uint64_t bytes = 0;
+    for (int q = 0; q < 2; q++) {
+      const __m128i lanes = index[2 * half + q];
+      const uint64_t low = uint64_t(_mm_cvtsi128_si64(lanes));
+      const uint64_t high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+      const int at = 32 * q;
+      bytes |= uint64_t(look(uint32_t(low))) << at |
+               uint64_t(look(uint32_t(low >> 32))) << (at + 8) |
+               uint64_t(look(uint32_t(high))) << (at + 16) |
+               uint64_t(look(uint32_t(high >> 32))) << (at + 24);
+    }
+    word[half] = bytes;
+  }
+  std::memcpy(out, word, sizeof word);
+}
+
+// The texel indices of a full block of shifted-up coordinates, as texelindex
+// makes them, four to a vector.
+inline void texelindices(const Steps &s, __m128i (&index)[4]) {
+  BlockLanes u(s.u, s.du), v(s.v, s.dv);
+  const __m128i rows = _mm_set1_epi32(127 << 7);
+  for (__m128i &q : index)
+    q = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v.next(), 18), rows),
+                     _mm_srli_epi32(u.next(), 25));
+}
+#endif
+
 // A texture at one light level.
 struct LevelPainter {
   const uint8_t *texture, *level;
@@ -233,6 +288,17 @@ struct LevelPainter {
   }
   static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
+  // A full block: the indices worked out four at a time, then looked up.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    __m128i index[4];
+    texelindices(s, index);
+    const uint8_t *from = texture, *to = level;
+    gatherblock(out, index, [from, to](uint32_t k) { return to[from[k]]; });
+#else
+    eachpixel(*this, out, s);
+#endif
+  }
 };
 
 // A texture with the light stepping along the span.
@@ -243,6 +309,24 @@ struct ShadePainter {
   }
   static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
+  // A full block: texel indices and shade rows (shaderow: the light's bits 8
+  // to 14) worked out four at a time, then looked up.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    // Each lane holds the shade row in its high half and the texel index (14
+    // bits) in its low half.
+    __m128i index[4];
+    texelindices(s, index);
+    BlockLanes light(s.light, s.dlight);
+    const __m128i levels = _mm_set1_epi32(127 << 8);
+    for (__m128i &q : index)
+      q = _mm_or_si128(q, _mm_slli_epi32(_mm_and_si128(light.next(), levels), 16));
+    const uint8_t *from = texture, *to = shade;
+    gatherblock(out, index, [from, to](uint32_t k) { return to[(k >> 16) + from[k & 0xffff]]; });
+#else
+    eachpixel(*this, out, s);
+#endif
+  }
 };
 
 inline int32_t clampto(int32_t value, int32_t size) {
@@ -265,6 +349,10 @@ inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
 struct SurfaceTexels {
   const uint8_t *surface;
   int32_t w, h;
+  // Whether the width fits a signed 16-bit value, so that a texel's row and
+  // column inside the surface multiply out in one packed step. (Inside, both
+  // coordinates lie below 2^31 (see within), so row and column are below 2^15.)
+  bool packed() const { return w <= 32767; }
   uint8_t clampedat(int32_t u, int32_t v) const {
     return surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
   }
@@ -283,6 +371,27 @@ struct SurfacePainter {
   static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   SurfacePainter<true> inner() const { return {texels}; }
+  // A full block. Inside the surface, u >> 16 and v >> 16 of every pixel lie
+  // in 0 .. w - 1 and 0 .. h - 1, below 2^15; on a packed surface the two go
+  // into one lane's 16-bit halves and (v >> 16) * w + (u >> 16) is one
+  // multiply-add.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    if (Inside && texels.packed()) {
+      __m128i index[4];
+      BlockLanes u(s.u, s.du), v(s.v, s.dv);
+      const __m128i high = _mm_set1_epi32(int32_t(0xffff0000u));
+      const __m128i across = _mm_set1_epi32(int32_t(uint32_t(texels.w) << 16 | 1u));
+      for (__m128i &q : index)
+        q = _mm_madd_epi16(
+            _mm_or_si128(_mm_and_si128(v.next(), high), _mm_srli_epi32(u.next(), 16)), across);
+      const uint8_t *surface = texels.surface;
+      gatherblock(out, index, [surface](uint32_t k) { return surface[k]; });
+      return;
+    }
+#endif
+    eachpixel(*this, out, s);
+  }
 };
 
 // The surface blended over what the frame holds.
@@ -296,6 +405,7 @@ struct BlendPainter {
   static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   BlendPainter<true> inner() const { return {texels, mix}; }
+  void block(uint8_t *out, const Steps &s) const { eachpixel(*this, out, s); }
 };
 
 // The exact perspective points of a row, one per block boundary: the texture
@@ -355,14 +465,15 @@ class Perspective {
 
 // Writes the pixels of one block that pass the depth test, u and v already
 // stepping from the block's start.
-template <typename Painter>
+template <bool Vector, typename Painter>
 void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                 uint8_t *pixels, int32_t count, uint32_t depth, Steps step) {
   if (count == BLOCK) {
     const int nearer = blockdepths.nearer(held, depth);
     if (nearer == ALLNEARER) {
       blockdepths.store(held, depth);
-      eachpixel(painter, pixels, step);
+      if constexpr (Vector) painter.block(pixels, step);
+      else eachpixel(painter, pixels, step);
     }
     if (nearer == 0 || nearer == ALLNEARER) return;
   }
@@ -379,7 +490,7 @@ void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t
 }
 
 // One block; u and v step linearly from one boundary to the next.
-template <typename Painter>
+template <bool Vector, typename Painter>
 void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
                int32_t light, const Span &s) {
@@ -392,11 +503,11 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
   painter.preparesteps(step);
   if constexpr (Painter::clamped) {
     if (painter.texels.inside(step, count)) {
-      paintblock(painter.inner(), blockdepths, held, pixels, count, start.depth, step);
+      paintblock<Vector>(painter.inner(), blockdepths, held, pixels, count, start.depth, step);
       return;
     }
   }
-  paintblock(painter, blockdepths, held, pixels, count, start.depth, step);
+  paintblock<Vector>(painter, blockdepths, held, pixels, count, start.depth, step);
 }
 
 // Walks the row block by block, writing each pixel that passes the depth
@@ -404,7 +515,7 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 // before (or wholly behind it); those skip the per-pixel test. The boundary
 // after next is worked out before a block is drawn, so that its divisions
 // are under way while the pixels are written.
-template <bool Surface, typename Painter>
+template <bool Surface, bool Vector, typename Painter>
 void drawspan(const RasterTarget &target, int row, const Span &s, double nearguard,
               const Painter &painter) {
   const size_t at = static_cast<size_t>(row) * target.pitch;
@@ -418,19 +529,17 @@ void drawspan(const RasterTarget &target, int row, const Span &s, double neargua
   int32_t x = s.x1, light = s.light;
   for (; s.x2 - x > BLOCK; x += BLOCK) {
     const Boundary after = perspective.next();
-    drawblock(painter, blockdepths, held + x, pixels + x, BLOCK, start, end, light, s);
+    drawblock<Vector>(painter, blockdepths, held + x, pixels + x, BLOCK, start, end, light, s);
     light = advance(light, dlight16);
     start = end;
     end = after;
   }
   if (x < s.x2)
-    drawblock(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
+    drawblock<Vector>(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
 }
 
-}  // namespace
-
-// The back end: one listed poly's rows from..to.
-void fillrows(const RasterTarget &target, const FrameItem &item, int from, int to) {
+template <bool Vector>
+void fillitem(const RasterTarget &target, const FrameItem &item, int from, int to) {
   const RowEdges *rows = framelist.rows.data() + item.rows;
   Span s;
   switch (item.kind) {
@@ -440,9 +549,9 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
         if (!setupspan(rows[row - item.first], true, s)) continue;
         if (s.dlight ==
             0)  // one light level along the whole span (unlit worlds light every corner alike)
-          drawspan<false>(target, row, s, SHADEGUARD,
-                          LevelPainter{texture, shade + shaderow(s.light)});
-        else drawspan<false>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
+          drawspan<false, Vector>(target, row, s, SHADEGUARD,
+                                  LevelPainter{texture, shade + shaderow(s.light)});
+        else drawspan<false, Vector>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
       }
       return;
     }
@@ -450,16 +559,25 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
       const SurfacePainter<false> painter{{item.pixels, item.surfw, item.surfh}};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
-          drawspan<true>(target, row, s, SURFACEGUARD, painter);
+          drawspan<true, Vector>(target, row, s, SURFACEGUARD, painter);
       return;
     }
     case FillKind::Blend: {
       const BlendPainter<false> painter{{item.pixels, item.surfw, item.surfh}, target.mixtable};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
-          drawspan<false>(target, row, s, SHADEGUARD, painter);
+          drawspan<false, Vector>(target, row, s, SHADEGUARD, painter);
       return;
     }
     default: return;
   }
+}
+
+}  // namespace
+
+// The back end: one listed poly's rows from..to.
+void fillrows(const RasterTarget &target, const FrameItem &item, int from, int to,
+              BlockWrites writes) {
+  if (writes == BlockWrites::Packed) fillitem<true>(target, item, from, to);
+  else fillitem<false>(target, item, from, to);
 }
