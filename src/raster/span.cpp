@@ -338,10 +338,15 @@ inline int32_t clampto(int32_t value, int32_t size) {
 // Whether a coordinate stepping count times from start (16.16, modulo 2^32
 // as the drawers step it) stays within 0 .. size - 1 at every pixel. The ends
 // are taken exactly; when both lie inside, no step wrapped on the way.
-inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
+// top is the coordinate's bound for the size (coordinatetop).
+inline bool within(int32_t start, int32_t step, int32_t count, int64_t top) {
   const int64_t last = int64_t(start) + int64_t(step) * (count - 1);
-  const int64_t top = std::min(int64_t(size) << 16, int64_t(INT32_MAX) + 1);
-  return start >= 0 && start < top && last >= 0 && last < top;
+  return uint64_t(int64_t(start)) < uint64_t(top) && uint64_t(last) < uint64_t(top);
+}
+
+// The first 16.16 coordinate past a side of size texels, or past the 32-bit range.
+inline int64_t coordinatetop(int32_t size) {
+  return std::min(int64_t(size) << 16, int64_t(INT32_MAX) + 1);
 }
 
 // Surface texels, read with u and v clamped to the surface's edges; a block
@@ -349,6 +354,9 @@ inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
 struct SurfaceTexels {
   const uint8_t *surface;
   int32_t w, h;
+  int64_t utop, vtop;  // coordinatetop(w), coordinatetop(h)
+  SurfaceTexels(const uint8_t *texels, int32_t width, int32_t height)
+      : surface(texels), w(width), h(height), utop(coordinatetop(w)), vtop(coordinatetop(h)) {}
   // Whether the width fits a signed 16-bit value, so that a texel's row and
   // column inside the surface multiply out in one packed step. (Inside, both
   // coordinates lie below 2^31 (see within), so row and column are below 2^15.)
@@ -358,7 +366,7 @@ struct SurfaceTexels {
   }
   uint8_t insideat(int32_t u, int32_t v) const { return surface[(v >> 16) * w + (u >> 16)]; }
   bool inside(const Steps &s, int32_t count) const {
-    return within(s.u, s.du, count, w) && within(s.v, s.dv, count, h);
+    return within(s.u, s.du, count, utop) && within(s.v, s.dv, count, vtop);
   }
 };
 
@@ -408,6 +416,13 @@ struct BlendPainter {
   void block(uint8_t *out, const Steps &s) const { eachpixel(*this, out, s); }
 };
 
+// The smallest float at or above a positive double.
+inline float roundedup(double value) {
+  float f = static_cast<float>(value);
+  if (static_cast<double>(f) < value) f = std::nextafter(f, HUGE_VALF);
+  return f;
+}
+
 // The exact perspective points of a row, one per block boundary: the texture
 // coordinates there and the depth the block starting there begins with.
 struct Boundary {
@@ -431,7 +446,7 @@ class Perspective {
         duz16(s.duz * BLOCK),
         dvz16(s.dvz * BLOCK),
         dwz16(s.dwz * BLOCK),
-        nearguard(guard),
+        nearguard(roundedup(guard)),
         x(s.x1),
         x2(s.x2) {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
@@ -440,13 +455,13 @@ class Perspective {
   Boundary here() const { return {coordinates(uz, vz, wz), depthat(wz)}; }
 
   Boundary next() {
-    const double from = std::fabs(wz);
+    const float from = std::fabs(wz);
     uz += duz16;
     vz += dvz16;
     wz += dwz16;
     x += BLOCK;
-    const double guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
-    if (wz > -guard && wz < guard) wz = 1;
+    const float guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
+    if (std::fabs(wz) < guard) wz = 1;
     return here();
   }
 
@@ -458,7 +473,10 @@ class Perspective {
 
   float uz, vz, wz;
   const float duz16, dvz16, dwz16;
-  const double nearguard;
+  // The drawer's bound as the smallest float at or above it: a float lies
+  // below (at or above) the decimal bound exactly when it lies below (at or
+  // above) this one.
+  const float nearguard;
   int32_t x;  // where the boundary last worked out lies
   const int32_t x2;
 };
