@@ -103,34 +103,22 @@ struct Coordinates {
 };
 
 #if defined(__SSE2__)
-// Both coordinates go through one packed division or multiplication; each lane
-// is rounded exactly as the single operation would be. The conversions give
-// 0x80000000 for anything at or above 2^31 (and NaN), where the scalar forms
-// saturate to INT32_MAX; flipping every bit of those lanes gives that.
-inline Coordinates saturated(__m128i converted, __m128 values) {
+// Packed divisions and multiplications round each lane exactly as the single
+// operation would. The conversions give 0x80000000 for anything at or above
+// 2^31 (and NaN), where the scalar forms saturate to INT32_MAX; flipping every
+// bit of those lanes gives that.
+inline __m128i saturated(__m128i converted, __m128 values) {
   const __m128 over = _mm_cmpnlt_ps(values, _mm_set1_ps(2147483648.0f));
-  const __m128i fixed = _mm_xor_si128(converted, _mm_castps_si128(over));
-  return {_mm_cvtsi128_si32(fixed), _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4))};
+  return _mm_xor_si128(converted, _mm_castps_si128(over));
 }
 
-// trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
-inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
-  const __m128 q =
-      _mm_div_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(65536.0f)), _mm_set1_ps(wz));
-  return saturated(_mm_cvttps_epi32(q), q);
-}
-
-// tofixed((u/z) * (1 / (1/z))): the form spansurface uses.
-inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
-  const __m128 q = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(1.0f / wz)),
-                              _mm_set1_ps(65536.0f));
-  return saturated(_mm_cvtps_epi32(q), q);  // the default rounding: nearest, ties to even
-}
 #else
+// trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
 inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
   return {truncint(uz * 65536.0f / wz), truncint(vz * 65536.0f / wz)};
 }
 
+// tofixed((u/z) * (1 / (1/z))): the form spansurface uses.
 inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
   return {tofixed(uz * (1.0f / wz)), tofixed(vz * (1.0f / wz))};
 }
@@ -430,6 +418,59 @@ struct Boundary {
   uint32_t depth;
 };
 
+// The boundaries of up to CHUNK blocks of a row, worked out ahead of their
+// pixels: first u/z, v/z and 1/z one after another, as the steps add up, then
+// the divisions and conversions four boundaries at a time.
+constexpr int CHUNK = 32;
+
+struct BoundaryPoints {
+  // Three spare entries past the last boundary, for the last four at a time.
+  alignas(16) float uz[CHUNK + 4], vz[CHUNK + 4], wz[CHUNK + 4];
+  alignas(16) int32_t u[CHUNK + 4], v[CHUNK + 4];
+  alignas(16) uint32_t depth[CHUNK + 4];
+
+  Boundary operator[](int k) const { return {{u[k], v[k]}, depth[k]}; }
+
+  // Points 0..last worked out; Surface takes the reciprocal form of the
+  // coordinates, the others the divided one.
+  template <bool Surface>
+  void convert(int last) {
+    for (int k = last + 1; k < last + 4; k++) uz[k] = vz[k] = wz[k] = 1;
+#if defined(__SSE2__)
+    const __m128 fixed = _mm_set1_ps(65536.0f);
+    for (int k = 0; k <= last; k += 4) {
+      const __m128 w = _mm_load_ps(wz + k);
+      __m128 fu, fv;
+      __m128i iu, iv;
+      if (Surface) {
+        const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), w);
+        fu = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(uz + k), r), fixed);
+        fv = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(vz + k), r), fixed);
+        iu = _mm_cvtps_epi32(fu);  // the default rounding: nearest, ties to even
+        iv = _mm_cvtps_epi32(fv);
+      } else {
+        fu = _mm_div_ps(_mm_mul_ps(_mm_load_ps(uz + k), fixed), w);
+        fv = _mm_div_ps(_mm_mul_ps(_mm_load_ps(vz + k), fixed), w);
+        iu = _mm_cvttps_epi32(fu);
+        iv = _mm_cvttps_epi32(fv);
+      }
+      const __m128 fd = _mm_mul_ps(_mm_mul_ps(w, _mm_set1_ps(256.0f)), fixed);  // tofixed(wz * 256)
+      _mm_store_si128(reinterpret_cast<__m128i *>(u + k), saturated(iu, fu));
+      _mm_store_si128(reinterpret_cast<__m128i *>(v + k), saturated(iv, fv));
+      _mm_store_si128(reinterpret_cast<__m128i *>(depth + k), saturated(_mm_cvtps_epi32(fd), fd));
+    }
+#else
+    for (int k = 0; k <= last; k++) {
+      const Coordinates c = Surface ? reciprocalcoordinates(uz[k], vz[k], wz[k])
+                                    : dividedcoordinates(uz[k], vz[k], wz[k]);
+      u[k] = c.u;
+      v[k] = c.v;
+      depth[k] = static_cast<uint32_t>(tofixed(wz[k] * 256));
+    }
+#endif
+  }
+};
+
 // The end of a row's last, shorter block lies past the row's end, where the
 // poly's plane may run toward the horizon; only its texture coordinates are
 // used, for the block's steps. There a 1/z strictly between -g and g (the
@@ -452,9 +493,15 @@ class Perspective {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
   }
 
-  Boundary here() const { return {coordinates(uz, vz, wz), depthat(wz)}; }
+  // u/z, v/z and 1/z at the boundary last reached into points[k].
+  void here(BoundaryPoints &points, int k) const {
+    points.uz[k] = uz;
+    points.vz[k] = vz;
+    points.wz[k] = wz;
+  }
 
-  Boundary next() {
+  // On to the next boundary, 16 pixels on.
+  void next() {
     const float from = std::fabs(wz);
     uz += duz16;
     vz += dvz16;
@@ -462,15 +509,9 @@ class Perspective {
     x += BLOCK;
     const float guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
     if (std::fabs(wz) < guard) wz = 1;
-    return here();
   }
 
  private:
-  static Coordinates coordinates(float uz, float vz, float wz) {
-    return Surface ? reciprocalcoordinates(uz, vz, wz) : dividedcoordinates(uz, vz, wz);
-  }
-  static uint32_t depthat(float wz) { return static_cast<uint32_t>(tofixed(wz * 256)); }
-
   float uz, vz, wz;
   const float duz16, dvz16, dwz16;
   // The drawer's bound as the smallest float at or above it: a float lies
@@ -530,9 +571,8 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
 
 // Walks the row block by block, writing each pixel that passes the depth
 // test. Nearly every full block lies wholly in front of what was drawn there
-// before (or wholly behind it); those skip the per-pixel test. The boundary
-// after next is worked out before a block is drawn, so that its divisions
-// are under way while the pixels are written.
+// before (or wholly behind it); those skip the per-pixel test. The boundaries
+// of up to CHUNK blocks are worked out before their pixels are written.
 template <bool Surface, bool Vector, typename Painter>
 void drawspan(const RasterTarget &target, int row, const Span &s, double nearguard,
               const Painter &painter) {
@@ -542,18 +582,23 @@ void drawspan(const RasterTarget &target, int row, const Span &s, double neargua
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
   Perspective<Surface> perspective(s, nearguard);
-  Boundary start = perspective.here();
-  Boundary end = perspective.next();
+  BoundaryPoints points;
+  perspective.here(points, 0);
   int32_t x = s.x1, light = s.light;
-  for (; s.x2 - x > BLOCK; x += BLOCK) {
-    const Boundary after = perspective.next();
-    drawblock<Vector>(painter, blockdepths, held + x, pixels + x, BLOCK, start, end, light, s);
-    light = advance(light, dlight16);
-    start = end;
-    end = after;
+  while (x < s.x2) {
+    const int blocks = int(std::min<int64_t>(CHUNK, (int64_t(s.x2) - x + BLOCK - 1) / BLOCK));
+    for (int k = 1; k <= blocks; k++) {
+      perspective.next();
+      perspective.here(points, k);
+    }
+    points.convert<Surface>(blocks);
+    for (int k = 0; k < blocks; k++, x += BLOCK) {
+      drawblock<Vector>(painter, blockdepths, held + x, pixels + x, std::min(BLOCK, s.x2 - x),
+                        points[k], points[k + 1], light, s);
+      light = advance(light, dlight16);
+    }
+    perspective.here(points, 0);
   }
-  if (x < s.x2)
-    drawblock<Vector>(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
 }
 
 template <bool Vector>
