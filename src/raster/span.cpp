@@ -593,8 +593,12 @@ void drawspan(const RasterTarget &target, int row, const Span &s, double neargua
     }
     points.convert<Surface>(blocks);
     for (int k = 0; k < blocks; k++, x += BLOCK) {
-      drawblock<Vector>(painter, blockdepths, held + x, pixels + x, std::min(BLOCK, s.x2 - x),
-                        points[k], points[k + 1], light, s);
+      if (s.x2 - x >= BLOCK)
+        drawblock<Vector>(painter, blockdepths, held + x, pixels + x, BLOCK, points[k],
+                          points[k + 1], light, s);
+      else  // the row's last, shorter block
+        drawblock<Vector>(painter, blockdepths, held + x, pixels + x, s.x2 - x, points[k],
+                          points[k + 1], light, s);
       light = advance(light, dlight16);
     }
     perspective.here(points, 0);
