@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int WIDTH = 400;
+constexpr int WIDTH = 1100;
 
 // The tables a fill reads, filled with noise so that a byte read from the
 // wrong place shows.
@@ -128,6 +128,7 @@ const Case CASES[] = {
     {"surface 40000 wide", FillKind::Surface, 40000, 2, {0, 390, 1, 1, 39000, 39999, 1, 1.9f}},
     {"surface 32767 high", FillKind::Surface, 2, 32767, {0, 390, 1, 1, 0, 1.9f, 32000, 32766.9f}},
     {"surface 40000 high", FillKind::Surface, 2, 40000, {0, 390, 1, 1, 0, 1.9f, 32000, 39999}},
+    {"surface, a long row", FillKind::Surface, 64, 64, {1, 1090, 2, 0.25f, 1, 30, 0, 60}},
     {"surface, short row", FillKind::Surface, 20, 20, {5, 17, 1, 1, 0, 19, 0, 19}},
     {"surface, a row of one block", FillKind::Surface, 20, 20, {8, 24, 1, 1, 0, 19, 19, 0}},
     {"surface, clipped by the window",
@@ -145,11 +146,35 @@ const Case CASES[] = {
      0,
      0,
      {0, 390, 1, 1, -16000, 46000, 30000, -30000, 0, 90}},
+    {"texture, a long row", FillKind::Shade, 0, 0, {3, 1099, 1, 0.1f, 0, 90, 0, 50, 10, 100}},
     {"texture, short row", FillKind::Shade, 0, 0, {0, 7, 1, 1, 0, 3, 0, 3, 10, 90}},
     // Blended surfaces read the frame too.
     {"blend inside", FillKind::Blend, 64, 40, {0, 380, 1, 1, 0.5f, 63.5f, 0.25f, 39.75f}},
     {"blend across the corner", FillKind::Blend, 30, 30, {0, 380, 1, 1, 10, 40, 10, 40}},
 };
+
+// Each block's depth starts at the exact 1/z of its boundary, the 1/z added
+// up block by block from the row's start in single precision; rows longer
+// than the boundaries worked out at once go on from where the last left off.
+TEST(SpanBlocks, EveryBlockStartsAtItsBoundarysDepth) {
+  const Tables tables;
+  const struct {
+    float lx, rx, lwz, rwz;
+  } rows[] = {{0, 1099, 2, 0.125f}, {7, 1000, 0.01f, 0.5f}, {0, 530, 1, 0.75f}};
+  for (const auto &r : rows)
+    for (const FillKind kind : {FillKind::Surface, FillKind::Shade}) {
+      Case c{"", kind, 8, 8, {r.lx, r.rx, r.lwz, r.rwz, 0, 0, 0, 0}};
+      Row row;
+      fill(c, kind == FillKind::Shade ? tables.texture : std::vector<uint8_t>(64, 1), tables, row,
+           BlockWrites::Packed);
+      const int x1 = int(r.lx), x2 = int(r.rx);
+      const float dwz16 = (r.rwz - r.lwz) / float(x2 - x1) * 16;
+      float wz = r.lwz;
+      for (int x = x1; x < x2; x += 16, wz += dwz16)
+        ASSERT_EQ(row.depth[size_t(x)], uint32_t(tofixed(wz * 256)))
+            << "kind " << int(kind) << ", row from " << x1 << ": block at " << x;
+    }
+}
 
 TEST(SpanBlocks, PackedBlocksWriteWhatPixelByPixelWrites) {
   const std::vector<std::vector<uint32_t>> helds = heldrows();
