@@ -4,6 +4,7 @@
 // depth buffer. Each case fills one row both ways over the same depths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -160,7 +161,10 @@ TEST(SpanBlocks, EveryBlockStartsAtItsBoundarysDepth) {
   const Tables tables;
   const struct {
     float lx, rx, lwz, rwz;
-  } rows[] = {{0, 1099, 2, 0.125f}, {7, 1000, 0.01f, 0.5f}, {0, 530, 1, 0.75f}};
+  } rows[] = {{0, 1099, 2, 0.125f},
+              {7, 1000, 0.01f, 0.5f},
+              {0, 530, 1, 0.75f},
+              {0, 300, 200, 100}};  // 2^24 / z past 2^31: the largest depth
   for (const auto &r : rows)
     for (const FillKind kind : {FillKind::Surface, FillKind::Shade}) {
       Case c{"", kind, 8, 8, {r.lx, r.rx, r.lwz, r.rwz, 0, 0, 0, 0}};
@@ -174,6 +178,113 @@ TEST(SpanBlocks, EveryBlockStartsAtItsBoundarysDepth) {
         ASSERT_EQ(row.depth[size_t(x)], uint32_t(tofixed(wz * 256)))
             << "kind " << int(kind) << ", row from " << x1 << ": block at " << x;
     }
+}
+
+// The texture coordinate at a boundary, 16.16, as each drawer works it out:
+// the surface drawer multiplies u/z by the reciprocal of 1/z and rounds to
+// nearest; the texture and blending drawers divide u/z * 65536 by 1/z and
+// truncate. Beside each, the other ways it could be worked out.
+using Form = int32_t (*)(float uz, float wz);
+int32_t reciprocalrounded(float uz, float wz) { return tofixed(uz * (1.0f / wz)); }
+int32_t reciprocaltruncated(float uz, float wz) { return int32_t(uz * (1.0f / wz) * 65536.0f); }
+int32_t dividedtruncated(float uz, float wz) { return int32_t(uz * 65536.0f / wz); }
+int32_t dividedrounded(float uz, float wz) { return roundint(uz * 65536.0f / wz); }
+
+// A u/z near column 3 at 1/z = wz whose column the two forms put on either
+// side of a texel's edge (0 when there is none within a few thousand steps).
+float straddling(Form form, Form other, float wz) {
+  float up = 3 * wz, down = up;
+  for (int k = 0; k < 4096; k++) {
+    for (const float uz : {up, down})
+      if ((form(uz, wz) >> 16) != (other(uz, wz) >> 16)) return uz;
+    up = std::nextafter(up, 10.0f);
+    down = std::nextafter(down, 0.0f);
+  }
+  return 0;
+}
+
+// A row at one depth with u constant shows the column of u at its first
+// boundary in every pixel: each drawer's column where its form and another
+// put the coordinate in different columns.
+TEST(SpanBlocks, BoundaryCoordinatesRoundAsEachDrawerRounds) {
+  Tables tables;
+  for (int r = 0; r < 128; r++)
+    for (int c = 0; c < 128; c++) tables.texture[size_t(r * 128 + c)] = uint8_t(c);
+  for (size_t k = 0; k < tables.shade.size(); k++) tables.shade[k] = uint8_t(k & 255);
+  for (size_t k = 0; k < tables.mix.size(); k++) tables.mix[k] = uint8_t(k >> 8);
+  std::vector<uint8_t> surface(64 * 2);
+  for (size_t k = 0; k < surface.size(); k++) surface[k] = uint8_t(k % 64);
+  const struct {
+    FillKind kind;
+    Form form, other;
+    const char *what;
+  } forms[] = {
+      {FillKind::Surface, reciprocalrounded, reciprocaltruncated, "surface, not truncated"},
+      {FillKind::Surface, reciprocalrounded, dividedrounded, "surface, not divided"},
+      {FillKind::Shade, dividedtruncated, dividedrounded, "texture, not rounded"},
+      {FillKind::Shade, dividedtruncated, reciprocaltruncated, "texture, not by the reciprocal"},
+      {FillKind::Blend, dividedtruncated, dividedrounded, "blend, not rounded"},
+      {FillKind::Blend, dividedtruncated, reciprocaltruncated, "blend, not by the reciprocal"},
+  };
+  for (const auto &f : forms) {
+    bool shown = false;
+    for (const float wz : {0.7f, 1.3f, 0.45f}) {
+      const float uz = straddling(f.form, f.other, wz);
+      if (uz == 0) continue;  // no such u/z at this depth
+      shown = true;
+      const int column = f.form(uz, wz) >> 16;
+      Case c{"", f.kind, 64, 2, {0, 48, wz, wz, uz, uz, 0, 0, 20, 20}};
+      for (const BlockWrites writes : {BlockWrites::Packed, BlockWrites::PixelByPixel}) {
+        Row row;
+        fill(c, f.kind == FillKind::Shade ? tables.texture : surface, tables, row, writes);
+        for (int x = 0; x < 48; x++)
+          ASSERT_EQ(int(row.pixels[size_t(x)]), column)
+              << f.what << ", 1/z " << wz << ", u/z " << uz << ": pixel " << x;
+      }
+    }
+    EXPECT_TRUE(shown) << f.what << ": no u/z found where the forms differ";
+  }
+}
+
+// A row's last block ends past the row; there the texture drawer's bound on
+// 1/z is 0.0001, and a 1/z just under it (the float nearest 0.0001 lies
+// under it) becomes 1 when the block starts at 1/z of 0.0001 or more. A row
+// of 20 pixels whose boundary past its end falls on that float exactly: the
+// last block's texture steps run toward u at 1/z = 1.
+TEST(SpanBlocks, TheLastBlocksEndJustUnderTheBoundBecomesOne) {
+  const float under = 0.0001f;
+  ASSERT_LT(double(under), 0.0001);
+  // 1/z from lwz at pixel 0 to rwz at pixel 20, added up 16 pixels at a time
+  // as the drawer adds it: the 1/z at 16 and at 32.
+  float lwz = 0, rwz = 0, at16 = 0;
+  for (float l = 0.0003f; lwz == 0 && l < 0.00030001f; l = std::nextafter(l, 1.0f))
+    for (float r = l + 20 * (under - l) / 32, k = 0; k < 4000; k++, r = std::nextafter(r, 1.0f)) {
+      const float d16 = (r - l) / 20 * 16, w16 = l + d16;
+      if (w16 + d16 == under && double(w16) >= 0.0001) {
+        lwz = l, rwz = r, at16 = w16;
+        break;
+      }
+    }
+  ASSERT_NE(lwz, 0) << "no row found whose boundary past its end is the float under 0.0001";
+  Tables tables;
+  for (int r = 0; r < 128; r++)
+    for (int c = 0; c < 128; c++) tables.texture[size_t(r * 128 + c)] = uint8_t(c);
+  for (size_t k = 0; k < tables.shade.size(); k++) tables.shade[k] = uint8_t(k & 255);
+  const float uz = 0.05f;  // u/z all along the row
+  Case c{"", FillKind::Shade, 0, 0, {0, 20, lwz, rwz, uz, uz, 0, 0, 20, 20}};
+  Row row;
+  fill(c, tables.texture, tables, row, BlockWrites::Packed);
+  const int32_t u16 = int32_t(uz * 65536.0f / at16), end = int32_t(uz * 65536.0f);
+  const int32_t step = int32_t(uint32_t(end) - uint32_t(u16)) >> 4;
+  const int32_t unguarded = int32_t(uz * 65536.0f / under);
+  bool differs = false;
+  for (int k = 0; k < 4; k++) {
+    const int32_t u = int32_t(uint32_t(u16) + uint32_t(k) * uint32_t(step));
+    EXPECT_EQ(int(row.pixels[size_t(16 + k)]), (u >> 16) & 127) << "pixel " << 16 + k;
+    const int32_t far = int32_t(uint32_t(u16) + uint32_t(k) * uint32_t((unguarded - u16) >> 4));
+    differs |= ((u >> 16) & 127) != ((far >> 16) & 127);
+  }
+  EXPECT_TRUE(differs) << "the row does not tell the two ends apart";
 }
 
 TEST(SpanBlocks, PackedBlocksWriteWhatPixelByPixelWrites) {
