@@ -424,8 +424,11 @@ struct Boundary {
 constexpr int CHUNK = 32;
 
 struct BoundaryPoints {
-  // Three spare entries past the last boundary, for the last four at a time.
-  alignas(16) float uz[CHUNK + 4], vz[CHUNK + 4], wz[CHUNK + 4];
+  // u/z, v/z, 1/z and 1/z again at each boundary, written in one store and
+  // read in one load (a vector load of values written one by one would wait
+  // for the writes to reach the cache); three spare entries past the last
+  // boundary, for the last four at a time.
+  alignas(16) float point[CHUNK + 4][4];
   alignas(16) int32_t u[CHUNK + 4], v[CHUNK + 4];
   alignas(16) uint32_t depth[CHUNK + 4];
 
@@ -435,22 +438,24 @@ struct BoundaryPoints {
   // coordinates, the others the divided one.
   template <bool Surface>
   void convert(int last) {
-    for (int k = last + 1; k < last + 4; k++) uz[k] = vz[k] = wz[k] = 1;
 #if defined(__SSE2__)
+    for (int k = last + 1; k < last + 4; k++) _mm_store_ps(point[k], _mm_set1_ps(1.0f));
     const __m128 fixed = _mm_set1_ps(65536.0f);
     for (int k = 0; k <= last; k += 4) {
-      const __m128 w = _mm_load_ps(wz + k);
+      __m128 uz = _mm_load_ps(point[k]), vz = _mm_load_ps(point[k + 1]),
+             w = _mm_load_ps(point[k + 2]), spare = _mm_load_ps(point[k + 3]);
+      _MM_TRANSPOSE4_PS(uz, vz, w, spare);
       __m128 fu, fv;
       __m128i iu, iv;
       if (Surface) {
         const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), w);
-        fu = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(uz + k), r), fixed);
-        fv = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(vz + k), r), fixed);
+        fu = _mm_mul_ps(_mm_mul_ps(uz, r), fixed);
+        fv = _mm_mul_ps(_mm_mul_ps(vz, r), fixed);
         iu = _mm_cvtps_epi32(fu);  // the default rounding: nearest, ties to even
         iv = _mm_cvtps_epi32(fv);
       } else {
-        fu = _mm_div_ps(_mm_mul_ps(_mm_load_ps(uz + k), fixed), w);
-        fv = _mm_div_ps(_mm_mul_ps(_mm_load_ps(vz + k), fixed), w);
+        fu = _mm_div_ps(_mm_mul_ps(uz, fixed), w);
+        fv = _mm_div_ps(_mm_mul_ps(vz, fixed), w);
         iu = _mm_cvttps_epi32(fu);
         iv = _mm_cvttps_epi32(fv);
       }
@@ -461,11 +466,12 @@ struct BoundaryPoints {
     }
 #else
     for (int k = 0; k <= last; k++) {
-      const Coordinates c = Surface ? reciprocalcoordinates(uz[k], vz[k], wz[k])
-                                    : dividedcoordinates(uz[k], vz[k], wz[k]);
+      const float uz = point[k][0], vz = point[k][1], wz = point[k][2];
+      const Coordinates c =
+          Surface ? reciprocalcoordinates(uz, vz, wz) : dividedcoordinates(uz, vz, wz);
       u[k] = c.u;
       v[k] = c.v;
-      depth[k] = static_cast<uint32_t>(tofixed(wz[k] * 256));
+      depth[k] = static_cast<uint32_t>(tofixed(wz * 256));
     }
 #endif
   }
@@ -491,16 +497,25 @@ class Perspective {
         x(s.x1),
         x2(s.x2) {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
+#if defined(__SSE2__)
+    at = _mm_setr_ps(uz, vz, wz, wz);
+    step = _mm_setr_ps(duz16, dvz16, dwz16, dwz16);
+#endif
   }
 
   // u/z, v/z and 1/z at the boundary last reached into points[k].
   void here(BoundaryPoints &points, int k) const {
-    points.uz[k] = uz;
-    points.vz[k] = vz;
-    points.wz[k] = wz;
+#if defined(__SSE2__)
+    _mm_store_ps(points.point[k], at);
+#else
+    points.point[k][0] = uz;
+    points.point[k][1] = vz;
+    points.point[k][2] = points.point[k][3] = wz;
+#endif
   }
 
-  // On to the next boundary, 16 pixels on.
+  // On to the next boundary, 16 pixels on. The vector adds each lane as the
+  // single additions do; 1/z is kept apart too, for the guard.
   void next() {
     const float from = std::fabs(wz);
     uz += duz16;
@@ -508,12 +523,23 @@ class Perspective {
     wz += dwz16;
     x += BLOCK;
     const float guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
+#if defined(__SSE2__)
+    at = _mm_add_ps(at, step);
+    if (std::fabs(wz) < guard) {
+      wz = 1;
+      at = _mm_movelh_ps(at, _mm_set1_ps(1.0f));
+    }
+#else
     if (std::fabs(wz) < guard) wz = 1;
+#endif
   }
 
  private:
   float uz, vz, wz;
   const float duz16, dvz16, dwz16;
+#if defined(__SSE2__)
+  __m128 at, step;  // uz, vz, wz, wz and their steps
+#endif
   // The drawer's bound as the smallest float at or above it: a float lies
   // below (at or above) the decimal bound exactly when it lies below (at or
   // above) this one.
