@@ -249,23 +249,19 @@ TEST(SpanBlocks, BoundaryCoordinatesRoundAsEachDrawerRounds) {
 // A row's last block ends past the row; there the texture drawer's bound on
 // 1/z is 0.0001, and a 1/z just under it (the float nearest 0.0001 lies
 // under it) becomes 1 when the block starts at 1/z of 0.0001 or more. A row
-// of 20 pixels whose boundary past its end falls on that float exactly: the
+// of 20 pixels whose 1/z falls by one float step every 16 pixels, from two
+// steps above that float: its last block starts on the first float above
+// 0.0001 and its boundary past the row's end is the float under it, so the
 // last block's texture steps run toward u at 1/z = 1.
 TEST(SpanBlocks, TheLastBlocksEndJustUnderTheBoundBecomesOne) {
-  const float under = 0.0001f;
+  const float under = 0.0001f, above = std::nextafter(under, 1.0f);
   ASSERT_LT(double(under), 0.0001);
-  // 1/z from lwz at pixel 0 to rwz at pixel 20, added up 16 pixels at a time
-  // as the drawer adds it: the 1/z at 16 and at 32.
-  float lwz = 0, rwz = 0, at16 = 0;
-  for (float l = 0.0003f; lwz == 0 && l < 0.00030001f; l = std::nextafter(l, 1.0f))
-    for (float r = l + 20 * (under - l) / 32, k = 0; k < 4000; k++, r = std::nextafter(r, 1.0f)) {
-      const float d16 = (r - l) / 20 * 16, w16 = l + d16;
-      if (w16 + d16 == under && double(w16) >= 0.0001) {
-        lwz = l, rwz = r, at16 = w16;
-        break;
-      }
-    }
-  ASSERT_NE(lwz, 0) << "no row found whose boundary past its end is the float under 0.0001";
+  ASSERT_GE(double(above), 0.0001);
+  const float lwz = std::nextafter(above, 1.0f), rwz = above;
+  // 1/z at 16 and 32 as the drawer adds it up.
+  const float d16 = (rwz - lwz) / 20 * 16, at16 = lwz + d16;
+  ASSERT_EQ(at16, above);
+  ASSERT_EQ(at16 + d16, under);
   Tables tables;
   for (int r = 0; r < 128; r++)
     for (int c = 0; c < 128; c++) tables.texture[size_t(r * 128 + c)] = uint8_t(c);
