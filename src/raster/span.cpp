@@ -137,7 +137,12 @@ struct BlockDepths {
         perpixel(step) {}
   uint32_t step() const { return perpixel; }
 
-  int nearer(const uint32_t *row, uint32_t depth) const {
+  // The block's depths with their top bits flipped, as nearer worked them out.
+  struct Values {
+    __m128i flipped[4];
+  };
+
+  int nearer(const uint32_t *row, uint32_t depth, Values &values) const {
     // Unsigned comparison through the signed one, both sides flipped at the
     // top bit (for the ramp, flipping the start flips every value).
     const __m128i top = _mm_set1_epi32(INT32_MIN);
@@ -145,6 +150,7 @@ struct BlockDepths {
     __m128i wins[4];
     for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4)) {
       const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * q));
+      values.flipped[q] = d;
       wins[q] = _mm_cmpgt_epi32(d, _mm_xor_si128(held, top));
     }
     const __m128i bytes =
@@ -152,24 +158,31 @@ struct BlockDepths {
     return _mm_movemask_epi8(bytes);
   }
 
-  void store(uint32_t *row, uint32_t depth) const {
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth)), ramp);
-    for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4))
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q), d);
+  void store(uint32_t *row, const Values &values) const {
+    const __m128i top = _mm_set1_epi32(INT32_MIN);
+    for (int q = 0; q < 4; q++)
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q),
+                       _mm_xor_si128(values.flipped[q], top));
   }
 #else
   uint32_t perpixel;
   explicit BlockDepths(uint32_t step) : perpixel(step) {}
   uint32_t step() const { return perpixel; }
 
-  int nearer(const uint32_t *row, uint32_t depth) const {
+  struct Values {
+    uint32_t first;
+  };
+
+  int nearer(const uint32_t *row, uint32_t depth, Values &values) const {
+    values.first = depth;
     int mask = 0;
     for (int k = 0; k < 16; k++, depth += perpixel)
       if (row[k] < depth) mask |= 1 << k;
     return mask;
   }
 
-  void store(uint32_t *row, uint32_t depth) const {
+  void store(uint32_t *row, const Values &values) const {
+    uint32_t depth = values.first;
     for (int k = 0; k < 16; k++, depth += perpixel) row[k] = depth;
   }
 #endif
@@ -554,9 +567,10 @@ template <bool Vector, typename Painter>
 void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                 uint8_t *pixels, int32_t count, uint32_t depth, Steps step) {
   if (count == BLOCK) {
-    const int nearer = blockdepths.nearer(held, depth);
+    BlockDepths::Values values;
+    const int nearer = blockdepths.nearer(held, depth, values);
     if (nearer == ALLNEARER) {
-      blockdepths.store(held, depth);
+      blockdepths.store(held, values);
       if constexpr (Vector) painter.block(pixels, step);
       else eachpixel(painter, pixels, step);
     }
