@@ -53,6 +53,12 @@ void mustberecording(const char *caller) {
 
 void clearrows(const RasterTarget &target, int from, int to) {
   const size_t width = static_cast<size_t>(target.width);
+  if (target.pitch == target.width && from <= to) {  // the rows lie end to end: one run each
+    const size_t at = static_cast<size_t>(from) * width, count = (to - from + 1) * width;
+    std::memset(target.pixels + at, 0, count);
+    if (target.depth) std::memset(target.depth + at, 0, count * sizeof(uint32_t));
+    return;
+  }
   for (int row = from; row <= to; row++) {
     const size_t at = static_cast<size_t>(row) * target.pitch;
     std::memset(target.pixels + at, 0, width);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,34 +103,22 @@ struct Coordinates {
 };
 
 #if defined(__SSE2__)
-// Both coordinates go through one packed division or multiplication; each lane
-// is rounded exactly as the single operation would be. The conversions give
-// 0x80000000 for anything at or above 2^31 (and NaN), where the scalar forms
-// saturate to INT32_MAX; flipping every bit of those lanes gives that.
-inline Coordinates saturated(__m128i converted, __m128 values) {
+// Packed divisions and multiplications round each lane exactly as the single
+// operation would. The conversions give 0x80000000 for anything at or above
+// 2^31 (and NaN), where the scalar forms saturate to INT32_MAX; flipping every
+// bit of those lanes gives that.
+inline __m128i saturated(__m128i converted, __m128 values) {
   const __m128 over = _mm_cmpnlt_ps(values, _mm_set1_ps(2147483648.0f));
-  const __m128i fixed = _mm_xor_si128(converted, _mm_castps_si128(over));
-  return {_mm_cvtsi128_si32(fixed), _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4))};
+  return _mm_xor_si128(converted, _mm_castps_si128(over));
 }
 
-// trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
-inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
-  const __m128 q =
-      _mm_div_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(65536.0f)), _mm_set1_ps(wz));
-  return saturated(_mm_cvttps_epi32(q), q);
-}
-
-// tofixed((u/z) * (1 / (1/z))): the form spansurface uses.
-inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
-  const __m128 q = _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uz, vz, 0, 0), _mm_set1_ps(1.0f / wz)),
-                              _mm_set1_ps(65536.0f));
-  return saturated(_mm_cvtps_epi32(q), q);  // the default rounding: nearest, ties to even
-}
 #else
+// trunc((u/z) * 65536 / (1/z)): the form spanshade and spanblend use.
 inline Coordinates dividedcoordinates(float uz, float vz, float wz) {
   return {truncint(uz * 65536.0f / wz), truncint(vz * 65536.0f / wz)};
 }
 
+// tofixed((u/z) * (1 / (1/z))): the form spansurface uses.
 inline Coordinates reciprocalcoordinates(float uz, float vz, float wz) {
   return {tofixed(uz * (1.0f / wz)), tofixed(vz * (1.0f / wz))};
 }
@@ -148,7 +137,12 @@ struct BlockDepths {
         perpixel(step) {}
   uint32_t step() const { return perpixel; }
 
-  int nearer(const uint32_t *row, uint32_t depth) const {
+  // The block's depths with their top bits flipped, as nearer worked them out.
+  struct Values {
+    __m128i flipped[4];
+  };
+
+  int nearer(const uint32_t *row, uint32_t depth, Values &values) const {
     // Unsigned comparison through the signed one, both sides flipped at the
     // top bit (for the ramp, flipping the start flips every value).
     const __m128i top = _mm_set1_epi32(INT32_MIN);
@@ -156,6 +150,7 @@ struct BlockDepths {
     __m128i wins[4];
     for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4)) {
       const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * q));
+      values.flipped[q] = d;
       wins[q] = _mm_cmpgt_epi32(d, _mm_xor_si128(held, top));
     }
     const __m128i bytes =
@@ -163,24 +158,31 @@ struct BlockDepths {
     return _mm_movemask_epi8(bytes);
   }
 
-  void store(uint32_t *row, uint32_t depth) const {
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(int32_t(depth)), ramp);
-    for (int q = 0; q < 4; q++, d = _mm_add_epi32(d, step4))
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q), d);
+  void store(uint32_t *row, const Values &values) const {
+    const __m128i top = _mm_set1_epi32(INT32_MIN);
+    for (int q = 0; q < 4; q++)
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 4 * q),
+                       _mm_xor_si128(values.flipped[q], top));
   }
 #else
   uint32_t perpixel;
   explicit BlockDepths(uint32_t step) : perpixel(step) {}
   uint32_t step() const { return perpixel; }
 
-  int nearer(const uint32_t *row, uint32_t depth) const {
+  struct Values {
+    uint32_t first;
+  };
+
+  int nearer(const uint32_t *row, uint32_t depth, Values &values) const {
+    values.first = depth;
     int mask = 0;
     for (int k = 0; k < 16; k++, depth += perpixel)
       if (row[k] < depth) mask |= 1 << k;
     return mask;
   }
 
-  void store(uint32_t *row, uint32_t depth) const {
+  void store(uint32_t *row, const Values &values) const {
+    uint32_t depth = values.first;
     for (int k = 0; k < 16; k++, depth += perpixel) row[k] = depth;
   }
 #endif
@@ -225,6 +227,60 @@ void eachpixel(const Painter &painter, uint8_t *out, Steps s) {
   }
 }
 
+#if defined(__SSE2__)
+// A full block's values in four vectors of four lanes, start + k * step for
+// pixel k, stepping modulo 2^32 as the pixel loop does.
+struct BlockLanes {
+  __m128i at, step4;
+  BlockLanes(int32_t start, int32_t step) {
+    const __m128i d = _mm_set1_epi32(step);
+    // 0, step, 2 step, 3 step
+    const __m128i ramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(d, 4), _mm_slli_si128(d, 8)),
+                                       _mm_slli_si128(d, 12));
+    at = _mm_add_epi32(_mm_set1_epi32(start), ramp);
+    step4 = _mm_slli_epi32(d, 2);
+  }
+  __m128i next() {
+    const __m128i now = at;
+    at = _mm_add_epi32(at, step4);
+    return now;
+  }
+};
+
+// Writes the 16 bytes look(index) of a full block's indices, four to a
+// vector, gathered in two 64-bit words and stored at once: a byte store a
+// pixel would keep the processor's store ports busier than its loads.
+template <typename Look>
+inline void gatherblock(uint8_t *out, const __m128i (&index)[4], const Look &look) {
+  uint64_t word[2];
+  for (int half = 0; half < 2; half++) {
+    uint64_t bytes = 0;
+    for (int q = 0; q < 2; q++) {
+      const __m128i lanes = index[2 * half + q];
+      const uint64_t low = uint64_t(_mm_cvtsi128_si64(lanes));
+      const uint64_t high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+      const int at = 32 * q;
+      bytes |= uint64_t(look(uint32_t(low))) << at |
+               uint64_t(look(uint32_t(low >> 32))) << (at + 8) |
+               uint64_t(look(uint32_t(high))) << (at + 16) |
+               uint64_t(look(uint32_t(high >> 32))) << (at + 24);
+    }
+    word[half] = bytes;
+  }
+  std::memcpy(out, word, sizeof word);
+}
+
+// The texel indices of a full block of shifted-up coordinates, as texelindex
+// makes them, four to a vector.
+inline void texelindices(const Steps &s, __m128i (&index)[4]) {
+  BlockLanes u(s.u, s.du), v(s.v, s.dv);
+  const __m128i rows = _mm_set1_epi32(127 << 7);
+  for (__m128i &q : index)
+    q = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v.next(), 18), rows),
+                     _mm_srli_epi32(u.next(), 25));
+}
+#endif
+
 // A texture at one light level.
 struct LevelPainter {
   const uint8_t *texture, *level;
@@ -233,6 +289,17 @@ struct LevelPainter {
   }
   static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
+  // A full block: the indices worked out four at a time, then looked up.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    __m128i index[4];
+    texelindices(s, index);
+    const uint8_t *from = texture, *to = level;
+    gatherblock(out, index, [from, to](uint32_t k) { return to[from[k]]; });
+#else
+    eachpixel(*this, out, s);
+#endif
+  }
 };
 
 // A texture with the light stepping along the span.
@@ -243,6 +310,24 @@ struct ShadePainter {
   }
   static void preparesteps(Steps &s) { shiftup(s); }
   static constexpr bool clamped = false;
+  // A full block: texel indices and shade rows (shaderow: the light's bits 8
+  // to 14) worked out four at a time, then looked up.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    // Each lane holds the shade row in its high half and the texel index (14
+    // bits) in its low half.
+    __m128i index[4];
+    texelindices(s, index);
+    BlockLanes light(s.light, s.dlight);
+    const __m128i levels = _mm_set1_epi32(127 << 8);
+    for (__m128i &q : index)
+      q = _mm_or_si128(q, _mm_slli_epi32(_mm_and_si128(light.next(), levels), 16));
+    const uint8_t *from = texture, *to = shade;
+    gatherblock(out, index, [from, to](uint32_t k) { return to[(k >> 16) + from[k & 0xffff]]; });
+#else
+    eachpixel(*this, out, s);
+#endif
+  }
 };
 
 inline int32_t clampto(int32_t value, int32_t size) {
@@ -254,10 +339,15 @@ inline int32_t clampto(int32_t value, int32_t size) {
 // Whether a coordinate stepping count times from start (16.16, modulo 2^32
 // as the drawers step it) stays within 0 .. size - 1 at every pixel. The ends
 // are taken exactly; when both lie inside, no step wrapped on the way.
-inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
+// top is the coordinate's bound for the size (coordinatetop).
+inline bool within(int32_t start, int32_t step, int32_t count, int64_t top) {
   const int64_t last = int64_t(start) + int64_t(step) * (count - 1);
-  const int64_t top = std::min(int64_t(size) << 16, int64_t(INT32_MAX) + 1);
-  return start >= 0 && start < top && last >= 0 && last < top;
+  return uint64_t(int64_t(start)) < uint64_t(top) && uint64_t(last) < uint64_t(top);
+}
+
+// The first 16.16 coordinate past a side of size texels, or past the 32-bit range.
+inline int64_t coordinatetop(int32_t size) {
+  return std::min(int64_t(size) << 16, int64_t(INT32_MAX) + 1);
 }
 
 // Surface texels, read with u and v clamped to the surface's edges; a block
@@ -265,12 +355,19 @@ inline bool within(int32_t start, int32_t step, int32_t count, int32_t size) {
 struct SurfaceTexels {
   const uint8_t *surface;
   int32_t w, h;
+  int64_t utop, vtop;  // coordinatetop(w), coordinatetop(h)
+  SurfaceTexels(const uint8_t *texels, int32_t width, int32_t height)
+      : surface(texels), w(width), h(height), utop(coordinatetop(w)), vtop(coordinatetop(h)) {}
+  // Whether the width fits a signed 16-bit value, so that a texel's row and
+  // column inside the surface multiply out in one packed step. (Inside, both
+  // coordinates lie below 2^31 (see within), so row and column are below 2^15.)
+  bool packed() const { return w <= 32767; }
   uint8_t clampedat(int32_t u, int32_t v) const {
     return surface[clampto(v >> 16, h) * w + clampto(u >> 16, w)];
   }
   uint8_t insideat(int32_t u, int32_t v) const { return surface[(v >> 16) * w + (u >> 16)]; }
   bool inside(const Steps &s, int32_t count) const {
-    return within(s.u, s.du, count, w) && within(s.v, s.dv, count, h);
+    return within(s.u, s.du, count, utop) && within(s.v, s.dv, count, vtop);
   }
 };
 
@@ -283,6 +380,27 @@ struct SurfacePainter {
   static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   SurfacePainter<true> inner() const { return {texels}; }
+  // A full block. Inside the surface, u >> 16 and v >> 16 of every pixel lie
+  // in 0 .. w - 1 and 0 .. h - 1, below 2^15; on a packed surface the two go
+  // into one lane's 16-bit halves and (v >> 16) * w + (u >> 16) is one
+  // multiply-add.
+  void block(uint8_t *out, const Steps &s) const {
+#if defined(__SSE2__)
+    if (Inside && texels.packed()) {
+      __m128i index[4];
+      BlockLanes u(s.u, s.du), v(s.v, s.dv);
+      const __m128i high = _mm_set1_epi32(int32_t(0xffff0000u));
+      const __m128i across = _mm_set1_epi32(int32_t(uint32_t(texels.w) << 16 | 1u));
+      for (__m128i &q : index)
+        q = _mm_madd_epi16(
+            _mm_or_si128(_mm_and_si128(v.next(), high), _mm_srli_epi32(u.next(), 16)), across);
+      const uint8_t *surface = texels.surface;
+      gatherblock(out, index, [surface](uint32_t k) { return surface[k]; });
+      return;
+    }
+#endif
+    eachpixel(*this, out, s);
+  }
 };
 
 // The surface blended over what the frame holds.
@@ -296,13 +414,80 @@ struct BlendPainter {
   static void preparesteps(Steps &) {}
   static constexpr bool clamped = !Inside;
   BlendPainter<true> inner() const { return {texels, mix}; }
+  void block(uint8_t *out, const Steps &s) const { eachpixel(*this, out, s); }
 };
+
+// The smallest float at or above a positive double.
+inline float roundedup(double value) {
+  float f = static_cast<float>(value);
+  if (static_cast<double>(f) < value) f = std::nextafter(f, HUGE_VALF);
+  return f;
+}
 
 // The exact perspective points of a row, one per block boundary: the texture
 // coordinates there and the depth the block starting there begins with.
 struct Boundary {
   Coordinates at;
   uint32_t depth;
+};
+
+// The boundaries of up to CHUNK blocks of a row, worked out ahead of their
+// pixels: first u/z, v/z and 1/z one after another, as the steps add up, then
+// the divisions and conversions four boundaries at a time.
+constexpr int CHUNK = 32;
+
+struct BoundaryPoints {
+  // u/z, v/z, 1/z and 1/z again at each boundary, written in one store and
+  // read in one load (a vector load of values written one by one would wait
+  // for the writes to reach the cache); three spare entries past the last
+  // boundary, for the last four at a time.
+  alignas(16) float point[CHUNK + 4][4];
+  alignas(16) int32_t u[CHUNK + 4], v[CHUNK + 4];
+  alignas(16) uint32_t depth[CHUNK + 4];
+
+  Boundary operator[](int k) const { return {{u[k], v[k]}, depth[k]}; }
+
+  // Points 0..last worked out; Surface takes the reciprocal form of the
+  // coordinates, the others the divided one.
+  template <bool Surface>
+  void convert(int last) {
+#if defined(__SSE2__)
+    for (int k = last + 1; k < last + 4; k++) _mm_store_ps(point[k], _mm_set1_ps(1.0f));
+    const __m128 fixed = _mm_set1_ps(65536.0f);
+    for (int k = 0; k <= last; k += 4) {
+      __m128 uz = _mm_load_ps(point[k]), vz = _mm_load_ps(point[k + 1]),
+             w = _mm_load_ps(point[k + 2]), spare = _mm_load_ps(point[k + 3]);
+      _MM_TRANSPOSE4_PS(uz, vz, w, spare);
+      __m128 fu, fv;
+      __m128i iu, iv;
+      if (Surface) {
+        const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), w);
+        fu = _mm_mul_ps(_mm_mul_ps(uz, r), fixed);
+        fv = _mm_mul_ps(_mm_mul_ps(vz, r), fixed);
+        iu = _mm_cvtps_epi32(fu);  // the default rounding: nearest, ties to even
+        iv = _mm_cvtps_epi32(fv);
+      } else {
+        fu = _mm_div_ps(_mm_mul_ps(uz, fixed), w);
+        fv = _mm_div_ps(_mm_mul_ps(vz, fixed), w);
+        iu = _mm_cvttps_epi32(fu);
+        iv = _mm_cvttps_epi32(fv);
+      }
+      const __m128 fd = _mm_mul_ps(_mm_mul_ps(w, _mm_set1_ps(256.0f)), fixed);  // tofixed(wz * 256)
+      _mm_store_si128(reinterpret_cast<__m128i *>(u + k), saturated(iu, fu));
+      _mm_store_si128(reinterpret_cast<__m128i *>(v + k), saturated(iv, fv));
+      _mm_store_si128(reinterpret_cast<__m128i *>(depth + k), saturated(_mm_cvtps_epi32(fd), fd));
+    }
+#else
+    for (int k = 0; k <= last; k++) {
+      const float uz = point[k][0], vz = point[k][1], wz = point[k][2];
+      const Coordinates c =
+          Surface ? reciprocalcoordinates(uz, vz, wz) : dividedcoordinates(uz, vz, wz);
+      u[k] = c.u;
+      v[k] = c.v;
+      depth[k] = static_cast<uint32_t>(tofixed(wz * 256));
+    }
+#endif
+  }
 };
 
 // The end of a row's last, shorter block lies past the row's end, where the
@@ -321,48 +506,73 @@ class Perspective {
         duz16(s.duz * BLOCK),
         dvz16(s.dvz * BLOCK),
         dwz16(s.dwz * BLOCK),
-        nearguard(guard),
+        nearguard(roundedup(guard)),
         x(s.x1),
         x2(s.x2) {
     if (Surface && wz > -FARGUARD && wz < FARGUARD) wz = 1;
+#if defined(__SSE2__)
+    at = _mm_setr_ps(uz, vz, wz, wz);
+    step = _mm_setr_ps(duz16, dvz16, dwz16, dwz16);
+#endif
   }
 
-  Boundary here() const { return {coordinates(uz, vz, wz), depthat(wz)}; }
+  // u/z, v/z and 1/z at the boundary last reached into points[k].
+  void here(BoundaryPoints &points, int k) const {
+#if defined(__SSE2__)
+    _mm_store_ps(points.point[k], at);
+#else
+    points.point[k][0] = uz;
+    points.point[k][1] = vz;
+    points.point[k][2] = points.point[k][3] = wz;
+#endif
+  }
 
-  Boundary next() {
-    const double from = std::fabs(wz);
+  // On to the next boundary, 16 pixels on. The vector adds each lane as the
+  // single additions do; 1/z is kept apart too, for the guard.
+  void next() {
+    const float from = std::fabs(wz);
     uz += duz16;
     vz += dvz16;
     wz += dwz16;
     x += BLOCK;
-    const double guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
-    if (wz > -guard && wz < guard) wz = 1;
-    return here();
+    const float guard = x > x2 && from >= nearguard ? nearguard : FARGUARD;
+#if defined(__SSE2__)
+    at = _mm_add_ps(at, step);
+    if (std::fabs(wz) < guard) {
+      wz = 1;
+      at = _mm_movelh_ps(at, _mm_set1_ps(1.0f));
+    }
+#else
+    if (std::fabs(wz) < guard) wz = 1;
+#endif
   }
 
  private:
-  static Coordinates coordinates(float uz, float vz, float wz) {
-    return Surface ? reciprocalcoordinates(uz, vz, wz) : dividedcoordinates(uz, vz, wz);
-  }
-  static uint32_t depthat(float wz) { return static_cast<uint32_t>(tofixed(wz * 256)); }
-
   float uz, vz, wz;
   const float duz16, dvz16, dwz16;
-  const double nearguard;
+#if defined(__SSE2__)
+  __m128 at, step;  // uz, vz, wz, wz and their steps
+#endif
+  // The drawer's bound as the smallest float at or above it: a float lies
+  // below (at or above) the decimal bound exactly when it lies below (at or
+  // above) this one.
+  const float nearguard;
   int32_t x;  // where the boundary last worked out lies
   const int32_t x2;
 };
 
 // Writes the pixels of one block that pass the depth test, u and v already
 // stepping from the block's start.
-template <typename Painter>
+template <bool Vector, typename Painter>
 void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                 uint8_t *pixels, int32_t count, uint32_t depth, Steps step) {
   if (count == BLOCK) {
-    const int nearer = blockdepths.nearer(held, depth);
+    BlockDepths::Values values;
+    const int nearer = blockdepths.nearer(held, depth, values);
     if (nearer == ALLNEARER) {
-      blockdepths.store(held, depth);
-      eachpixel(painter, pixels, step);
+      blockdepths.store(held, values);
+      if constexpr (Vector) painter.block(pixels, step);
+      else eachpixel(painter, pixels, step);
     }
     if (nearer == 0 || nearer == ALLNEARER) return;
   }
@@ -379,7 +589,7 @@ void paintblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t
 }
 
 // One block; u and v step linearly from one boundary to the next.
-template <typename Painter>
+template <bool Vector, typename Painter>
 void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t *held,
                uint8_t *pixels, int32_t count, const Boundary &start, const Boundary &end,
                int32_t light, const Span &s) {
@@ -392,19 +602,18 @@ void drawblock(const Painter &painter, const BlockDepths &blockdepths, uint32_t 
   painter.preparesteps(step);
   if constexpr (Painter::clamped) {
     if (painter.texels.inside(step, count)) {
-      paintblock(painter.inner(), blockdepths, held, pixels, count, start.depth, step);
+      paintblock<Vector>(painter.inner(), blockdepths, held, pixels, count, start.depth, step);
       return;
     }
   }
-  paintblock(painter, blockdepths, held, pixels, count, start.depth, step);
+  paintblock<Vector>(painter, blockdepths, held, pixels, count, start.depth, step);
 }
 
 // Walks the row block by block, writing each pixel that passes the depth
 // test. Nearly every full block lies wholly in front of what was drawn there
-// before (or wholly behind it); those skip the per-pixel test. The boundary
-// after next is worked out before a block is drawn, so that its divisions
-// are under way while the pixels are written.
-template <bool Surface, typename Painter>
+// before (or wholly behind it); those skip the per-pixel test. The boundaries
+// of up to CHUNK blocks are worked out before their pixels are written.
+template <bool Surface, bool Vector, typename Painter>
 void drawspan(const RasterTarget &target, int row, const Span &s, double nearguard,
               const Painter &painter) {
   const size_t at = static_cast<size_t>(row) * target.pitch;
@@ -413,24 +622,31 @@ void drawspan(const RasterTarget &target, int row, const Span &s, double neargua
   const BlockDepths blockdepths(static_cast<uint32_t>(tofixed(s.dwz * 256)));
   const int32_t dlight16 = static_cast<int32_t>(static_cast<uint32_t>(s.dlight) * BLOCK);
   Perspective<Surface> perspective(s, nearguard);
-  Boundary start = perspective.here();
-  Boundary end = perspective.next();
+  BoundaryPoints points;
+  perspective.here(points, 0);
   int32_t x = s.x1, light = s.light;
-  for (; s.x2 - x > BLOCK; x += BLOCK) {
-    const Boundary after = perspective.next();
-    drawblock(painter, blockdepths, held + x, pixels + x, BLOCK, start, end, light, s);
-    light = advance(light, dlight16);
-    start = end;
-    end = after;
+  while (x < s.x2) {
+    const int blocks = int(std::min<int64_t>(CHUNK, (int64_t(s.x2) - x + BLOCK - 1) / BLOCK));
+    for (int k = 1; k <= blocks; k++) {
+      perspective.next();
+      perspective.here(points, k);
+    }
+    points.convert<Surface>(blocks);
+    for (int k = 0; k < blocks; k++, x += BLOCK) {
+      if (s.x2 - x >= BLOCK)
+        drawblock<Vector>(painter, blockdepths, held + x, pixels + x, BLOCK, points[k],
+                          points[k + 1], light, s);
+      else  // the row's last, shorter block
+        drawblock<Vector>(painter, blockdepths, held + x, pixels + x, s.x2 - x, points[k],
+                          points[k + 1], light, s);
+      light = advance(light, dlight16);
+    }
+    perspective.here(points, 0);
   }
-  if (x < s.x2)
-    drawblock(painter, blockdepths, held + x, pixels + x, s.x2 - x, start, end, light, s);
 }
 
-}  // namespace
-
-// The back end: one listed poly's rows from..to.
-void fillrows(const RasterTarget &target, const FrameItem &item, int from, int to) {
+template <bool Vector>
+void fillitem(const RasterTarget &target, const FrameItem &item, int from, int to) {
   const RowEdges *rows = framelist.rows.data() + item.rows;
   Span s;
   switch (item.kind) {
@@ -440,9 +656,9 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
         if (!setupspan(rows[row - item.first], true, s)) continue;
         if (s.dlight ==
             0)  // one light level along the whole span (unlit worlds light every corner alike)
-          drawspan<false>(target, row, s, SHADEGUARD,
-                          LevelPainter{texture, shade + shaderow(s.light)});
-        else drawspan<false>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
+          drawspan<false, Vector>(target, row, s, SHADEGUARD,
+                                  LevelPainter{texture, shade + shaderow(s.light)});
+        else drawspan<false, Vector>(target, row, s, SHADEGUARD, ShadePainter{texture, shade});
       }
       return;
     }
@@ -450,16 +666,25 @@ void fillrows(const RasterTarget &target, const FrameItem &item, int from, int t
       const SurfacePainter<false> painter{{item.pixels, item.surfw, item.surfh}};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
-          drawspan<true>(target, row, s, SURFACEGUARD, painter);
+          drawspan<true, Vector>(target, row, s, SURFACEGUARD, painter);
       return;
     }
     case FillKind::Blend: {
       const BlendPainter<false> painter{{item.pixels, item.surfw, item.surfh}, target.mixtable};
       for (int row = from; row <= to; row++)
         if (setupspan(rows[row - item.first], false, s))
-          drawspan<false>(target, row, s, SHADEGUARD, painter);
+          drawspan<false, Vector>(target, row, s, SHADEGUARD, painter);
       return;
     }
     default: return;
   }
+}
+
+}  // namespace
+
+// The back end: one listed poly's rows from..to.
+void fillrows(const RasterTarget &target, const FrameItem &item, int from, int to,
+              BlockWrites writes) {
+  if (writes == BlockWrites::Packed) fillitem<true>(target, item, from, to);
+  else fillitem<false>(target, item, from, to);
 }
