@@ -14,7 +14,8 @@ long long framebegan = UNSET;
 long long frameperiod(int maxfps) { return maxfps > 0 ? 1000000LL / maxfps : 0; }
 
 void startpacing() {
-  platform::setpaced(frameperiod(settings.maxfps) > 0);
+  const long long period = frameperiod(settings.maxfps);
+  platform::setpaced(period > 0, period);
   framebegan = platform::microseconds();
 }
 

@@ -7,7 +7,10 @@
 
 namespace platform {
 
-void setpaced(bool paced);
+// period: the frames' period in microseconds when paced (0 when not known).
+void setpaced(bool paced, long long period = 0);
 bool paced();
+// The period given with the pacing; 0 when frames are not paced.
+long long paceperiod();
 
 }  // namespace platform

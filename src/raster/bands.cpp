@@ -190,6 +190,25 @@ void wake() {
 
 }  // namespace
 
+namespace {
+
+// At a frame-rate cap a frame is filled on the calling thread alone while that
+// takes at most 1/ALONESHARE of the frame period: waking every band and putting
+// it back to sleep costs each of them more than its share of such a frame
+// (about 80 us of CPU a band a frame at the demo's cap). A paced frame filled
+// by the bands is tried alone again every RETRYALONE frames, and stays alone
+// while it stays small. Which thread fills which rows changes no pixel.
+constexpr int64_t ALONESHARE = 8;
+constexpr int RETRYALONE = 64;
+
+struct PacedFill {
+  bool alone = true;   // the last paced frame tried alone was small enough
+  int bandframes = 0;  // paced frames filled by the bands since the last try
+};
+PacedFill pacedfill;
+
+}  // namespace
+
 // One per CPU, less those the display keeps busy: a band sharing its CPU with
 // the display's put holds up the frame it draws.
 int automaticbands(int usable, int display) { return std::clamp(usable - display, 1, MAXTHREADS); }
@@ -202,6 +221,7 @@ void startbands(int threads) {
   platform::putfromcaller(n == 1);
   pool.bands = n;
   pool.stopping = false;
+  pacedfill = PacedFill{};
   const uint32_t seen = pool.generation.load();
   for (int band = 1; band < n; band++) pool.workers.add([band, seen] { work(band, seen); });
 }
@@ -268,15 +288,42 @@ void joinin(uint32_t frame) {
 
 }  // namespace
 
+namespace {
+
+bool pacedalone() {
+  if (!platform::paced() || platform::paceperiod() <= 0) return false;
+  if (pacedfill.alone) return true;
+  if (++pacedfill.bandframes < RETRYALONE) return false;
+  pacedfill.bandframes = 0;
+  return true;
+}
+
+// The whole frame on the calling thread; returns the nanoseconds of its own
+// work (the wait for the display left out).
+int64_t fillhere(int height, bool present) {
+  const int64_t start = nanosecondsnow();
+  fillbands(0, height - 1);
+  if (!present) return nanosecondsnow() - start;
+  presentframerows(0, height - 1);
+  const int64_t drawn = nanosecondsnow();
+  beginpresentframe();
+  const int64_t ready = nanosecondsnow();
+  finishpresentrows(0, height - 1);
+  return drawn - start + nanosecondsnow() - ready;
+}
+
+}  // namespace
+
 void runbands(bool present) {
   const int height = framelist.target.height;
   if (height <= 0) return;
   if (pool.bands == 1) {
-    fillbands(0, height - 1);
-    if (!present) return;
-    presentframerows(0, height - 1);
-    beginpresentframe();
-    finishpresentrows(0, height - 1);
+    fillhere(height, present);
+    return;
+  }
+  if (pacedalone()) {
+    const int64_t took = fillhere(height, present);
+    pacedfill.alone = took * ALONESHARE <= platform::paceperiod() * 1000;
     return;
   }
   const int bands = pool.bands;

@@ -15,6 +15,7 @@
 #include "core/trig.h"
 #include "light/lightmap.h"
 #include "light/tables.h"
+#include "platform/pacing.h"
 #include "raster/raster.h"
 #include "render/surface.h"
 #include "video/pcx.h"
@@ -251,8 +252,10 @@ void paintmark(Poly *poly, const SpotMark &spot) {
   SpotPaint paint(poly, spot, c);
   const int32_t rows = c.yb - c.ya;
   const int64_t texels = int64_t(rows) * (c.xb - c.xa);
-  // While a frame is being filled the bands are its own.
-  if (texels < SHAREDTEXELS || framefilling()) {
+  // While a frame is being filled the bands are its own; at a frame-rate cap
+  // the frame loop paints alone, since waking the bands would cost them more
+  // than their share of a spot.
+  if (texels < SHAREDTEXELS || framefilling() || platform::paced()) {
     paint.paintrows(c.ya, c.yb);
     return;
   }

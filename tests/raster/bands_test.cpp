@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/expectexit.h"
 #include "platform/headless.h"
+#include "platform/pacing.h"
 #include "raster/raster.h"
 #include "render/harness.h"
 #include "render/record.h"
@@ -209,6 +213,70 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
     }
     frame.close();
   }
+}
+
+// At a frame-rate cap a frame that one thread fills in a small share of the
+// period is filled by the calling thread alone (no worker is woken for it); a
+// frame too large for that goes to the bands, and is tried alone again after a
+// while. Either way it is the frame the bands fill unpaced.
+TEST(Bands, AtACapASmallFrameIsFilledByTheCallingThreadAlone) {
+  Frame frame;
+  frame.open(333, 217);
+  loadlit("seethrough-portal");
+  std::mt19937 random(3517);
+  const Shot shot = shots(random).front();
+  auto show = [&] {
+    camera(shot.x, shot.y, shot.z, shot.yaw, shot.pitch);
+    beginframe(frametarget(), true);
+    render.readouts = false;
+    renderview();
+    finishframe(true);
+    return std::vector<uint8_t>(video.frame,
+                                video.frame + size_t(frameview.framewidth) * frameview.frameheight);
+  };
+  std::atomic<int> wakes{0};
+  bandseams.woke = [&](int) { wakes.fetch_add(1); };
+  startbands(4);
+  const std::vector<uint8_t> unpaced = show();
+  // The workers wake for every hand-out, some time after it.
+  auto woken = [&](int before) {
+    for (int k = 0; k < 1000 && wakes.load() == before; k++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return wakes.load() > before;
+  };
+  ASSERT_TRUE(woken(0)) << "an unpaced frame is handed to the workers";
+
+  // Ten frames a second: room enough for a slow build to fill alone.
+  const long long ten = 1000000 / 10;
+  platform::setpaced(true, ten);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  int before = wakes.load();
+  for (int k = 0; k < 5; k++) EXPECT_EQ(show(), unpaced) << "paced frame " << k;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(wakes.load(), before) << "a small paced frame wakes no worker";
+
+  // A period no frame fills in an eighth of: after the frame that finds it
+  // out, the frames go to the bands.
+  platform::setpaced(true, 1);
+  EXPECT_EQ(show(), unpaced);
+  before = wakes.load();
+  EXPECT_EQ(show(), unpaced);
+  EXPECT_TRUE(woken(before)) << "a paced frame too large to fill alone goes to the bands";
+
+  // Back at the cap, the frames stay with the bands until the next try alone,
+  // and alone from then on.
+  platform::setpaced(true, ten);
+  for (int k = 0; k < 70; k++) ASSERT_EQ(show(), unpaced) << "paced frame " << k;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  before = wakes.load();
+  for (int k = 0; k < 5; k++) show();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(wakes.load(), before) << "tried alone again, and kept alone";
+
+  platform::setpaced(false);
+  stopbands();
+  bandseams.woke = nullptr;
+  frame.close();
 }
 
 // A pending clear made at once (before the frame is written into directly, as

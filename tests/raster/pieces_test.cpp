@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pacing.h"
 #include "raster/bands.h"
 #include "render/harness.h"
 #include "render/spot.h"
@@ -182,6 +183,31 @@ TEST(Pieces, ASpotPaintedByManyBandsIsTheOneBandSpot) {
     for (int bands : {2, 3, 7, 16})
       EXPECT_EQ(painted(c.spot, bands), one) << c.what << ", " << bands << " bands";
   }
+  frame.close();
+}
+
+// At a frame-rate cap the calling thread paints a spot alone, however large:
+// no worker is woken for it, and it is the spot the bands paint.
+TEST(Pieces, AtACapTheSpotIsPaintedByTheCallingThreadAlone) {
+  Frame frame;
+  frame.open(64, 48);
+  settings.lightr = 40, settings.lightg = 32, settings.lightb = 16;
+  const SpotMark large{-500, 1100, -600, 1000, 1600, 63, 60.0f};
+  const std::vector<uint8_t> shared = painted(large, 7);
+  std::atomic<int> wakes{0};
+  bandseams.woke = [&](int) { wakes.fetch_add(1); };
+  startbands(7);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int before = wakes.load();
+  platform::setpaced(true, 1000000 / 35);
+  SpottedSurface s(7);
+  paintmark(&s.poly, large);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(wakes.load(), before) << "no worker woken for a paced spot";
+  EXPECT_EQ(s.texels, shared);
+  platform::setpaced(false);
+  stopbands();
+  bandseams.woke = nullptr;
   frame.close();
 }
 
