@@ -25,26 +25,12 @@ namespace {
 
 const int THREADCOUNTS[] = {2, 3, 7, 16};
 
-struct Shot {
-  int x, y, z, yaw, pitch;
-};
-
 // Fixture worlds with every third poly lit (surfaces, blended see-through
 // polys), the readouts on (text), from random cameras near the viewpoint.
 struct Scene {
   std::vector<uint8_t> pixels;
   std::vector<uint32_t> depth;
 };
-
-std::vector<Shot> shots(std::mt19937 &random) {
-  std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);
-  std::vector<Shot> list;
-  for (int k = 0; k < 12; k++)
-    list.push_back({model.viewpoint.x + offset(random), model.viewpoint.y + offset(random) / 3,
-                    model.viewpoint.z + offset(random), angle(random),
-                    (tilt(random) + 2048) % 2048});
-  return list;
-}
 
 Scene draw(Frame &frame, const Shot &s) {
   camera(s.x, s.y, s.z, s.yaw, s.pitch);
@@ -69,7 +55,7 @@ TEST(Bands, EveryThreadCountDrawsTheOneThreadFrame) {
       Frame frame;
       frame.open(size[0], size[1]);
       loadlit(world);
-      const std::vector<Shot> list = shots(random);
+      const std::vector<Shot> list = randomshots(random, 12);
       std::vector<Scene> one;
       for (const Shot &s : list) one.push_back(draw(frame, s));
       for (int threads : THREADCOUNTS) {
@@ -167,7 +153,7 @@ TEST(Bands, AFrameListOpenedWithItsClearIsDrawnAndShownAsOneThreadDoes) {
     settings.scale = scale;
     setvideomode();
     loadlit("seethrough-portal");
-    const std::vector<Shot> list = shots(random);
+    const std::vector<Shot> list = randomshots(random, 12);
     auto show = [&](const Shot &s) {
       camera(s.x, s.y, s.z, s.yaw, s.pitch);
       std::fill(video.frame, video.frame + size_t(frameview.framewidth) * frameview.frameheight,
@@ -224,7 +210,7 @@ TEST(Bands, AtACapASmallFrameIsFilledByTheCallingThreadAlone) {
   frame.open(333, 217);
   loadlit("seethrough-portal");
   std::mt19937 random(3517);
-  const Shot shot = shots(random).front();
+  const Shot shot = randomshots(random, 12).front();
   auto show = [&] {
     camera(shot.x, shot.y, shot.z, shot.yaw, shot.pitch);
     beginframe(frametarget(), true);

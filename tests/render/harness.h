@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,5 +258,22 @@ struct OneRoom : testing::Test {
     drawpoly(p, frame.window, *frame.area);
   }
 };
+
+// A camera place and direction.
+struct Shot {
+  int x, y, z, yaw, pitch;
+};
+
+// `count` cameras at random near the loaded world's viewpoint, looking any
+// way round and a little up or down.
+inline std::vector<Shot> randomshots(std::mt19937 &random, int count) {
+  std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);
+  std::vector<Shot> list;
+  for (int k = 0; k < count; k++)
+    list.push_back({model.viewpoint.x + offset(random), model.viewpoint.y + offset(random) / 3,
+                    model.viewpoint.z + offset(random), angle(random),
+                    (tilt(random) + 2048) % 2048});
+  return list;
+}
 
 }  // namespace rendertest

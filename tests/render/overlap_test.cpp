@@ -20,20 +20,6 @@ using namespace rendertest;
 
 namespace {
 
-struct Shot {
-  int x, y, z, yaw, pitch;
-};
-
-std::vector<Shot> shots(std::mt19937 &random) {
-  std::uniform_int_distribution<int> offset(-700, 700), angle(0, 2047), tilt(-150, 150);
-  std::vector<Shot> list;
-  for (int k = 0; k < 16; k++)
-    list.push_back({model.viewpoint.x + offset(random), model.viewpoint.y + offset(random) / 3,
-                    model.viewpoint.z + offset(random), angle(random),
-                    (tilt(random) + 2048) % 2048});
-  return list;
-}
-
 void relightall() {
   for (Sector *s = model.curworld->sectors; s; s = s->next)
     for (Poly *p = s->polys; p; p = p->next) p->relight = 1;
@@ -65,7 +51,7 @@ TEST(Overlap, FramesRecordedWhileTheFrameBeforeIsFilledAreTheFramesOfOneListAtAT
   setvideomode();
   loadlit("seethrough-portal");
   std::mt19937 random(20270104);
-  const std::vector<Shot> list = shots(random);
+  const std::vector<Shot> list = randomshots(random, 16);
   using Picture = std::vector<uint8_t>;
   std::vector<Picture> shown;
   onframeshown([&](const RasterTarget &t) {
