@@ -145,16 +145,7 @@ void drawlightsandline(const Window *v) {
 
 void drawworldinview(const Window *v, const Sector *sector, uint8_t colour, bool bounds) {
   drawsectoroutlines(v, sector, colour, bounds);
-  for (int32_t i = 0; i < model.lightcount; i++) {
-    const Light &l = model.lights[i];
-    mark(worldtoview(v, l.x, l.y, l.z), 245);
-  }
-  if (v->kind == KIND_TEXTURED) {
-    const int32_t cx = int32_t(frameview.centrex), cy = int32_t(frameview.centrey);
-    const int yaw = v->yaw & 2047;
-    drawline(int16_t(cx), int16_t(cy), int16_t(cx + truncated(15 * trig.sintable[yaw])),
-             int16_t(cy - truncated(15 * trig.costable[yaw])), 245);
-  }
+  drawlightsandline(v);
 }
 
 void drawviewcontent(Window *v) {
