@@ -98,11 +98,11 @@ struct Putter {
 
   // The put loop sends every put asked for as soon as it may, and between
   // sends waits for the reply to the oldest put's round trip, which marks that
-  // put taken. It needs no watching between frames: at full speed the display
-  // holds a put queued while the loop waits for the reply to the one before,
-  // and the reply (or the connection's end: a display that has gone answers
-  // at once, with nothing) wakes it. Only with nothing in transit does it
-  // sleep until the next put is asked for.
+  // put taken. At full speed the display holds a put queued while the loop
+  // waits for the reply to the one before, and the reply (or the connection's
+  // end: a display that has gone answers at once, with nothing) wakes it.
+  // Only with nothing in transit does it watch, then sleep, until the next
+  // put is asked for.
   void run() {
     xcb_connection_t *connection = XGetXCBConnection(_xwin.display);
     std::unique_lock<std::mutex> hold(lock);
@@ -197,7 +197,7 @@ struct Putter {
     changed.wait(hold, [this] { return turns.writable(); });
   }
 
-  // Returns once every put asked for is sent.
+  // Returns once every put asked for is taken.
   void drain() {
     if (here) takenhere();
     if (!running) return;
